@@ -1,0 +1,1 @@
+// Placeholder so the controls library has a source until the controls land.

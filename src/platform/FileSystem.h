@@ -1,0 +1,71 @@
+// The Windows-style file system the program sees: drive paths ("C:\Data"), directory search
+// by specification and attribute mask, the working folder, drives and their space.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "SearchRec.h"
+
+// How much of each entry a search must fill. Kind fills Name and Attr (without the
+// read-only bit) from the listing alone; Size and Time stay 0. Full fills everything.
+enum class SearchDetail { Full, Kind };
+
+struct DriveInfo {
+    char Letter = 'c';      // lower case, as the drive selector holds it
+    std::string Root;       // the host folder that is the drive's root, shown beside the letter
+};
+
+// The four counts of the space query; on this host S = 1 and B is the fragment size.
+struct DiskSpace {
+    std::uint64_t SectorsPerCluster = 0;
+    std::uint64_t BytesPerSector = 0;
+    std::uint64_t FreeClusters = 0;
+    std::uint64_t TotalClusters = 0;
+};
+
+class FileSystem {
+public:
+    virtual ~FileSystem() = default;
+
+    // Begins a search for `spec` (folder + "\" + pattern with * and ?) with the attribute mask
+    // `attr`. Returns kFindOk with the first entry in `rec`, or an error code (FindError.h).
+    // On an error no search stays open.
+    virtual int FindFirst(const std::string& spec, std::int32_t attr, TSearchRec& rec,
+                          SearchDetail detail = SearchDetail::Full) = 0;
+    // Moves to the next entry: kFindOk, or kErrorNoMoreFiles at the end.
+    virtual int FindNext(TSearchRec& rec) = 0;
+    // Ends the search of `rec`; harmless when it is already closed.
+    virtual void FindClose(TSearchRec& rec) = 0;
+
+    // The working folder: "C:\" at a root, "C:\Data" below it.
+    virtual std::string CurrentDirectory() = 0;
+    // Makes `path` the working folder and the remembered folder of its drive. Returns kFindOk
+    // or an error code; on an error nothing changes.
+    virtual int SetCurrentDirectory(const std::string& path) = 0;
+    // The folder last opened on drive `letter` (its root until one is opened).
+    virtual std::string DriveDirectory(char letter) = 0;
+
+    virtual std::vector<DriveInfo> Drives() = 0;
+    // The space query of a drive root such as "c:\". False (and all four counts 0) when it fails.
+    virtual bool GetDiskFreeSpace(const std::string& root, DiskSpace& space) = 0;
+
+    // The folder of the program's own file, with its trailing "\".
+    virtual std::string ProgramFolder() = 0;
+    // The host path of a drive path, for writing files there; empty when there is none.
+    virtual std::string HostPath(const std::string& path) = 0;
+};
+
+// Closes a search when it goes out of scope, on every way out.
+class SearchScope {
+public:
+    SearchScope(FileSystem& fs, TSearchRec& rec) : fs_(fs), rec_(rec) {}
+    ~SearchScope() { fs_.FindClose(rec_); }
+    SearchScope(const SearchScope&) = delete;
+    SearchScope& operator=(const SearchScope&) = delete;
+
+private:
+    FileSystem& fs_;
+    TSearchRec& rec_;
+};

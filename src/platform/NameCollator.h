@@ -1,0 +1,25 @@
+// Locale-aware comparison of names without regard to case, for sorted lists. Two different
+// names that the locale finds equal are ordered by their bytes, so only identical names tie.
+#pragma once
+
+#include <memory>
+#include <string_view>
+
+namespace icu {
+class Collator;
+}
+
+class NameCollator {
+public:
+    // `locale` is an ICU locale name such as "en_US"; empty takes the C library's collation locale.
+    explicit NameCollator(const char* locale = "");
+    ~NameCollator();
+    NameCollator(const NameCollator&) = delete;
+    NameCollator& operator=(const NameCollator&) = delete;
+
+    // Negative, zero (identical names only) or positive.
+    int Compare(std::string_view a, std::string_view b) const;
+
+private:
+    std::unique_ptr<icu::Collator> collator_;
+};

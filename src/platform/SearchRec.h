@@ -1,0 +1,35 @@
+// The record a directory search gives for one entry, and the attribute bits it carries.
+// Names are UTF-8 text made by the name codec; sizes are the whole 64-bit length.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+enum : std::int32_t {
+    faReadOnly = 0x01,
+    faHidden = 0x02,
+    faSysFile = 0x04,
+    faVolumeID = 0x08,
+    faDirectory = 0x10,
+    faArchive = 0x20,
+    faAnyFile = 0x3F,
+    faReparsePoint = 0x400,  // a link, or the mount point of another volume
+};
+
+// Identifies an open directory search inside the file system that made it; 0 is none.
+using FindHandle = std::uint64_t;
+inline constexpr FindHandle kNoSearch = 0;
+
+struct TSearchRec {
+    std::int32_t Time = 0;  // packed DOS local date and time
+    std::int64_t Size = 0;  // whole length in bytes (a link's own length)
+    std::int32_t Attr = 0;
+    std::string Name;  // without a path
+    FindHandle Handle = kNoSearch;
+};
+
+// The mask rule of the search: an entry is skipped when it carries one of the bits hidden,
+// system, volume label or directory that the mask lacks; read-only and archive never skip.
+inline bool PassesMask(std::int32_t attr, std::int32_t mask) {
+    return (attr & ~mask & (faHidden | faSysFile | faVolumeID | faDirectory)) == 0;
+}

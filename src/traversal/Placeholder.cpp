@@ -1,0 +1,1 @@
+// Placeholder so the traversal library has a source until the components land.

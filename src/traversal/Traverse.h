@@ -1,0 +1,42 @@
+// TFtw walks a folder tree depth-first and hands every entry, in the order of the directory
+// search, to one callback, whose result decides whether the folder's listing goes on.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <stdexcept>
+#include <string>
+
+#include "platform/SearchRec.h"
+
+class FileSystem;
+
+using Action = bool;
+// Called with the folder that holds the entry (no trailing "\") and a copy of its record.
+using TOnProcess_File = std::function<Action(const std::string& Path, const TSearchRec& Info)>;
+
+class EFtwException : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+class TFtw {
+public:
+    explicit TFtw(FileSystem& fs);
+
+    TOnProcess_File OnProcessFile;
+    bool Recursive = true;
+    std::string StartPath = "c:\\";
+    std::string Filter = "*.*";
+    std::int32_t Attributes = 63;
+
+    // Runs the whole walk; true whenever it returns. Throws EFtwException without a callback.
+    bool Walk();
+
+private:
+    void WalkDirectory(std::string Dir, std::int32_t Mask, const TOnProcess_File& Callback,
+                       bool Recursive);
+
+    FileSystem& fs_;
+    std::string FSearchPattern;
+};

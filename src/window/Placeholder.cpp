@@ -1,0 +1,1 @@
+// Placeholder so the window library has a source until the window lands.

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "EventPump.h"
+#include "platform/SearchRec.h"
 
 class FileSystem;
 class NameCollator;
@@ -16,7 +17,7 @@ class TTreeScanner;
 using TNotifyEvent = std::function<void(TTreeScanner& Sender)>;
 
 class TTreeScanner {
-public:
+  public:
     TTreeScanner(FileSystem& fs, const NameCollator& collator, EventPump& pump);
 
     TNotifyEvent OnDirectoryFound;
@@ -37,8 +38,12 @@ public:
     // The search goes on entering folders while this is true; a client clears it to stop.
     bool FContinueSearch = false;
 
-private:
+  private:
     void ScanDirectory(const std::string& path);
+    // The sorted paths (folder + name + suffix) of the entries of one search that `accept`
+    // takes; every entry passes the search's mask.
+    std::vector<std::string> List(const std::string& folder, const std::string& pattern,
+                                  bool (*accept)(const TSearchRec&), const char* suffix) const;
 
     FileSystem& fs_;
     const NameCollator& collator_;

@@ -1,1 +1,0 @@
-// Placeholder so the traversal library has a source until the components land.

@@ -2,15 +2,18 @@
 // names that the locale finds equal are ordered by their bytes, so only identical names tie.
 #pragma once
 
+#include <unicode/uversion.h>
+
 #include <memory>
 #include <string_view>
 
-namespace icu {
+// ICU's namespace is versioned ("icu" is an alias), so the forward declaration uses its macros.
+U_NAMESPACE_BEGIN
 class Collator;
-}
+U_NAMESPACE_END
 
 class NameCollator {
-public:
+  public:
     // `locale` is an ICU locale name such as "en_US"; empty takes the C library's collation locale.
     explicit NameCollator(const char* locale = "");
     ~NameCollator();
@@ -20,6 +23,6 @@ public:
     // Negative, zero (identical names only) or positive.
     int Compare(std::string_view a, std::string_view b) const;
 
-private:
+  private:
     std::unique_ptr<icu::Collator> collator_;
 };

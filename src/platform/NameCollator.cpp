@@ -1,0 +1,41 @@
+#include "NameCollator.h"
+
+#include <unicode/coll.h>
+#include <unicode/locid.h>
+
+#include <clocale>
+#include <stdexcept>
+#include <string>
+
+namespace {
+
+// The ICU locale for a C library or ICU locale name: "en_US.UTF-8@euro" is read as "en_US";
+// "C" and "POSIX" have no language and take the root order.
+icu::Locale CollationLocale(const char* locale) {
+    const char* current = *locale != '\0' ? locale : std::setlocale(LC_COLLATE, nullptr);
+    std::string name = current != nullptr ? current : "";
+    name = name.substr(0, name.find_first_of(".@"));
+    if (name.empty() || name == "C" || name == "POSIX") return icu::Locale::getRoot();
+    return icu::Locale(name.c_str());
+}
+
+}  // namespace
+
+NameCollator::NameCollator(const char* locale) {
+    UErrorCode status = U_ZERO_ERROR;
+    collator_.reset(icu::Collator::createInstance(CollationLocale(locale), status));
+    if (U_FAILURE(status)) throw std::runtime_error("no collator for the locale");
+    // Secondary strength tells accents apart but not case.
+    collator_->setStrength(icu::Collator::SECONDARY);
+}
+
+NameCollator::~NameCollator() = default;
+
+int NameCollator::Compare(std::string_view a, std::string_view b) const {
+    UErrorCode status = U_ZERO_ERROR;
+    const UCollationResult order =
+        collator_->compareUTF8(icu::StringPiece(a.data(), static_cast<int32_t>(a.size())),
+                               icu::StringPiece(b.data(), static_cast<int32_t>(b.size())), status);
+    if (U_SUCCESS(status) && order != UCOL_EQUAL) return order;
+    return a.compare(b);
+}

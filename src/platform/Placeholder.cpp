@@ -1,2 +1,0 @@
-// Placeholder so the platform library has a source until the layer lands.
-#include "FindError.h"

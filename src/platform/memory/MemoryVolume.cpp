@@ -1,6 +1,7 @@
 #include "MemoryVolume.h"
 
 #include <algorithm>
+#include <cctype>
 #include <stdexcept>
 
 #include "platform/NameMatch.h"
@@ -50,11 +51,11 @@ void MemoryVolume::AddDrive(char letter, const DiskSpace& space) {
 }
 
 void MemoryVolume::SetSpaceQueryFails(char letter) {
-    if (Drive* drive = FindDrive(letter)) drive->SpaceQueryFails = true;
+    ExistingDrive(letter).SpaceQueryFails = true;
 }
 
 void MemoryVolume::SetDriveNotReady(char letter) {
-    if (Drive* drive = FindDrive(letter)) drive->NotReady = true;
+    ExistingDrive(letter).NotReady = true;
 }
 
 void MemoryVolume::AddFolder(const std::string& path) {
@@ -78,11 +79,11 @@ void MemoryVolume::AddEntry(const std::string& path, std::int32_t attr, std::int
 }
 
 void MemoryVolume::Remove(const std::string& path) {
+    auto parent = Resolve(path);
+    if (!parent || parent->Components.empty()) Refuse(path, "not an entry path");
     Node& entry = Existing(path);
-    DrivePath parent = *Resolve(path);
-    if (parent.Components.empty()) Refuse(path, "a drive root stays");
-    parent.Components.pop_back();
-    Node& folder = Existing(FormatDrivePath(parent));
+    parent->Components.pop_back();
+    Node& folder = Existing(FormatDrivePath(*parent));
     folder.ByName.erase(entry.Name);
     std::erase_if(folder.Children, [&](const auto& child) { return child.get() == &entry; });
 }
@@ -96,14 +97,11 @@ void MemoryVolume::FailLookups(const std::string& filePath) {
 }
 
 bool MemoryVolume::Exists(const std::string& path) {
-    const auto target = Resolve(path);
-    return target && Find(*target).Found != nullptr;
+    return Lookup(path) != nullptr;
 }
 
 std::optional<std::int64_t> MemoryVolume::FileSize(const std::string& path) {
-    const auto target = Resolve(path);
-    if (!target) return std::nullopt;
-    const Node* found = Find(*target).Found;
+    const Node* found = Lookup(path);
     if (found == nullptr) return std::nullopt;
     return found->Size;
 }
@@ -113,7 +111,7 @@ int MemoryVolume::FindFirst(const std::string& spec, std::int32_t attr, TSearchR
     searchLog_.push_back(spec);
     rec.Handle = kNoSearch;
     const SplitSpecification split = SplitSpec(spec);
-    const auto folderPath = Resolve(split.Folder);
+    auto folderPath = Resolve(split.Folder);
     if (!folderPath) return kErrorPathNotFound;
     const Reached folder = FindFolder(*folderPath);
     if (folder.Code != kFindOk) return folder.Code;
@@ -151,7 +149,7 @@ std::string MemoryVolume::CurrentDirectory() {
 }
 
 int MemoryVolume::SetCurrentDirectory(const std::string& path) {
-    const auto target = Resolve(path);
+    auto target = Resolve(path);
     if (!target) return kErrorPathNotFound;
     const Reached folder = FindFolder(*target);
     if (folder.Code != kFindOk) return folder.Code;
@@ -196,23 +194,22 @@ MemoryVolume::Drive* MemoryVolume::FindDrive(char letter) {
     return drive != drives_.end() ? &drive->second : nullptr;
 }
 
-MemoryVolume::Reached MemoryVolume::Find(const DrivePath& path) {
+MemoryVolume::Reached MemoryVolume::Find(DrivePath& path) {
     Drive* drive = FindDrive(path.Drive);
     if (drive == nullptr) return {nullptr, kErrorPathNotFound};
     if (drive->NotReady) return {nullptr, kErrorNotReady};
     Node* node = &drive->Root;
-    for (const std::string& name : path.Components) {
+    for (std::string& name : path.Components) {
         if (const int code = EnterCode(node->Attr)) return {nullptr, code};
         node = Child(*node, name);
         if (node == nullptr) return {nullptr, kErrorPathNotFound};
+        name = node->Name;
     }
     return {node, kFindOk};
 }
 
 MemoryVolume::Node& MemoryVolume::MakeFolders(const std::string& path, const DrivePath& folder) {
-    Drive* drive = FindDrive(folder.Drive);
-    if (drive == nullptr) Refuse(path, "no such drive");
-    Node* node = &drive->Root;
+    Node* node = &ExistingDrive(folder.Drive).Root;
     for (const std::string& name : folder.Components) {
         const auto known = node->ByName.find(name);
         if (known != node->ByName.end()) {
@@ -241,16 +238,26 @@ MemoryVolume::Node* MemoryVolume::Child(const Node& folder, std::string_view nam
     return nullptr;
 }
 
-MemoryVolume::Reached MemoryVolume::FindFolder(const DrivePath& path) {
+MemoryVolume::Reached MemoryVolume::FindFolder(DrivePath& path) {
     const Reached reached = Find(path);
     if (reached.Code != kFindOk) return reached;
     if (const int code = EnterCode(reached.Found->Attr)) return {nullptr, code};
     return reached;
 }
 
+MemoryVolume::Drive& MemoryVolume::ExistingDrive(char letter) {
+    Drive* drive = FindDrive(letter);
+    if (drive == nullptr) Refuse(std::string{letter, ':'}, "no such drive");
+    return *drive;
+}
+
+MemoryVolume::Node* MemoryVolume::Lookup(const std::string& path) {
+    auto target = Resolve(path);
+    return target ? Find(*target).Found : nullptr;
+}
+
 MemoryVolume::Node& MemoryVolume::Existing(const std::string& path) {
-    const auto target = Resolve(path);
-    Node* found = target ? Find(*target).Found : nullptr;
+    Node* found = Lookup(path);
     if (found == nullptr) Refuse(path, "no such entry");
     return *found;
 }

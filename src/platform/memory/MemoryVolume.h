@@ -94,14 +94,21 @@ class MemoryVolume : public FileSystem {
 
     std::optional<DrivePath> Resolve(const std::string& path);
     Drive* FindDrive(char letter);
+    // The folder `folder`, made with its parents where missing (exact names; `path` for errors).
     Node& MakeFolders(const std::string& path, const DrivePath& folder);
     // Appends a new folder named `name` to the listing of `folder`.
     static Node& NewChild(Node& folder, const std::string& name);
     // The entry of `folder` named `name`: the exact name first, else one equal ignoring case.
     static Node* Child(const Node& folder, std::string_view name);
-    Reached Find(const DrivePath& path);
-    Reached FindFolder(const DrivePath& path);
+    // The entry at `path`, whose names become the stored ones; or the code of the failing step.
+    Reached Find(DrivePath& path);
+    // As Find, for a folder that a search may list.
+    Reached FindFolder(DrivePath& path);
+    Drive& ExistingDrive(char letter);
+    // The entry at `path` by the search's rules, or nullptr.
+    Node* Lookup(const std::string& path);
     Node& Existing(const std::string& path);
+    // What a search of `folder` for `pattern` with `mask` returns, in listing order.
     std::vector<TSearchRec> Matches(const Node& folder, bool isRoot, const std::string& pattern,
                                     std::int32_t mask) const;
 

@@ -41,7 +41,7 @@ class TTreeScanner {
   private:
     void ScanDirectory(const std::string& path);
     // The sorted paths (folder + name + suffix) of the entries of one search that `accept`
-    // takes; every entry passes the search's mask.
+    // takes. The search uses the mask 63, so it skips no entry for its bits.
     std::vector<std::string> List(const std::string& folder, const std::string& pattern,
                                   bool (*accept)(const TSearchRec&), const char* suffix) const;
 

@@ -1,0 +1,26 @@
+// The bytes of the export file and of the log file: lines ending in CR LF, nothing quoted,
+// the texts exactly as the grid and the labels hold them (UTF-8, no byte-order mark).
+#pragma once
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "DateTimeText.h"
+
+// What the export reads from the window at the moment of the press.
+struct ExportGrid {
+    std::vector<std::array<std::string, 4>> Rows;  // row 0 the header, then the shown data rows
+    std::string Mask;                              // the text of the file-type box
+    std::string Folders;                           // the captions of the three totals labels
+    std::string Files;
+    std::string Bytes;
+};
+
+// The date line, separator lines, the mask line (unless the mask is exactly "*.*"), the grid's
+// lines and the totals line.
+std::string ExportFileText(const ExportGrid& grid, const SystemTime& now,
+                           const DateTimePatterns& patterns);
+
+// Each line followed by CR LF, the last one too.
+std::string LogFileText(const std::vector<std::string>& lines);

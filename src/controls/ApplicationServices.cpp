@@ -1,0 +1,58 @@
+#include "ApplicationServices.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QMessageBox>
+#include <stdexcept>
+
+ApplicationServices::ApplicationServices(QString title) : title_(std::move(title)) {
+    QCoreApplication::instance()->installEventFilter(this);
+}
+
+ApplicationServices::~ApplicationServices() = default;
+
+void ApplicationServices::ProcessMessages() {
+    QCoreApplication::processEvents();
+}
+
+void ApplicationServices::Beep() {
+    QApplication::beep();
+}
+
+void ApplicationServices::ShowError(const QString& text) {
+    ShowBox(QMessageBox::Critical, text);
+}
+
+void ApplicationServices::ShowInformation(const QString& text) {
+    ShowBox(QMessageBox::Information, text);
+}
+
+void ApplicationServices::ShowException(const std::exception& error) {
+    ShowError(QString::fromUtf8(error.what()) + '.');
+}
+
+void ApplicationServices::Run(const std::function<void()>& action) {
+    try {
+        action();
+    } catch (const std::exception& error) {
+        ShowException(error);
+    } catch (...) {
+        ShowException(std::runtime_error("An unknown error occurred"));
+    }
+}
+
+void ApplicationServices::RunModal(QMessageBox& box) {
+    box.exec();
+}
+
+bool ApplicationServices::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == QCoreApplication::instance() && event->type() == QEvent::LocaleChange) {
+        emit RegionalSettingsChanged();
+    }
+    return false;
+}
+
+void ApplicationServices::ShowBox(QMessageBox::Icon icon, const QString& text) {
+    QMessageBox box(icon, title_, text, QMessageBox::Ok, QApplication::activeWindow());
+    RunModal(box);
+}

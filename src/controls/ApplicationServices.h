@@ -1,0 +1,61 @@
+// The application-wide services the window relies on: the title, the event pump, the busy
+// cursor, the beep, message boxes, the default error box and the regional-settings hook.
+#pragma once
+
+#include <QMessageBox>
+#include <QObject>
+#include <QString>
+#include <exception>
+#include <functional>
+#include <utility>
+
+#include "BusyCursor.h"
+#include "traversal/EventPump.h"
+
+class ApplicationServices : public QObject, public EventPump {
+    Q_OBJECT
+
+  public:
+    // The application object must exist: its change of regional settings is watched.
+    explicit ApplicationServices(QString title);
+    ~ApplicationServices() override;
+
+    // The title of the program's error and message boxes (not of its windows).
+    const QString& Title() const { return title_; }
+
+    // Handles all pending window events, then returns.
+    void ProcessMessages() override;
+    BusyCursor& Cursor() { return cursor_; }
+    virtual void Beep();
+
+    // Modal boxes with an OK button, titled with the application title.
+    void ShowError(const QString& text);
+    void ShowInformation(const QString& text);
+    // The default error box: the error's text with a full stop added.
+    void ShowException(const std::exception& error);
+
+    // Runs `action`; an exception that escapes it ends it and is shown in the default error
+    // box. Qt's code is not exception-safe, so every handler Qt calls goes through here.
+    void Run(const std::function<void()>& action);
+    // A slot for connect() that runs `handler` through Run, with the signal's arguments.
+    template <class... Args, class Handler>
+    auto Guard(Handler handler) {
+        return
+            [this, handler = std::move(handler)](Args... args) { Run([&] { handler(args...); }); };
+    }
+
+  signals:
+    // The system announced new regional settings.
+    void RegionalSettingsChanged();
+
+  protected:
+    // Shows a box modally; tests override it to look at the box instead.
+    virtual void RunModal(QMessageBox& box);
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    void ShowBox(QMessageBox::Icon icon, const QString& text);
+
+    QString title_;
+    BusyCursor cursor_;
+};

@@ -1,0 +1,11 @@
+// The 16 x 16 pictures of the buttons, drawn here: the green tick, red cross and open door of
+// the button kinds, and the Export picture (a list page with a red arrow) with its grey twin.
+#pragma once
+
+#include <QIcon>
+
+QIcon TickPicture();
+QIcon CrossPicture();
+QIcon DoorPicture();
+// Carries its grey twin as the Disabled mode pixmap.
+QIcon ExportPicture();

@@ -1,0 +1,79 @@
+#include "DialogKeys.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QKeySequence>
+#include <QPushButton>
+#include <QWidget>
+
+#include "KindButton.h"
+
+namespace {
+
+bool Usable(const QWidget* widget) {
+    return widget->isVisible() && widget->isEnabled();
+}
+
+bool IsEnter(const QKeyEvent& key) {
+    return (key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter) &&
+           (key.modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+}
+
+bool IsLetterOrDigit(int key) {
+    return (key >= Qt::Key_A && key <= Qt::Key_Z) || (key >= Qt::Key_0 && key <= Qt::Key_9);
+}
+
+}  // namespace
+
+DialogKeys::DialogKeys(QWidget& window) : QObject(&window), window_(window) {
+    window_.installEventFilter(this);
+}
+
+bool DialogKeys::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != &window_) return false;
+    if (event->type() == QEvent::ShortcutOverride) {
+        // Claims Alt+letter for a button, so that the menu bar's shortcut does not take it.
+        auto& key = static_cast<QKeyEvent&>(*event);
+        if (key.modifiers() == Qt::AltModifier && AcceleratorButton(key) != nullptr) {
+            key.accept();
+            return true;
+        }
+        return false;
+    }
+    if (event->type() != QEvent::KeyPress) return false;
+    const auto& key = static_cast<const QKeyEvent&>(*event);
+    if (IsEnter(key)) {
+        auto* focused = qobject_cast<QPushButton*>(QApplication::focusWidget());
+        if (focused != nullptr && window_.isAncestorOf(focused)) return Press(focused);
+        return Press(ButtonWithRole(&KindButton::IsDefault));
+    }
+    if (key.key() == Qt::Key_Escape && key.modifiers() == Qt::NoModifier) {
+        return Press(ButtonWithRole(&KindButton::IsCancel));
+    }
+    return Press(AcceleratorButton(key));
+}
+
+QAbstractButton* DialogKeys::AcceleratorButton(const QKeyEvent& key) const {
+    if (key.modifiers() != Qt::AltModifier && key.modifiers() != Qt::NoModifier) return nullptr;
+    if (!IsLetterOrDigit(key.key())) return nullptr;
+    const QKeySequence wanted(Qt::AltModifier | Qt::Key(key.key()));
+    // findChildren lists the window's buttons in the order they were created.
+    for (QAbstractButton* button : window_.findChildren<QAbstractButton*>()) {
+        if (Usable(button) && QKeySequence::mnemonic(button->text()) == wanted) return button;
+    }
+    return nullptr;
+}
+
+KindButton* DialogKeys::ButtonWithRole(bool (KindButton::*role)() const) const {
+    for (KindButton* button : window_.findChildren<KindButton*>()) {
+        if (Usable(button) && (button->*role)()) return button;
+    }
+    return nullptr;
+}
+
+bool DialogKeys::Press(QAbstractButton* button) const {
+    if (button == nullptr) return false;
+    button->click();
+    return true;
+}

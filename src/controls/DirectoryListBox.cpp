@@ -1,0 +1,172 @@
+#include "DirectoryListBox.h"
+
+#include <QPainter>
+#include <QStyle>
+#include <QStyledItemDelegate>
+#include <algorithm>
+#include <stdexcept>
+
+#include "ApplicationServices.h"
+#include "platform/FileSystem.h"
+#include "platform/FindError.h"
+#include "platform/NameCodec.h"
+#include "platform/NameCollator.h"
+
+namespace {
+
+constexpr int kLevelRole = Qt::UserRole;
+constexpr int kIndent = 10;
+
+// Draws each entry indented by its level, at the list's item height.
+class IndentDelegate : public QStyledItemDelegate {
+  public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
+        QStyleOptionViewItem indented(option);
+        indented.rect.setLeft(option.rect.left() + kIndent * index.data(kLevelRole).toInt());
+        QStyledItemDelegate::paint(painter, indented, index);
+    }
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        const QSize hint = QStyledItemDelegate::sizeHint(option, index);
+        return {hint.width() + kIndent * index.data(kLevelRole).toInt(),
+                DirectoryListBox::kItemHeight};
+    }
+};
+
+QString Text(const std::string& utf8) {
+    return QString::fromStdString(utf8);
+}
+
+}  // namespace
+
+DirectoryListBox::DirectoryListBox(QWidget* parent) : QListWidget(parent) {
+    setItemDelegate(new IndentDelegate(this));
+    setUniformItemSizes(true);
+    setIconSize(QSize(kItemHeight - 2, kItemHeight - 2));
+    setSelectionMode(SingleSelection);
+}
+
+void DirectoryListBox::Bind(FileSystem& fs, const NameCollator& collator,
+                            ApplicationServices& app) {
+    fs_ = &fs;
+    collator_ = &collator;
+    // Enter belongs to the window's default button, so only a double-click opens a folder.
+    connect(this, &QAbstractItemView::doubleClicked, this,
+            app.Guard<const QModelIndex&>([this](const QModelIndex& at) { Open(at.row()); }));
+}
+
+std::string DirectoryListBox::Directory() const {
+    return FormatDrivePath(Opened());
+}
+
+void DirectoryListBox::SetDirectory(const std::string& path) {
+    const auto driveDirectory = [this](char letter) {
+        const std::string remembered = fs_->DriveDirectory(letter);
+        return ResolveDrivePath(remembered, DrivePath{letter, {}}, {})
+            .value_or(DrivePath{letter, {}});
+    };
+    const auto target = ResolveDrivePath(path, Opened(), driveDirectory);
+    if (!target) throw std::runtime_error("Invalid folder path: " + path);
+    const std::string folder = FormatDrivePath(*target);
+    const int code = fs_->SetCurrentDirectory(folder);
+    if (code != kFindOk) {
+        throw std::runtime_error("Cannot open " + folder + ": " + FindErrorText(code));
+    }
+    opened_ = *target;
+    Show(*target);
+}
+
+std::string DirectoryListBox::EntryPath(int row) const {
+    return FormatDrivePath(entries_.at(row).Path);
+}
+
+void DirectoryListBox::Open(int row) {
+    if (row < 0 || row >= static_cast<int>(entries_.size())) return;
+    const Entry entry = entries_[row];
+    if (entry.MountPoint) {
+        if (const auto letter = DriveRootedAt(entry.Path)) {
+            emit DriveRequested(*letter);
+            return;
+        }
+    }
+    SetDirectory(FormatDrivePath(entry.Path));
+}
+
+DrivePath DirectoryListBox::Opened() const {
+    if (opened_) return *opened_;
+    const std::string working = fs_->CurrentDirectory();
+    return ResolveDrivePath(working, DrivePath{}, {}).value_or(DrivePath{});
+}
+
+std::vector<DirectoryListBox::Entry> DirectoryListBox::SubFolders(const DrivePath& folder) const {
+    std::string spec = FormatDrivePath(folder);
+    if (!spec.ends_with('\\')) spec += '\\';
+    spec += "*.*";
+    std::vector<std::pair<std::string, bool>> found;
+    TSearchRec rec;
+    if (fs_->FindFirst(spec, faDirectory | faHidden | faSysFile, rec, SearchDetail::Kind) ==
+        kFindOk) {
+        const SearchScope scope(*fs_, rec);
+        do {
+            if ((rec.Attr & faDirectory) != 0 && rec.Name != "." && rec.Name != "..") {
+                found.emplace_back(rec.Name, (rec.Attr & faReparsePoint) != 0);
+            }
+        } while (fs_->FindNext(rec) == kFindOk);
+    }
+    std::sort(found.begin(), found.end(), [this](const auto& a, const auto& b) {
+        return collator_->Compare(a.first, b.first) < 0;
+    });
+    std::vector<Entry> entries;
+    entries.reserve(found.size());
+    for (auto& [name, mountPoint] : found) {
+        DrivePath path = folder;
+        path.Components.push_back(std::move(name));
+        entries.push_back({std::move(path), mountPoint});
+    }
+    return entries;
+}
+
+void DirectoryListBox::Show(const DrivePath& folder) {
+    std::vector<Entry> subFolders = SubFolders(folder);
+    clear();
+    entries_.clear();
+    DrivePath step{folder.Drive, {}};
+    AddEntry(Text(FormatDrivePath(step)), 0, true, {step, false});
+    for (const std::string& name : folder.Components) {
+        step.Components.push_back(name);
+        AddEntry(Text(name), static_cast<int>(step.Components.size()), true, {step, false});
+    }
+    setCurrentRow(count() - 1);
+    const int level = static_cast<int>(folder.Components.size()) + 1;
+    for (Entry& entry : subFolders) {
+        const QString name = Text(entry.Path.Components.back());
+        AddEntry(name, level, false, std::move(entry));
+    }
+    scrollToItem(currentItem());
+}
+
+void DirectoryListBox::AddEntry(const QString& text, int level, bool open, Entry entry) {
+    auto* item = new QListWidgetItem(
+        style()->standardIcon(open ? QStyle::SP_DirOpenIcon : QStyle::SP_DirIcon), text, this);
+    item->setData(kLevelRole, level);
+    entries_.push_back(std::move(entry));
+}
+
+std::optional<char> DirectoryListBox::DriveRootedAt(const DrivePath& path) const {
+    const std::vector<DriveInfo> drives = fs_->Drives();
+    const auto own = std::find_if(drives.begin(), drives.end(),
+                                  [&](const DriveInfo& d) { return d.Letter == path.Drive; });
+    if (own == drives.end()) return std::nullopt;
+    // X:\a\b is the host folder <root of X>/a/b.
+    std::string host = own->Root;
+    for (const std::string& name : path.Components) {
+        if (!host.ends_with('/')) host += '/';
+        host += EncodeName(name);
+    }
+    for (const DriveInfo& drive : drives) {
+        if (drive.Letter != path.Drive && drive.Root == host) return drive.Letter;
+    }
+    return std::nullopt;
+}

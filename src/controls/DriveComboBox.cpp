@@ -1,0 +1,80 @@
+#include "DriveComboBox.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "ApplicationServices.h"
+#include "DirectoryListBox.h"
+#include "platform/FileSystem.h"
+
+namespace {
+
+char LowerLetter(char c) {
+    return static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+}
+
+std::string RootOf(char letter) {
+    return std::string{letter, ':', '\\'};
+}
+
+}  // namespace
+
+DriveComboBox::DriveComboBox(QWidget* parent) : QComboBox(parent) {}
+
+void DriveComboBox::Bind(FileSystem& fs, DirectoryListBox& folders, ApplicationServices& app) {
+    fs_ = &fs;
+    folders_ = &folders;
+    // Qt raises activated for the drive already selected too; ChooseDrive ignores that one.
+    connect(this, &QComboBox::activated, this, app.Guard<int>([this](int index) {
+        if (index >= 0 && index < static_cast<int>(letters_.size())) ChooseDrive(letters_[index]);
+    }));
+    connect(&folders, &DirectoryListBox::DriveRequested, this,
+            app.Guard<char>([this](char letter) { ChooseDrive(letter); }));
+}
+
+void DriveComboBox::SelectWorkingDrive() {
+    clear();
+    letters_.clear();
+    for (const DriveInfo& drive : fs_->Drives()) {
+        letters_.push_back(drive.Letter);
+        addItem(QString("%1: [%2]").arg(QChar(drive.Letter), QString::fromStdString(drive.Root)));
+    }
+    const std::string working = fs_->CurrentDirectory();
+    drive_ = LowerLetter(working.at(0));
+    ShowSelected();
+    folders_->SetDirectory(working);
+    emit Change();
+}
+
+void DriveComboBox::ChooseDrive(char letter) {
+    letter = LowerLetter(letter);
+    if (letter == drive_) return;
+    try {
+        EnterDrive(letter);
+    } catch (...) {
+        // The header must never name a drive other than the one whose folder Start scans.
+        drive_ = LowerLetter(folders_->Directory().at(0));
+        ShowSelected();
+        throw;
+    }
+    drive_ = letter;
+    ShowSelected();
+    emit Change();
+}
+
+void DriveComboBox::EnterDrive(char letter) {
+    const std::string remembered = fs_->DriveDirectory(letter);
+    const std::string root = RootOf(letter);
+    try {
+        folders_->SetDirectory(remembered);
+    } catch (...) {
+        // The remembered folder may have been removed: the root is tried before giving up.
+        if (remembered.size() <= root.size()) throw;
+        folders_->SetDirectory(root);
+    }
+}
+
+void DriveComboBox::ShowSelected() {
+    const auto at = std::find(letters_.begin(), letters_.end(), drive_);
+    setCurrentIndex(at == letters_.end() ? -1 : static_cast<int>(at - letters_.begin()));
+}

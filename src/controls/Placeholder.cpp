@@ -1,1 +1,0 @@
-// Placeholder so the controls library has a source until the controls land.

@@ -1,0 +1,60 @@
+#include "RadioGroup.h"
+
+#include <QButtonGroup>
+#include <QRadioButton>
+
+RadioGroup::RadioGroup(QWidget* parent) : QGroupBox(parent), group_(new QButtonGroup(this)) {
+    connect(group_, &QButtonGroup::idClicked, this, &RadioGroup::Click);
+}
+
+QStringList RadioGroup::Items() const {
+    QStringList items;
+    for (const QRadioButton* button : buttons_) items.append(button->text());
+    return items;
+}
+
+void RadioGroup::SetItems(const QStringList& items) {
+    for (QRadioButton* button : buttons_) delete button;
+    buttons_.clear();
+    for (const QString& text : items) {
+        auto* button = new QRadioButton(text, this);
+        group_->addButton(button, static_cast<int>(buttons_.size()));
+        buttons_.push_back(button);
+        button->show();
+    }
+    Arrange();
+}
+
+int RadioGroup::ItemIndex() const {
+    return group_->checkedId();
+}
+
+void RadioGroup::SetItemIndex(int index) {
+    if (QRadioButton* button = Button(index)) {
+        button->setChecked(true);
+    } else if (QAbstractButton* checked = group_->checkedButton()) {
+        group_->setExclusive(false);
+        checked->setChecked(false);
+        group_->setExclusive(true);
+    }
+}
+
+QRadioButton* RadioGroup::Button(int index) const {
+    return index >= 0 && index < static_cast<int>(buttons_.size()) ? buttons_[index] : nullptr;
+}
+
+void RadioGroup::resizeEvent(QResizeEvent* event) {
+    QGroupBox::resizeEvent(event);
+    Arrange();
+}
+
+// The items share the box's height evenly, inside its frame.
+void RadioGroup::Arrange() {
+    if (buttons_.empty()) return;
+    const QRect inside = contentsRect().adjusted(8, 2, -8, -2);
+    const int step = inside.height() / static_cast<int>(buttons_.size());
+    for (size_t i = 0; i < buttons_.size(); ++i) {
+        buttons_[i]->setGeometry(inside.left(), inside.top() + static_cast<int>(i) * step,
+                                 inside.width(), step);
+    }
+}

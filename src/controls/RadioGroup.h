@@ -1,0 +1,38 @@
+// A group box of radio buttons in one column, one of them chosen: the chosen item's index,
+// and Click when the user chooses an item.
+#pragma once
+
+#include <QGroupBox>
+#include <QStringList>
+#include <vector>
+
+class QButtonGroup;
+class QRadioButton;
+
+class RadioGroup : public QGroupBox {
+    Q_OBJECT
+    Q_PROPERTY(QStringList items READ Items WRITE SetItems)
+    Q_PROPERTY(int itemIndex READ ItemIndex WRITE SetItemIndex)
+
+  public:
+    explicit RadioGroup(QWidget* parent = nullptr);
+
+    QStringList Items() const;
+    void SetItems(const QStringList& items);
+    // -1 when no item is chosen.
+    int ItemIndex() const;
+    void SetItemIndex(int index);
+    QRadioButton* Button(int index) const;
+
+  signals:
+    void Click();
+
+  protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+  private:
+    void Arrange();
+
+    QButtonGroup* group_;
+    std::vector<QRadioButton*> buttons_;
+};

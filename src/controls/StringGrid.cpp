@@ -1,0 +1,170 @@
+#include "StringGrid.h"
+
+#include <QAbstractTableModel>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <algorithm>
+#include <vector>
+
+// The cell store behind the grid, shown as a model: row 0 is the horizontal header, model
+// row r is grid row r + 1, and only rows below the row count are shown.
+class GridCells : public QAbstractTableModel {
+  public:
+    GridCells(QObject* parent, const QPalette& palette)
+        : QAbstractTableModel(parent), fixedColour_(palette.button()) {}
+
+    const std::string& Cell(int col, int row) const {
+        static const std::string kEmpty;
+        if (col < 0 || col >= static_cast<int>(columns_.size())) return kEmpty;
+        const auto& column = columns_[col];
+        return row >= 0 && row < static_cast<int>(column.size()) ? column[row] : kEmpty;
+    }
+
+    void SetCell(int col, int row, std::string text) {
+        if (col < 0 || row < 0) return;
+        if (col >= static_cast<int>(columns_.size())) columns_.resize(col + 1);
+        auto& column = columns_[col];
+        if (row >= static_cast<int>(column.size())) column.resize(row + 1);
+        column[row] = std::move(text);
+        if (col >= colCount_ || row >= rowCount_) return;
+        if (row == 0) {
+            emit headerDataChanged(Qt::Horizontal, col, col);
+        } else {
+            const QModelIndex at = index(row - 1, col);
+            emit dataChanged(at, at, {Qt::DisplayRole});
+        }
+    }
+
+    int RowCount() const { return rowCount_; }
+    void SetRowCount(int count) {
+        count = std::max(count, 1);
+        if (count > rowCount_) {
+            beginInsertRows({}, rowCount_ - 1, count - 2);
+            rowCount_ = count;
+            endInsertRows();
+        } else if (count < rowCount_) {
+            beginRemoveRows({}, count - 1, rowCount_ - 2);
+            rowCount_ = count;
+            endRemoveRows();
+        }
+    }
+
+    int ColCount() const { return colCount_; }
+    void SetColCount(int count) {
+        count = std::max(count, 1);
+        if (count > colCount_) {
+            beginInsertColumns({}, colCount_, count - 1);
+            colCount_ = count;
+            endInsertColumns();
+        } else if (count < colCount_) {
+            beginRemoveColumns({}, count, colCount_ - 1);
+            colCount_ = count;
+            endRemoveColumns();
+        }
+    }
+
+    int rowCount(const QModelIndex& parent) const override {
+        return parent.isValid() ? 0 : rowCount_ - 1;
+    }
+    int columnCount(const QModelIndex& parent) const override {
+        return parent.isValid() ? 0 : colCount_;
+    }
+    QVariant data(const QModelIndex& at, int role) const override {
+        if (role == Qt::DisplayRole) return Text(at.column(), at.row() + 1);
+        if (role == Qt::BackgroundRole && at.column() == 0) return fixedColour_;
+        return {};
+    }
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
+        if (orientation == Qt::Horizontal && role == Qt::DisplayRole) return Text(section, 0);
+        return {};
+    }
+    Qt::ItemFlags flags(const QModelIndex& at) const override {
+        return at.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
+    }
+
+  private:
+    QString Text(int col, int row) const { return QString::fromStdString(Cell(col, row)); }
+
+    std::vector<std::vector<std::string>> columns_;
+    int rowCount_ = 1;
+    int colCount_ = 1;
+    QBrush fixedColour_;
+};
+
+StringGrid::StringGrid(QWidget* parent)
+    : QTableView(parent), cells_(new GridCells(this, palette())) {
+    setModel(cells_);
+    setEditTriggers(NoEditTriggers);
+    setSelectionMode(SingleSelection);
+    setSelectionBehavior(SelectItems);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setWordWrap(false);
+
+    QHeaderView* header = horizontalHeader();
+    header->setMinimumSectionSize(1);
+    header->setSectionResizeMode(QHeaderView::Fixed);
+    header->setSectionsClickable(false);
+    header->setHighlightSections(false);
+    header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    header->setFixedHeight(kRowHeight);
+
+    QHeaderView* rows = verticalHeader();
+    rows->hide();
+    rows->setMinimumSectionSize(1);
+    rows->setSectionResizeMode(QHeaderView::Fixed);
+    rows->setDefaultSectionSize(kRowHeight);
+}
+
+StringGrid::~StringGrid() = default;
+
+const std::string& StringGrid::Cell(int col, int row) const {
+    return cells_->Cell(col, row);
+}
+
+void StringGrid::SetCell(int col, int row, std::string text) {
+    cells_->SetCell(col, row, std::move(text));
+}
+
+int StringGrid::RowCount() const {
+    return cells_->RowCount();
+}
+
+void StringGrid::SetRowCount(int count) {
+    cells_->SetRowCount(count);
+}
+
+int StringGrid::ColCount() const {
+    return cells_->ColCount();
+}
+
+void StringGrid::SetColCount(int count) {
+    cells_->SetColCount(count);
+}
+
+int StringGrid::ColWidth(int col) const {
+    return columnWidth(col);
+}
+
+void StringGrid::SetColWidth(int col, int width) {
+    setColumnWidth(col, width);
+}
+
+int StringGrid::DefaultColWidth() const {
+    return horizontalHeader()->defaultSectionSize();
+}
+
+void StringGrid::SetDefaultColWidth(int width) {
+    QHeaderView* header = horizontalHeader();
+    header->setDefaultSectionSize(width);
+    for (int col = 0; col < ColCount(); ++col) header->resizeSection(col, width);
+}
+
+void StringGrid::keyPressEvent(QKeyEvent* event) {
+    const bool typed = !event->text().isEmpty() && event->text().at(0).isPrint();
+    if (typed) {
+        event->ignore();
+        return;
+    }
+    QTableView::keyPressEvent(event);
+}

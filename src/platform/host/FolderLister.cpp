@@ -1,0 +1,181 @@
+#include "FolderLister.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <tuple>
+
+#include "HostFacts.h"
+#include "platform/NameCodec.h"
+#include "platform/NameMatch.h"
+
+namespace {
+
+enum class Kind { Folder, File, Link, Special };
+
+Kind KindOfMode(unsigned mode) {
+    if (S_ISDIR(mode)) return Kind::Folder;
+    if (S_ISREG(mode)) return Kind::File;
+    if (S_ISLNK(mode)) return Kind::Link;
+    return Kind::Special;
+}
+
+Kind KindOfType(unsigned char type) {
+    switch (type) {
+        case DT_DIR:
+            return Kind::Folder;
+        case DT_REG:
+            return Kind::File;
+        case DT_LNK:
+            return Kind::Link;
+        default:
+            return Kind::Special;
+    }
+}
+
+std::int32_t Attributes(Kind kind, std::string_view name, bool mountPoint) {
+    std::int32_t attr = 0;
+    switch (kind) {
+        case Kind::Folder:
+            attr = mountPoint ? faDirectory | faReparsePoint : faDirectory;
+            break;
+        case Kind::File:
+            attr = faArchive;
+            break;
+        case Kind::Link:
+            attr = faArchive | faReparsePoint;
+            break;
+        case Kind::Special:
+            attr = faSysFile;
+            break;
+    }
+    if (name.starts_with('.') && name != "." && name != "..") attr |= faHidden;
+    return attr;
+}
+
+constexpr int kNoFollow = AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT;
+constexpr unsigned kFullMask = STATX_TYPE | STATX_MODE | STATX_SIZE | STATX_MTIME | STATX_MNT_ID;
+
+bool FolderVolume(int fd, std::uint64_t& volume) {
+    struct statx st {};
+    if (::statx(fd, "", AT_EMPTY_PATH, STATX_MNT_ID, &st) != 0) return false;
+    volume = VolumeOf(st);
+    return true;
+}
+
+std::string ChildPath(const std::string& folder, std::string_view name) {
+    std::string path = folder;
+    if (!path.ends_with('/')) path += '/';
+    path += name;
+    return path;
+}
+
+}  // namespace
+
+FolderLister::FolderLister(DirectoryReader& reader, const MountTable& mounts)
+    : reader_(reader), mounts_(mounts) {}
+
+bool FolderLister::StatEntry(int folderFd, const char* hostName, int flags,
+                             std::uint64_t folderVolume, TSearchRec& rec) {
+    struct statx st {};
+    if (::statx(folderFd, hostName, flags, kFullMask, &st) != 0) return false;
+    const Kind kind = KindOfMode(st.stx_mode);
+    rec.Attr = Attributes(kind, rec.Name, kind == Kind::Folder && VolumeOf(st) != folderVolume);
+    if ((st.stx_mode & S_IWUSR) == 0) rec.Attr |= faReadOnly;
+    rec.Size = static_cast<std::int64_t>(st.stx_size);
+    rec.Time = times_.Pack(st.stx_mtime.tv_sec);
+    return true;
+}
+
+bool FolderLister::KindOfEntry(const SearchedFolder& folder, std::string_view hostName,
+                               unsigned char type, bool mountsBelow, TSearchRec& rec) const {
+    Kind kind = KindOfType(type);
+    if (type == DT_UNKNOWN) {
+        struct stat st {};
+        if (::fstatat(folder.Fd, hostName.data(), &st, AT_SYMLINK_NOFOLLOW) != 0) return false;
+        kind = KindOfMode(st.st_mode);
+    }
+    const bool mountPoint = kind == Kind::Folder && mountsBelow &&
+                            mounts_.IsMountPoint(ChildPath(folder.HostPath, hostName));
+    rec.Attr = Attributes(kind, rec.Name, mountPoint);
+    return true;
+}
+
+void FolderLister::AddDots(const SearchedFolder& folder, std::string_view pattern,
+                           std::int32_t mask, SearchDetail detail, std::uint64_t folderVolume,
+                           std::vector<ListedEntry>& entries) {
+    if (folder.DriveRoot) return;
+    for (const char* dots : {".", ".."}) {
+        if (!MatchesPattern(pattern, dots)) continue;
+        ListedEntry entry;
+        entry.Rec.Name = dots;
+        entry.Rec.Attr = faDirectory;
+        const bool self = entry.Rec.Name == ".";
+        if (detail == SearchDetail::Full &&
+            !StatEntry(folder.Fd, self ? "" : "..", self ? AT_EMPTY_PATH : kNoFollow, folderVolume,
+                       entry.Rec)) {
+            continue;
+        }
+        if (PassesMask(entry.Rec.Attr, mask)) entries.push_back(std::move(entry));
+    }
+}
+
+int FolderLister::List(const SearchedFolder& folder, std::string_view pattern, std::int32_t mask,
+                       SearchDetail detail, std::vector<ListedEntry>& entries) {
+    entries.clear();
+    const bool full = detail == SearchDetail::Full;
+    std::uint64_t folderVolume = 0;
+    if (full && !FolderVolume(folder.Fd, folderVolume)) return errno;
+    const bool mountsBelow = !full && mounts_.HasMountBelow(folder.HostPath);
+
+    AddDots(folder, pattern, mask, detail, folderVolume, entries);
+    const std::size_t firstNamed = entries.size();
+    const int error =
+        reader_.ForEach(folder.Fd, [&](std::string_view hostName, unsigned char type) {
+            std::string name = DecodeName(hostName);
+            if (!MatchesPattern(pattern, name)) return;
+            ListedEntry entry;
+            entry.Rec.Name = std::move(name);
+            const bool known =
+                full ? StatEntry(folder.Fd, hostName.data(), kNoFollow, folderVolume, entry.Rec)
+                     : KindOfEntry(folder, hostName, type, mountsBelow, entry.Rec);
+            if (!known || !PassesMask(entry.Rec.Attr, mask)) return;
+            entry.Key = ListingKey(entry.Rec.Name);
+            entries.push_back(std::move(entry));
+        });
+    std::sort(entries.begin() + static_cast<std::ptrdiff_t>(firstNamed), entries.end(),
+              [](const ListedEntry& a, const ListedEntry& b) {
+                  return std::tie(a.Key, a.Rec.Name) < std::tie(b.Key, b.Rec.Name);
+              });
+    return error;
+}
+
+void FolderLister::Lookup(const SearchedFolder& folder, std::string_view name, std::int32_t mask,
+                          SearchDetail detail, std::vector<ListedEntry>& entries) {
+    entries.clear();
+    std::uint64_t folderVolume = 0;
+    if (!FolderVolume(folder.Fd, folderVolume)) return;
+    if (name == "." || name == "..") {
+        AddDots(folder, name, mask, detail, folderVolume, entries);
+        return;
+    }
+    const std::string hostName = EncodeName(name);
+    if (!IsHostName(hostName)) return;
+    ListedEntry entry;
+    entry.Rec.Name = DecodeName(hostName);
+    if (!StatEntry(folder.Fd, hostName.c_str(), kNoFollow, folderVolume, entry.Rec)) {
+        if (errno != ENOENT) return;
+        std::optional<std::string> found = reader_.FindIgnoringCase(folder.Fd, name);
+        if (!found) return;
+        entry.Rec.Name = DecodeName(*found);
+        if (!StatEntry(folder.Fd, found->c_str(), kNoFollow, folderVolume, entry.Rec)) return;
+    }
+    if (detail == SearchDetail::Kind) {
+        entry.Rec.Attr &= ~faReadOnly;
+        entry.Rec.Size = 0;
+        entry.Rec.Time = 0;
+    }
+    if (PassesMask(entry.Rec.Attr, mask)) entries.push_back(std::move(entry));
+}

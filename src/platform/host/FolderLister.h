@@ -1,0 +1,58 @@
+// Builds the entries a directory search returns from one open host folder: a listing by
+// wildcard pattern in the listing order, or the lookup of a single name.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "DirectoryReader.h"
+#include "DosTime.h"
+#include "MountTable.h"
+#include "platform/FileSystem.h"
+
+// One entry of a search, with the key of its place in the listing order.
+struct ListedEntry {
+    std::string Key;
+    TSearchRec Rec;
+};
+
+// The open folder a search lists, and what is known of it.
+struct SearchedFolder {
+    int Fd = -1;
+    bool DriveRoot = false;
+    std::string HostPath;  // for the mount-point rule of a Kind search
+};
+
+class FolderLister {
+  public:
+    FolderLister(DirectoryReader& reader, const MountTable& mounts);
+
+    // The entries of `folder` that match the wildcard `pattern` and pass `mask`: "." and ".."
+    // first (not in a drive root), then by key and name. Returns 0 or the errno of the read.
+    int List(const SearchedFolder& folder, std::string_view pattern, std::int32_t mask,
+             SearchDetail detail, std::vector<ListedEntry>& entries);
+
+    // The entry named `name` (exact name first, then without regard to case), if it passes
+    // `mask`.
+    void Lookup(const SearchedFolder& folder, std::string_view name, std::int32_t mask,
+                SearchDetail detail, std::vector<ListedEntry>& entries);
+
+  private:
+    // Fills `rec` but its name from statx of `hostName` in the folder (Full detail); false,
+    // with errno set, when that fails.
+    bool StatEntry(int folderFd, const char* hostName, int flags, std::uint64_t folderVolume,
+                   TSearchRec& rec);
+    // Fills the attributes from the listing's file type alone (Kind detail); false when the
+    // entry is gone.
+    bool KindOfEntry(const SearchedFolder& folder, std::string_view hostName, unsigned char type,
+                     bool mountsBelow, TSearchRec& rec) const;
+    void AddDots(const SearchedFolder& folder, std::string_view pattern, std::int32_t mask,
+                 SearchDetail detail, std::uint64_t folderVolume,
+                 std::vector<ListedEntry>& entries);
+
+    DirectoryReader& reader_;
+    const MountTable& mounts_;
+    DosTimePacker times_;
+};

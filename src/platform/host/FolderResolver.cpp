@@ -1,0 +1,105 @@
+#include "FolderResolver.h"
+
+#include <fcntl.h>
+#include <linux/openat2.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+
+#include <cerrno>
+
+#include "HostFacts.h"
+#include "platform/FindError.h"
+#include "platform/NameCodec.h"
+
+namespace {
+
+int Openat2(int at, const char* path, int flags) {
+    open_how how{};
+    how.flags = static_cast<std::uint64_t>(flags | O_DIRECTORY | O_CLOEXEC);
+    how.resolve = RESOLVE_NO_SYMLINKS | RESOLVE_NO_XDEV | RESOLVE_BENEATH;
+    const long fd = ::syscall(SYS_openat2, at, path, &how, sizeof how);
+    return fd >= 0 ? static_cast<int>(fd) : -errno;
+}
+
+}  // namespace
+
+FolderResolver::FolderResolver(DirectoryReader& reader, bool useOpenat2)
+    : reader_(reader), useOpenat2_(useOpenat2) {}
+
+bool FolderResolver::Openat2Available() {
+    const int fd = Openat2(AT_FDCWD, "/", O_PATH);
+    if (fd < 0) return fd != -ENOSYS;
+    ::close(fd);
+    return true;
+}
+
+int FolderResolver::OpenChild(const DriveRoot& root, int at, const char* hostName,
+                              int flags) const {
+    if (useOpenat2_) return Openat2(at, hostName, flags);
+
+    const int fd = ::openat(at, hostName, flags | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) {
+        const int error = errno;
+        struct stat st {};
+        const bool link = (error == ENOTDIR || error == ELOOP) &&
+                          ::fstatat(at, hostName, &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+                          S_ISLNK(st.st_mode);
+        return link ? -ELOOP : -error;
+    }
+    struct statx st {};
+    if (::statx(fd, "", AT_EMPTY_PATH, STATX_MNT_ID, &st) != 0 || VolumeOf(st) != root.Volume) {
+        ::close(fd);
+        return -EXDEV;
+    }
+    return fd;
+}
+
+int FolderResolver::Open(const DriveRoot& root, const std::vector<std::string>& names, int flags,
+                         UniqueFd& folder, std::vector<std::string>& actualNames) {
+    if (!useOpenat2_) return OpenByEachName(root, names, flags, folder, actualNames);
+
+    std::string relative = names.empty() ? "." : "";
+    for (const std::string& name : names) {
+        const std::string hostName = EncodeName(name);
+        if (!IsHostName(hostName)) return kErrorPathNotFound;
+        if (!relative.empty()) relative += '/';
+        relative += hostName;
+    }
+    const int fd = Openat2(root.Fd.Get(), relative.c_str(), flags);
+    if (fd == -ENOENT) return OpenByEachName(root, names, flags, folder, actualNames);
+    if (fd < 0) return FindErrorOf(-fd);
+    folder.Reset(fd);
+    actualNames = names;
+    return kFindOk;
+}
+
+int FolderResolver::OpenByEachName(const DriveRoot& root, const std::vector<std::string>& names,
+                                   int flags, UniqueFd& folder,
+                                   std::vector<std::string>& actualNames) {
+    actualNames.clear();
+    UniqueFd current;
+    const auto at = [&] { return current.Valid() ? current.Get() : root.Fd.Get(); };
+    for (const std::string& name : names) {
+        std::string hostName = EncodeName(name);
+        if (!IsHostName(hostName)) return kErrorPathNotFound;
+        int fd = OpenChild(root, at(), hostName.c_str(), O_PATH);
+        bool exact = true;
+        if (fd == -ENOENT) {
+            const int readable = OpenChild(root, at(), ".", O_RDONLY);
+            if (readable < 0) return FindErrorOf(-readable);
+            const UniqueFd listing(readable);
+            const std::optional<std::string> found = reader_.FindIgnoringCase(readable, name);
+            if (!found) return kErrorPathNotFound;
+            hostName = *found;
+            exact = false;
+            fd = OpenChild(root, at(), hostName.c_str(), O_PATH);
+        }
+        if (fd < 0) return FindErrorOf(-fd);
+        current.Reset(fd);
+        actualNames.push_back(exact ? name : DecodeName(hostName));
+    }
+    const int fd = OpenChild(root, at(), ".", flags);
+    if (fd < 0) return FindErrorOf(-fd);
+    folder.Reset(fd);
+    return kFindOk;
+}

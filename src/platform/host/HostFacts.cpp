@@ -1,0 +1,36 @@
+#include "HostFacts.h"
+
+#include <cerrno>
+
+#include "platform/FindError.h"
+
+int FindErrorOf(int error) {
+    switch (error) {
+        case 0:
+            return kFindOk;
+        case ENOENT:
+        case ENOTDIR:
+            return kErrorPathNotFound;
+        case EACCES:
+        case EPERM:
+            return kErrorAccessDenied;
+        case ENAMETOOLONG:
+            return kErrorNameTooLong;
+        case EXDEV:
+        case ELOOP:
+            return kErrorNotSameDevice;
+        default:
+            return kErrorIoDevice;
+    }
+}
+
+std::uint64_t VolumeOf(const struct statx& st) {
+    if ((st.stx_mask & STATX_MNT_ID) != 0) return st.stx_mnt_id;
+    // Device numbers get the top bit so that they never equal a mount id.
+    return (std::uint64_t{1} << 63) | (std::uint64_t{st.stx_dev_major} << 32) | st.stx_dev_minor;
+}
+
+bool IsHostName(const std::string& hostName) {
+    return !hostName.empty() &&
+           hostName.find_first_of(std::string_view("/\0", 2)) == std::string::npos;
+}

@@ -1,0 +1,64 @@
+// The Windows-style file system over the host's POSIX file systems: drives from the mount
+// table, names through the name codec, links and other volumes never followed.
+#pragma once
+
+#include <array>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "DirectoryReader.h"
+#include "FolderLister.h"
+#include "FolderResolver.h"
+#include "MountTable.h"
+#include "platform/DrivePath.h"
+#include "platform/FileSystem.h"
+
+class HostFileSystem : public FileSystem {
+  public:
+    // `useOpenat2` false takes the resolution of kernels without openat2.
+    explicit HostFileSystem(MountTable mounts = MountTable::ReadHost(),
+                            bool useOpenat2 = FolderResolver::Openat2Available());
+    HostFileSystem(const HostFileSystem&) = delete;
+    HostFileSystem& operator=(const HostFileSystem&) = delete;
+
+    int FindFirst(const std::string& spec, std::int32_t attr, TSearchRec& rec,
+                  SearchDetail detail = SearchDetail::Full) override;
+    int FindNext(TSearchRec& rec) override;
+    void FindClose(TSearchRec& rec) override;
+
+    std::string CurrentDirectory() override;
+    int SetCurrentDirectory(const std::string& path) override;
+    std::string DriveDirectory(char letter) override;
+
+    std::vector<DriveInfo> Drives() override;
+    bool GetDiskFreeSpace(const std::string& root, DiskSpace& space) override;
+
+    std::string ProgramFolder() override;
+    std::string HostPath(const std::string& path) override;
+
+  private:
+    struct Search {
+        std::vector<ListedEntry> Entries;
+        std::size_t Next = 0;
+    };
+
+    // The working folder as a drive path: C:\ when the host folder lies on no drive.
+    DrivePath WorkingFolder() const;
+    DrivePath RememberedFolder(char letter, const DrivePath& working) const;
+    std::optional<DrivePath> Resolve(const std::string& path) const;
+    // The open root of a drive; nothing when the drive is unknown or its root will not open.
+    const DriveRoot* Root(char letter);
+    int OpenFolder(const DrivePath& path, int flags, UniqueFd& folder,
+                   std::vector<std::string>& actualNames);
+
+    MountTable mounts_;
+    DirectoryReader reader_;
+    FolderResolver resolver_;
+    FolderLister lister_;
+    std::array<std::optional<DriveRoot>, 26> roots_;
+    std::array<std::optional<DrivePath>, 26> remembered_;
+    std::map<FindHandle, Search> searches_;
+    FindHandle lastHandle_ = kNoSearch;
+};

@@ -1,12 +1,15 @@
 #include "DateTimeText.h"
 
-#include <cctype>
 #include <string_view>
 
 namespace {
 
+// ASCII only: the C library's case functions follow the process's locale.
+bool IsLetter(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
 char Upper(char c) {
-    return static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
 }
 
 bool StartsWithAmPm(std::string_view text) {
@@ -117,7 +120,7 @@ std::string FormatDateTime(const std::string& pattern, const SystemTime& time,
                 else
                     text += c;
         }
-        if (std::isalpha(static_cast<unsigned char>(c))) lastLetter = letter;
+        if (IsLetter(c)) lastLetter = letter;
         i += run;
     }
     return text;

@@ -1,0 +1,167 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <string>
+
+#include "platform/FindError.h"
+#include "platform/NameCodec.h"
+#include "platform/NameCollator.h"
+#include "platform/host/HostFileSystem.h"
+#include "support/TempFolder.h"
+#include "traversal/Traverse.h"
+#include "traversal/TreeScan.h"
+
+namespace {
+
+std::string Output(const std::string& command) {
+    std::string output;
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (pipe == nullptr) return output;
+    char buffer[65536];
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) {
+        output.append(buffer, n);
+    }
+    ::pclose(pipe);
+    return output;
+}
+
+std::string MakeTreeTool() {
+    if (const char* source = std::getenv("SOURCE_DIR")) {
+        return std::string(source) + "/tools/make-tree";
+    }
+    return (std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() /
+            "tools/make-tree")
+        .string();
+}
+
+struct FoundEntry {
+    bool Folder = false;
+    std::int64_t Size = 0;
+};
+
+// What find lists below a folder, keyed by the host path relative to it.
+std::map<std::string, FoundEntry> FindBelow(const std::string& folder) {
+    std::map<std::string, FoundEntry> entries;
+    const std::string output = Output("find '" + folder + "' -mindepth 1 -printf '%y %s %P\\0'");
+    for (std::size_t at = 0; at < output.size();) {
+        const std::size_t end = output.find('\0', at);
+        const std::string record = output.substr(at, end - at);
+        at = end + 1;
+        const std::size_t space = record.find(' ', 2);
+        entries[record.substr(space + 1)] = {record[0] == 'd',
+                                             std::stoll(record.substr(2, space - 2))};
+    }
+    return entries;
+}
+
+// The relative host path of a drive path below `start` (which ends in "\").
+std::string RelativeHostPath(const std::string& start, const std::string& path) {
+    EXPECT_TRUE(path.starts_with(start)) << path;
+    std::string relative;
+    std::string_view rest = std::string_view(path).substr(start.size());
+    while (!rest.empty()) {
+        const std::size_t cut = rest.find('\\');
+        if (!relative.empty()) relative += '/';
+        relative += EncodeName(rest.substr(0, cut));
+        rest = cut == std::string_view::npos ? std::string_view() : rest.substr(cut + 1);
+    }
+    return relative;
+}
+
+class NoEvents : public EventPump {
+  public:
+    void ProcessMessages() override {}
+};
+
+class HostTraversalTest : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        temp_ = new TempFolder;
+        const std::string tree = temp_->Make("tree");
+        const std::string made = Output("python3 '" + MakeTreeTool() + "' '" + tree +
+                                        "' --weird --huge 2 --folders 300 --files 3000");
+        ASSERT_TRUE(made.starts_with("folders=")) << made;
+        found_ = new std::map<std::string, FoundEntry>(FindBelow(tree));
+        const std::optional<DrivePath> start = MountTable::ReadHost().DrivePathOf(tree);
+        ASSERT_TRUE(start);
+        start_ = FormatDrivePath(*start) + "\\";
+    }
+    void SetUp() override { ASSERT_FALSE(start_.empty()) << "the tree was not made"; }
+    static void TearDownTestSuite() {
+        delete found_;
+        delete temp_;
+    }
+
+    // Checks that `reported` holds every entry find lists, once each, and nothing else.
+    static void ExpectSameEntries(const std::multimap<std::string, FoundEntry>& reported) {
+        const std::string count =
+            Output("find '" + temp_->Make("tree") + "' -mindepth 1 -printf .");
+        EXPECT_EQ(found_->size(), count.size());
+        EXPECT_EQ(reported.size(), found_->size());
+        for (const auto& [path, entry] : *found_) {
+            ASSERT_EQ(reported.count(path), 1u) << path;
+            EXPECT_EQ(reported.find(path)->second.Folder, entry.Folder) << path;
+        }
+    }
+    static std::int64_t FileBytes(const std::multimap<std::string, FoundEntry>& entries) {
+        std::int64_t bytes = 0;
+        for (const auto& [path, entry] : entries) bytes += entry.Folder ? 0 : entry.Size;
+        return bytes;
+    }
+
+    static TempFolder* temp_;
+    static std::map<std::string, FoundEntry>* found_;
+    static std::string start_;
+    HostFileSystem fs_;
+};
+
+TempFolder* HostTraversalTest::temp_ = nullptr;
+std::map<std::string, FoundEntry>* HostTraversalTest::found_ = nullptr;
+std::string HostTraversalTest::start_;
+
+TEST_F(HostTraversalTest, WalkerReportsEveryEntryOnce) {
+    std::multimap<std::string, FoundEntry> reported;
+    TFtw walker(fs_);
+    walker.StartPath = start_;
+    walker.OnProcessFile = [&](const std::string& path, const TSearchRec& info) {
+        if (info.Name != "." && info.Name != "..") {
+            reported.emplace(RelativeHostPath(start_, path + "\\" + info.Name),
+                             FoundEntry{(info.Attr & faDirectory) != 0, info.Size});
+        }
+        return true;
+    };
+    walker.Walk();
+    ExpectSameEntries(reported);
+    EXPECT_EQ(FileBytes(reported), FileBytes({found_->begin(), found_->end()}));
+    EXPECT_GT(FileBytes(reported), std::int64_t{4} << 30);
+}
+
+TEST_F(HostTraversalTest, ScannerReportsEveryEntryOnce) {
+    std::multimap<std::string, FoundEntry> reported;
+    NoEvents pump;
+    const NameCollator collator("en_US");
+    TTreeScanner scanner(fs_, collator, pump);
+    scanner.SetInitialDirectory(start_);
+    scanner.SetFileMask("*.*");
+    scanner.OnDirectoryFound = [&](TTreeScanner& sender) {
+        std::string folder = sender.FileFound();
+        if (folder == start_) return;
+        folder.pop_back();
+        reported.emplace(RelativeHostPath(start_, folder), FoundEntry{true, 0});
+    };
+    scanner.OnFileFound = [&](TTreeScanner& sender) {
+        // The size as the full-tree report looks it up: one search without wildcards.
+        TSearchRec rec;
+        ASSERT_EQ(fs_.FindFirst(sender.FileFound(), faAnyFile, rec), kFindOk) << sender.FileFound();
+        fs_.FindClose(rec);
+        reported.emplace(RelativeHostPath(start_, sender.FileFound()), FoundEntry{false, rec.Size});
+    };
+    scanner.StartSearch();
+    ExpectSameEntries(reported);
+    EXPECT_EQ(FileBytes(reported), FileBytes({found_->begin(), found_->end()}));
+}
+
+}  // namespace

@@ -72,7 +72,6 @@ struct DatePiece {
 
 bool AddDateFields(const Token& t, std::vector<DatePiece>& pieces) {
     const auto field = [&](const char* text) { pieces.push_back({true, text}); };
-    const auto literal = [&](const char* text) { pieces.push_back({false, text}); };
     switch (t.Letter) {
         case 0:
             pieces.push_back({false, t.Text});
@@ -93,10 +92,12 @@ bool AddDateFields(const Token& t, std::vector<DatePiece>& pieces) {
             field("yyyy");
             break;
         case 'D':
-            field("mm"), literal("/"), field("dd"), literal("/"), field("yy");
+            for (const char* text : {"mm", "/", "dd", "/", "yy"})
+                pieces.push_back({*text != '/', text});
             break;
         case 'F':
-            field("yyyy"), literal("-"), field("mm"), literal("-"), field("dd");
+            for (const char* text : {"yyyy", "-", "mm", "-", "dd"})
+                pieces.push_back({*text != '-', text});
             break;
         default:  // names of months and weekdays, centuries, week numbers...
             return false;

@@ -1,7 +1,30 @@
-// Placeholder until the main window exists.
-#include <cstdio>
+// The program's start: the platform, the application title, the main window with its About
+// box, and the event loop.
+#include "window/Main.h"
 
-int main() {
-    std::puts("Brackenfell: the main window is not built yet.");
-    return 0;
+#include <clocale>
+
+#include "controls/FileWriter.h"
+#include "controls/GuardedApplication.h"
+#include "platform/NameCollator.h"
+#include "platform/host/HostClock.h"
+#include "platform/host/HostFileSystem.h"
+#include "platform/host/HostRegionalSettings.h"
+
+int main(int argc, char** argv) {
+    // The regional settings and the collation follow the user's environment.
+    std::setlocale(LC_ALL, "");
+    // The title of the task-bar button and of the error boxes; the window keeps its caption.
+    GuardedApplication app(argc, argv, "Brackenfell");
+    HostFileSystem files;
+    HostRegionalSettings regional;
+    HostClock clock;
+    const NameCollator collator("");
+    SaveFileWriter writer;
+    const MainServices services{files, regional, clock, collator, app.Services(), writer};
+
+    // Creating the window runs FormCreate and creates the About box, hidden.
+    TMain_Form mainForm(services);
+    mainForm.show();
+    return app.exec();
 }

@@ -41,8 +41,8 @@ void ApplicationServices::Run(const std::function<void()>& action) {
     }
 }
 
-void ApplicationServices::RunModal(QMessageBox& box) {
-    box.exec();
+int ApplicationServices::RunModal(QDialog& dialog) {
+    return dialog.exec();
 }
 
 bool ApplicationServices::eventFilter(QObject* watched, QEvent* event) {

@@ -44,13 +44,15 @@ class ApplicationServices : public QObject, public EventPump {
             [this, handler = std::move(handler)](Args... args) { Run([&] { handler(args...); }); };
     }
 
+    // Runs a dialog modally and gives its result; tests override it to look at the dialog
+    // (and fill it) instead.
+    virtual int RunModal(QDialog& dialog);
+
   signals:
     // The system announced new regional settings.
     void RegionalSettingsChanged();
 
   protected:
-    // Shows a box modally; tests override it to look at the box instead.
-    virtual void RunModal(QMessageBox& box);
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:

@@ -4,6 +4,9 @@
 #include <QRadioButton>
 
 RadioGroup::RadioGroup(QWidget* parent) : QGroupBox(parent), group_(new QButtonGroup(this)) {
+    connect(group_, &QButtonGroup::idToggled, this, [this](int id, bool checked) {
+        if (checked) index_ = id;
+    });
     connect(group_, &QButtonGroup::idClicked, this, &RadioGroup::Click);
 }
 
@@ -22,15 +25,18 @@ void RadioGroup::SetItems(const QStringList& items) {
         buttons_.push_back(button);
         button->show();
     }
+    Check();
     Arrange();
 }
 
-int RadioGroup::ItemIndex() const {
-    return group_->checkedId();
+void RadioGroup::SetItemIndex(int index) {
+    index_ = Button(index) != nullptr || buttons_.empty() ? index : -1;
+    Check();
 }
 
-void RadioGroup::SetItemIndex(int index) {
-    if (QRadioButton* button = Button(index)) {
+// Shows index_ as the one checked button, or none.
+void RadioGroup::Check() {
+    if (QRadioButton* button = Button(index_)) {
         button->setChecked(true);
     } else if (QAbstractButton* checked = group_->checkedButton()) {
         group_->setExclusive(false);

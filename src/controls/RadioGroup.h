@@ -19,8 +19,8 @@ class RadioGroup : public QGroupBox {
 
     QStringList Items() const;
     void SetItems(const QStringList& items);
-    // -1 when no item is chosen.
-    int ItemIndex() const;
+    // -1 when no item is chosen. Kept across a change of the items, which may come later.
+    int ItemIndex() const { return index_; }
     void SetItemIndex(int index);
     QRadioButton* Button(int index) const;
 
@@ -32,7 +32,9 @@ class RadioGroup : public QGroupBox {
 
   private:
     void Arrange();
+    void Check();
 
     QButtonGroup* group_;
     std::vector<QRadioButton*> buttons_;
+    int index_ = -1;
 };

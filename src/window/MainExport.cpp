@@ -1,0 +1,3 @@
+#include "Main.h"
+
+void TMain_Form::Export_ButtonClick() {}

@@ -10,6 +10,7 @@
 
 #include "MainServices.h"
 #include "NumberText.h"
+#include "RepaintThrottle.h"
 #include "platform/SearchRec.h"
 #include "traversal/Traverse.h"
 #include "traversal/TreeScan.h"
@@ -64,6 +65,10 @@ class TMain_Form : public QMainWindow {
     long double SummaryFolders = 0;
     long double SummaryBytes = 0;
     long double TreeBytes = 0;
+    // The summary's two hidden name lists, ListBox2 and ListBox3: only their counts are ever
+    // read, so the names themselves are not kept.
+    std::int64_t ListBox2Count = 0;
+    std::int64_t ListBox3Count = 0;
     bool AboutShown = false;
 
     // Handlers (Main.cpp).
@@ -106,6 +111,10 @@ class TMain_Form : public QMainWindow {
     // MainSummary.cpp: the summary branch of Start; it ends by restoring the cursor.
     void RunTopFolderSummary();
     void ScanTopFolders();
+    void CountWorkingFolder(const std::string& folderText);
+    void WalkSubFolders(const std::string& workingFolder);
+    void ShowFileTotals();
+    void ShowSummaryTotals();
     void CollapseDoubleSeparator();
     void ReportCompletion();
 
@@ -113,6 +122,8 @@ class TMain_Form : public QMainWindow {
     // The separators of the number texts, read at start and on each change of the settings.
     Separators RegionalSeparators;
     bool shown_ = false;
+    // The summary's repaint after every entry of a walk.
+    RepaintThrottle SummaryRepaint{*this};
     // The last window of the program that had the focus, to tell the About box's giving it
     // back from every other activation.
     QPointer<QWindow> lastFocusWindow_;

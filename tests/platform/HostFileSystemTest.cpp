@@ -36,7 +36,8 @@ class HostFileSystemTest : public ::testing::TestWithParam<bool> {
             " rw - ext4 /dev/sdb1 rw\n"
             "3 2 0:9 / " +
             temp_.Make("mnt") + " rw - autofs auto rw\n";
-        fs_.emplace(MountTable::Parse(info, [](const std::string&) { return true; }), GetParam());
+        table_ = MountTable::Parse(info, [](const std::string&) { return true; });
+        fs_.emplace(table_, GetParam());
         char cwd[PATH_MAX];
         ASSERT_NE(::getcwd(cwd, sizeof cwd), nullptr);
         cwd_ = cwd;
@@ -69,6 +70,7 @@ class HostFileSystemTest : public ::testing::TestWithParam<bool> {
     }
 
     TempFolder temp_;
+    MountTable table_;
     std::optional<HostFileSystem> fs_;
     std::string cwd_;
 };
@@ -263,9 +265,11 @@ TEST_P(HostFileSystemTest, WorkingFolderAndRememberedFolders) {
     ASSERT_EQ(fs_->SetCurrentDirectory("D:In"), kFindOk);
     EXPECT_EQ(fs_->CurrentDirectory(), "D:\\Data\\In");
 
-    // A folder on a file system without a letter shows as C:\.
+    // The process's own working folder follows; a start in a folder that lies on a file
+    // system without a letter starts on C:\.
+    EXPECT_EQ(HostFileSystem(table_, GetParam()).CurrentDirectory(), "D:\\Data\\In");
     ASSERT_EQ(::chdir(temp_.Make("mnt").c_str()), 0);
-    EXPECT_EQ(fs_->CurrentDirectory(), "C:\\");
+    EXPECT_EQ(HostFileSystem(table_, GetParam()).CurrentDirectory(), "C:\\");
 }
 
 TEST_P(HostFileSystemTest, DrivesSpaceAndHostPaths) {

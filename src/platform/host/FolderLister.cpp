@@ -58,13 +58,6 @@ std::int32_t Attributes(Kind kind, std::string_view name, bool mountPoint) {
 constexpr int kNoFollow = AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT;
 constexpr unsigned kFullMask = STATX_TYPE | STATX_MODE | STATX_SIZE | STATX_MTIME | STATX_MNT_ID;
 
-bool FolderVolume(int fd, std::uint64_t& volume) {
-    struct statx st {};
-    if (::statx(fd, "", AT_EMPTY_PATH, STATX_MNT_ID, &st) != 0) return false;
-    volume = VolumeOf(st);
-    return true;
-}
-
 std::string ChildPath(const std::string& folder, std::string_view name) {
     std::string path = folder;
     if (!path.ends_with('/')) path += '/';
@@ -77,12 +70,12 @@ std::string ChildPath(const std::string& folder, std::string_view name) {
 FolderLister::FolderLister(DirectoryReader& reader, const MountTable& mounts)
     : reader_(reader), mounts_(mounts) {}
 
-bool FolderLister::StatEntry(int folderFd, const char* hostName, int flags,
-                             std::uint64_t folderVolume, TSearchRec& rec) {
+bool FolderLister::StatEntry(const SearchedFolder& folder, const char* hostName, int flags,
+                             TSearchRec& rec) {
     struct statx st {};
-    if (::statx(folderFd, hostName, flags, kFullMask, &st) != 0) return false;
+    if (::statx(folder.Fd, hostName, flags, kFullMask, &st) != 0) return false;
     const Kind kind = KindOfMode(st.stx_mode);
-    rec.Attr = Attributes(kind, rec.Name, kind == Kind::Folder && VolumeOf(st) != folderVolume);
+    rec.Attr = Attributes(kind, rec.Name, kind == Kind::Folder && VolumeOf(st) != folder.Volume);
     if ((st.stx_mode & S_IWUSR) == 0) rec.Attr |= faReadOnly;
     rec.Size = static_cast<std::int64_t>(st.stx_size);
     rec.Time = times_.Pack(st.stx_mtime.tv_sec);
@@ -104,7 +97,7 @@ bool FolderLister::KindOfEntry(const SearchedFolder& folder, std::string_view ho
 }
 
 void FolderLister::AddDots(const SearchedFolder& folder, std::string_view pattern,
-                           std::int32_t mask, SearchDetail detail, std::uint64_t folderVolume,
+                           std::int32_t mask, SearchDetail detail,
                            std::vector<ListedEntry>& entries) {
     if (folder.DriveRoot) return;
     for (const char* dots : {".", ".."}) {
@@ -114,8 +107,7 @@ void FolderLister::AddDots(const SearchedFolder& folder, std::string_view patter
         entry.Rec.Attr = faDirectory;
         const bool self = entry.Rec.Name == ".";
         if (detail == SearchDetail::Full &&
-            !StatEntry(folder.Fd, self ? "" : "..", self ? AT_EMPTY_PATH : kNoFollow, folderVolume,
-                       entry.Rec)) {
+            !StatEntry(folder, self ? "" : "..", self ? AT_EMPTY_PATH : kNoFollow, entry.Rec)) {
             continue;
         }
         if (PassesMask(entry.Rec.Attr, mask)) entries.push_back(std::move(entry));
@@ -126,11 +118,9 @@ int FolderLister::List(const SearchedFolder& folder, std::string_view pattern, s
                        SearchDetail detail, std::vector<ListedEntry>& entries) {
     entries.clear();
     const bool full = detail == SearchDetail::Full;
-    std::uint64_t folderVolume = 0;
-    if (full && !FolderVolume(folder.Fd, folderVolume)) return errno;
     const bool mountsBelow = !full && mounts_.HasMountBelow(folder.HostPath);
 
-    AddDots(folder, pattern, mask, detail, folderVolume, entries);
+    AddDots(folder, pattern, mask, detail, entries);
     const std::size_t firstNamed = entries.size();
     const int error =
         reader_.ForEach(folder.Fd, [&](std::string_view hostName, unsigned char type) {
@@ -138,9 +128,8 @@ int FolderLister::List(const SearchedFolder& folder, std::string_view pattern, s
             if (!MatchesPattern(pattern, name)) return;
             ListedEntry entry;
             entry.Rec.Name = std::move(name);
-            const bool known =
-                full ? StatEntry(folder.Fd, hostName.data(), kNoFollow, folderVolume, entry.Rec)
-                     : KindOfEntry(folder, hostName, type, mountsBelow, entry.Rec);
+            const bool known = full ? StatEntry(folder, hostName.data(), kNoFollow, entry.Rec)
+                                    : KindOfEntry(folder, hostName, type, mountsBelow, entry.Rec);
             if (!known || !PassesMask(entry.Rec.Attr, mask)) return;
             entry.Key = ListingKey(entry.Rec.Name);
             entries.push_back(std::move(entry));
@@ -155,22 +144,20 @@ int FolderLister::List(const SearchedFolder& folder, std::string_view pattern, s
 void FolderLister::Lookup(const SearchedFolder& folder, std::string_view name, std::int32_t mask,
                           SearchDetail detail, std::vector<ListedEntry>& entries) {
     entries.clear();
-    std::uint64_t folderVolume = 0;
-    if (!FolderVolume(folder.Fd, folderVolume)) return;
     if (name == "." || name == "..") {
-        AddDots(folder, name, mask, detail, folderVolume, entries);
+        AddDots(folder, name, mask, detail, entries);
         return;
     }
     const std::string hostName = EncodeName(name);
     if (!IsHostName(hostName)) return;
     ListedEntry entry;
     entry.Rec.Name = DecodeName(hostName);
-    if (!StatEntry(folder.Fd, hostName.c_str(), kNoFollow, folderVolume, entry.Rec)) {
+    if (!StatEntry(folder, hostName.c_str(), kNoFollow, entry.Rec)) {
         if (errno != ENOENT) return;
         std::optional<std::string> found = reader_.FindIgnoringCase(folder.Fd, name);
         if (!found) return;
         entry.Rec.Name = DecodeName(*found);
-        if (!StatEntry(folder.Fd, found->c_str(), kNoFollow, folderVolume, entry.Rec)) return;
+        if (!StatEntry(folder, found->c_str(), kNoFollow, entry.Rec)) return;
     }
     if (detail == SearchDetail::Kind) {
         entry.Rec.Attr &= ~faReadOnly;

@@ -22,7 +22,8 @@ struct ListedEntry {
 struct SearchedFolder {
     int Fd = -1;
     bool DriveRoot = false;
-    std::string HostPath;  // for the mount-point rule of a Kind search
+    std::uint64_t Volume = 0;  // of the drive: a folder is only ever opened on its own drive
+    std::string HostPath;      // for the mount-point rule of a Kind search
 };
 
 class FolderLister {
@@ -42,15 +43,13 @@ class FolderLister {
   private:
     // Fills `rec` but its name from statx of `hostName` in the folder (Full detail); false,
     // with errno set, when that fails.
-    bool StatEntry(int folderFd, const char* hostName, int flags, std::uint64_t folderVolume,
-                   TSearchRec& rec);
+    bool StatEntry(const SearchedFolder& folder, const char* hostName, int flags, TSearchRec& rec);
     // Fills the attributes from the listing's file type alone (Kind detail); false when the
     // entry is gone.
     bool KindOfEntry(const SearchedFolder& folder, std::string_view hostName, unsigned char type,
                      bool mountsBelow, TSearchRec& rec) const;
     void AddDots(const SearchedFolder& folder, std::string_view pattern, std::int32_t mask,
-                 SearchDetail detail, std::uint64_t folderVolume,
-                 std::vector<ListedEntry>& entries);
+                 SearchDetail detail, std::vector<ListedEntry>& entries);
 
     DirectoryReader& reader_;
     const MountTable& mounts_;

@@ -24,27 +24,29 @@ void FillRecord(TSearchRec& rec, ListedEntry& entry) {
     rec.Time = entry.Rec.Time;
 }
 
+// The process's working folder as a drive path: C:\ when it lies on no drive.
+DrivePath StartingFolder(const MountTable& mounts) {
+    char buffer[PATH_MAX];
+    if (::getcwd(buffer, sizeof buffer) == nullptr) return DrivePath{'c', {}};
+    return mounts.DrivePathOf(buffer).value_or(DrivePath{'c', {}});
+}
+
 }  // namespace
 
 HostFileSystem::HostFileSystem(MountTable mounts, bool useOpenat2)
-    : mounts_(std::move(mounts)), resolver_(reader_, useOpenat2), lister_(reader_, mounts_) {}
+    : mounts_(std::move(mounts)),
+      resolver_(reader_, useOpenat2),
+      lister_(reader_, mounts_),
+      working_(StartingFolder(mounts_)) {}
 
-DrivePath HostFileSystem::WorkingFolder() const {
-    char buffer[PATH_MAX];
-    if (::getcwd(buffer, sizeof buffer) == nullptr) return DrivePath{'c', {}};
-    return mounts_.DrivePathOf(buffer).value_or(DrivePath{'c', {}});
-}
-
-DrivePath HostFileSystem::RememberedFolder(char letter, const DrivePath& working) const {
-    if (letter == working.Drive) return working;
+DrivePath HostFileSystem::RememberedFolder(char letter) const {
+    if (letter == working_.Drive) return working_;
     const auto& remembered = remembered_[LetterIndex(letter)];
     return remembered ? *remembered : DrivePath{letter, {}};
 }
 
 std::optional<DrivePath> HostFileSystem::Resolve(const std::string& path) const {
-    const DrivePath working = WorkingFolder();
-    return ResolveDrivePath(path, working,
-                            [&](char letter) { return RememberedFolder(letter, working); });
+    return ResolveDrivePath(path, working_, [&](char letter) { return RememberedFolder(letter); });
 }
 
 const DriveRoot* HostFileSystem::Root(char letter) {
@@ -82,7 +84,7 @@ int HostFileSystem::FindFirst(const std::string& spec, std::int32_t attr, TSearc
     if (split.Pattern.empty()) return kErrorFileNotFound;
 
     path->Components = std::move(actualNames);
-    SearchedFolder folder{fd.Get(), path->Components.empty(),
+    SearchedFolder folder{fd.Get(), path->Components.empty(), Root(path->Drive)->Volume,
                           detail == SearchDetail::Kind ? mounts_.HostPathOf(*path) : ""};
     Search search;
     if (HasWildcard(split.Pattern)) {
@@ -115,7 +117,7 @@ void HostFileSystem::FindClose(TSearchRec& rec) {
 }
 
 std::string HostFileSystem::CurrentDirectory() {
-    return FormatDrivePath(WorkingFolder());
+    return FormatDrivePath(working_);
 }
 
 int HostFileSystem::SetCurrentDirectory(const std::string& path) {
@@ -127,13 +129,14 @@ int HostFileSystem::SetCurrentDirectory(const std::string& path) {
     if (opened != kFindOk) return opened;
     if (::fchdir(fd.Get()) != 0) return FindErrorOf(errno);
     target->Components = std::move(actualNames);
+    working_ = *target;
     remembered_[LetterIndex(target->Drive)] = std::move(*target);
     return kFindOk;
 }
 
 std::string HostFileSystem::DriveDirectory(char letter) {
     if (letter < 'a' || letter > 'z') return {};
-    return FormatDrivePath(RememberedFolder(letter, WorkingFolder()));
+    return FormatDrivePath(RememberedFolder(letter));
 }
 
 std::vector<DriveInfo> HostFileSystem::Drives() {

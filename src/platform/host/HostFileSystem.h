@@ -44,9 +44,7 @@ class HostFileSystem : public FileSystem {
         std::size_t Next = 0;
     };
 
-    // The working folder as a drive path: C:\ when the host folder lies on no drive.
-    DrivePath WorkingFolder() const;
-    DrivePath RememberedFolder(char letter, const DrivePath& working) const;
+    DrivePath RememberedFolder(char letter) const;
     std::optional<DrivePath> Resolve(const std::string& path) const;
     // The open root of a drive; nothing when the drive is unknown or its root will not open.
     const DriveRoot* Root(char letter);
@@ -59,6 +57,9 @@ class HostFileSystem : public FileSystem {
     FolderLister lister_;
     std::array<std::optional<DriveRoot>, 26> roots_;
     std::array<std::optional<DrivePath>, 26> remembered_;
+    // The working folder, kept as the path that was set, as Windows keeps it; the process's
+    // own working folder follows it.
+    DrivePath working_;
     std::map<FindHandle, Search> searches_;
     FindHandle lastHandle_ = kNoSearch;
 };

@@ -11,6 +11,7 @@
 #include "MainServices.h"
 #include "NumberText.h"
 #include "RepaintThrottle.h"
+#include "ScanFrames.h"
 #include "platform/SearchRec.h"
 #include "traversal/Traverse.h"
 #include "traversal/TreeScan.h"
@@ -94,6 +95,8 @@ class TMain_Form : public QMainWindow {
 
   protected:
     void showEvent(QShowEvent* event) override;
+    // MainFullTree.cpp: a close during the full-tree report stops it, without a log.
+    void closeEvent(QCloseEvent* event) override;
 
   private:
     // Main.cpp.
@@ -108,6 +111,8 @@ class TMain_Form : public QMainWindow {
     void RunFullTreeReport();
     void CountSubFolders();
     void FinishFolderRow();
+    void RemoveOpenRow();
+    void WriteLogFile();
     // MainSummary.cpp: the summary branch of Start; it ends by restoring the cursor.
     void RunTopFolderSummary();
     void ScanTopFolders();
@@ -124,6 +129,10 @@ class TMain_Form : public QMainWindow {
     bool shown_ = false;
     // The summary's repaint after every entry of a walk.
     RepaintThrottle SummaryRepaint{*this};
+    // The full-tree report's painting, once a frame while it pumps.
+    ScanFrames FullTreeFrames{*this};
+    // A close during the full-tree report: that scan writes no log.
+    bool ClosedDuringScan = false;
     // The last window of the program that had the focus, to tell the About box's giving it
     // back from every other activation.
     QPointer<QWindow> lastFocusWindow_;

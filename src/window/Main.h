@@ -10,7 +10,6 @@
 
 #include "MainServices.h"
 #include "NumberText.h"
-#include "RepaintThrottle.h"
 #include "ScanFrames.h"
 #include "platform/SearchRec.h"
 #include "traversal/Traverse.h"
@@ -127,8 +126,8 @@ class TMain_Form : public QMainWindow {
     // The separators of the number texts, read at start and on each change of the settings.
     Separators RegionalSeparators;
     bool shown_ = false;
-    // The summary's repaint after every entry of a walk.
-    RepaintThrottle SummaryRepaint{*this};
+    // The summary's painting, once a frame while it walks.
+    ScanFrames SummaryFrames{*this};
     // The full-tree report's painting, once a frame while it pumps.
     ScanFrames FullTreeFrames{*this};
     // A close during the full-tree report: that scan writes no log.

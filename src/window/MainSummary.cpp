@@ -66,12 +66,15 @@ void TMain_Form::ScanTopFolders() {
     ListBox2Count = 0;
     ListBox3Count = 0;
     GridRow = 1;
-    SummaryRepaint.Reset();
 
-    CountWorkingFolder(ui->DirectoryListBox1->Directory().substr(2));
-    WalkSubFolders(Services.Files.CurrentDirectory());
-    ShowSummaryTotals();
-    SummaryRepaint.Repaint();
+    {
+        const ScanFramesScope frames(SummaryFrames);
+        CountWorkingFolder(ui->DirectoryListBox1->Directory().substr(2));
+        WalkSubFolders(Services.Files.CurrentDirectory());
+        ShowSummaryTotals();
+    }
+    // No events are handled before the completion box: the end is painted here.
+    repaint();
 }
 
 // Row 1: the working folder's own files and the number of its direct sub-folders.
@@ -172,6 +175,6 @@ Action TMain_Form::Ftw1ProcessFile(const std::string&, const TSearchRec& Info) {
         SummaryBytes += Info.Size;
         ShowFileTotals();
     }
-    SummaryRepaint.Tick();
+    SummaryFrames.Tick();
     return true;
 }

@@ -1,8 +1,0 @@
-#include "RepaintThrottle.h"
-
-#include <QWidget>
-
-void RepaintThrottle::Repaint() {
-    widget_.repaint();
-    last_.start();
-}

@@ -1,13 +1,52 @@
 #include "About.h"
 
+#include <QScreen>
+
+#include "ProgramIcon.h"
 #include "ui_About.h"
+
+namespace {
+
+constexpr int kClientWidth = 298;
+constexpr int kClientHeight = 213;
+
+QFont PixelFont(int pixels, bool bold) {
+    QFont font("MS Sans Serif");
+    font.setStyleHint(QFont::SansSerif);
+    font.setPixelSize(pixels);
+    font.setBold(bold);
+    return font;
+}
+
+}  // namespace
 
 TAboutBox::TAboutBox(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       ui(std::make_unique<Ui::TAboutBox>()) {
+    setFont(PixelFont(11, false));
     ui->setupUi(this);
-    setFixedSize(298, 213);
+    setFixedSize(kClientWidth, kClientHeight);
+    ui->ProductName->setFont(PixelFont(19, true));
+    ui->ProgramIcon->setPixmap(ProgramIconPixmap());
+    connect(ui->OKButton, &QPushButton::clicked, this, &TAboutBox::OKButtonClick);
 }
 
 TAboutBox::~TAboutBox() = default;
+
+void TAboutBox::OKButtonClick() {
+    hide();
+}
+
+void TAboutBox::setVisible(bool visible) {
+    if (visible && !placed_) {
+        placed_ = true;
+        if (const QScreen* shown = screen()) {
+            QRect frame = frameGeometry();
+            frame.moveCenter(shown->availableGeometry().center());
+            // Once moved, the dialog is no longer centred on its parent when shown.
+            move(frame.topLeft());
+        }
+    }
+    QDialog::setVisible(visible);
+}

@@ -16,5 +16,15 @@ class TAboutBox : public QDialog {
     explicit TAboutBox(QWidget* parent);
     ~TAboutBox() override;
 
+    // The controls, named as in About.ui (ui->OKButton, ui->ProgramIcon, ...).
     std::unique_ptr<Ui::TAboutBox> ui;
+
+    // Hides the box; it stays for the next About command.
+    void OKButtonClick();
+
+    // Centres the box on the screen the first time; later it comes back where it was left.
+    void setVisible(bool visible) override;
+
+  private:
+    bool placed_ = false;
 };

@@ -1,6 +1,5 @@
 #include "Main.h"
 
-#include <QFileDialog>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QRadioButton>
@@ -11,6 +10,8 @@
 
 #include "About.h"
 #include "DriveFigures.h"
+#include "ProgramIcon.h"
+#include "SaveDialog.h"
 #include "controls/ApplicationServices.h"
 #include "controls/ButtonPictures.h"
 #include "controls/DialogKeys.h"
@@ -47,6 +48,7 @@ TMain_Form::TMain_Form(const MainServices& services, QWidget* parent)
       Services(services) {
     setFont(WindowFont());
     ui->setupUi(this);
+    setWindowIcon(ProgramIcon());
     centralWidget()->setFixedSize(kClientWidth, kClientHeight);
     setFixedSize(kClientWidth, kClientHeight + menuBar()->sizeHint().height());
     for (QLabel* label : findChildren<QLabel*>()) {
@@ -74,7 +76,7 @@ TMain_Form::TMain_Form(const MainServices& services, QWidget* parent)
     TreeScanner1.SetFileMask("*.*");
     Ftw1.StartPath = "c:\\";
     Ftw1.Filter = "*.*";
-    Export_Save = new QFileDialog(this);
+    Export_Save = new SaveDialog(Services.App, this);
     Export_Save->setAcceptMode(QFileDialog::AcceptSave);
     Export_Save->setFileMode(QFileDialog::AnyFile);
     Export_Save->setDefaultSuffix("txt");

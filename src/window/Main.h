@@ -18,9 +18,9 @@
 namespace Ui {
 class TMain_Form;
 }
-class QFileDialog;
 class QLabel;
 class QWindow;
+class SaveDialog;
 class TAboutBox;
 
 // The handlers' bodies live by topic: Main.cpp the start-up, activation, drive change,
@@ -43,7 +43,7 @@ class TMain_Form : public QMainWindow {
     TTreeScanner TreeScanner2;
     TFtw Ftw1;
     // The save dialog of the export; the export sets its filter, title and folder each time.
-    QFileDialog* Export_Save = nullptr;
+    SaveDialog* Export_Save = nullptr;
 
     // Window state. Counters of the full-tree report; Start zeroes the first four.
     std::int64_t FileCount = 0;

@@ -1,3 +1,49 @@
-#include "Main.h"
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
 
-void TMain_Form::Export_ButtonClick() {}
+#include "ExportText.h"
+#include "Main.h"
+#include "SaveDialog.h"
+#include "controls/FileWriter.h"
+#include "controls/StringGrid.h"
+#include "platform/FileSystem.h"
+#include "platform/LocalClock.h"
+#include "platform/RegionalSettings.h"
+#include "ui_Main.h"
+
+namespace {
+
+std::string Text(const QLabel& label) {
+    return label.text().toStdString();
+}
+
+}  // namespace
+
+// Writes the grid and the totals as they stand, also in the middle of a full-tree scan; the
+// window itself does not change.
+void TMain_Form::Export_ButtonClick() {
+    Export_Save->setNameFilter("TextFiles (*.Txt)");
+    Export_Save->setWindowTitle("Quillmoor: Save Results");
+    // The program's folder, without its trailing separator unless it is a root.
+    const std::string programFolder = Services.Files.HostPath(Services.Files.ProgramFolder());
+    Export_Save->setDirectory(QDir::cleanPath(QFile::decodeName(programFolder.c_str())));
+    if (!Export_Save->Execute()) return;
+
+    ExportGrid grid;
+    const StringGrid& cells = *ui->StringGrid1;
+    grid.Rows.reserve(static_cast<std::size_t>(cells.RowCount()));
+    for (int row = 0; row < cells.RowCount(); ++row) {
+        grid.Rows.push_back(
+            {cells.Cell(0, row), cells.Cell(1, row), cells.Cell(2, row), cells.Cell(3, row)});
+    }
+    grid.Mask = ui->File_Mask->text().toStdString();
+    grid.Folders = Text(*ui->lblFolders);
+    grid.Files = Text(*ui->lblFiles);
+    grid.Bytes = Text(*ui->lblBytes);
+
+    const std::string text =
+        ExportFileText(grid, Services.Clock.Now(), PatternsFrom(Services.Regional.Read()));
+    Services.Writer.WriteWhole(QFile::encodeName(Export_Save->FileName()).toStdString(), text);
+}

@@ -1,14 +1,39 @@
-#include <QWidget>
+#include <QLabel>
+#include <QLineEdit>
 
 #include "About.h"
 #include "Main.h"
+#include "controls/RadioGroup.h"
+#include "platform/FileSystem.h"
+#include "ui_Main.h"
 
-void TMain_Form::Folder_checkClick() {}
+// "Show all Folders" unlocks the file-type choice and the log option; the mask field, its
+// label, the log check mark and the log path keep their states either way.
+void TMain_Form::Folder_checkClick() {
+    const bool allFolders = ui->Folder_check->isChecked();
+    ui->Option_Group->setEnabled(allFolders);
+    ui->Check_Log->setEnabled(allFolders);
+}
 
-void TMain_Form::Option_GroupClick() {}
+void TMain_Form::Option_GroupClick() {
+    if (ui->Option_Group->ItemIndex() == 1) {
+        ui->File_Mask->setEnabled(true);
+        ui->lblFile_Type->setEnabled(true);
+        ui->File_Mask->setFocus();
+    } else {
+        ui->File_Mask->setText("*.*");
+        ui->File_Mask->setEnabled(false);
+        ui->lblFile_Type->setEnabled(false);
+    }
+}
 
-void TMain_Form::Check_LogClick() {}
+// Shows where a full-tree scan will write its log file.
+void TMain_Form::Check_LogClick() {
+    SetCaption(*ui->Log_Path,
+               ui->Check_Log->isChecked() ? Services.Files.ProgramFolder() + "results.txt" : "");
+}
 
+// From now on every activation of the main window comes from the About box and changes nothing.
 void TMain_Form::About1Click() {
     AboutShown = true;
     AboutBox->show();

@@ -1,8 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
 #include <map>
 #include <string>
 
@@ -10,52 +7,12 @@
 #include "platform/NameCodec.h"
 #include "platform/NameCollator.h"
 #include "platform/host/HostFileSystem.h"
+#include "support/HostTree.h"
 #include "support/TempFolder.h"
 #include "traversal/Traverse.h"
 #include "traversal/TreeScan.h"
 
 namespace {
-
-std::string Output(const std::string& command) {
-    std::string output;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (pipe == nullptr) return output;
-    char buffer[65536];
-    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) {
-        output.append(buffer, n);
-    }
-    ::pclose(pipe);
-    return output;
-}
-
-std::string MakeTreeTool() {
-    if (const char* source = std::getenv("SOURCE_DIR")) {
-        return std::string(source) + "/tools/make-tree";
-    }
-    return (std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() /
-            "tools/make-tree")
-        .string();
-}
-
-struct FoundEntry {
-    bool Folder = false;
-    std::int64_t Size = 0;
-};
-
-// What find lists below a folder, keyed by the host path relative to it.
-std::map<std::string, FoundEntry> FindBelow(const std::string& folder) {
-    std::map<std::string, FoundEntry> entries;
-    const std::string output = Output("find '" + folder + "' -mindepth 1 -printf '%y %s %P\\0'");
-    for (std::size_t at = 0; at < output.size();) {
-        const std::size_t end = output.find('\0', at);
-        const std::string record = output.substr(at, end - at);
-        at = end + 1;
-        const std::size_t space = record.find(' ', 2);
-        entries[record.substr(space + 1)] = {record[0] == 'd',
-                                             std::stoll(record.substr(2, space - 2))};
-    }
-    return entries;
-}
 
 // The relative host path of a drive path below `start` (which ends in "\").
 std::string RelativeHostPath(const std::string& start, const std::string& path) {

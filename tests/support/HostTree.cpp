@@ -1,0 +1,40 @@
+#include "HostTree.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+
+std::string Output(const std::string& command) {
+    std::string output;
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (pipe == nullptr) return output;
+    char buffer[65536];
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) {
+        output.append(buffer, n);
+    }
+    ::pclose(pipe);
+    return output;
+}
+
+std::string MakeTreeTool() {
+    if (const char* source = std::getenv("SOURCE_DIR")) {
+        return std::string(source) + "/tools/make-tree";
+    }
+    return (std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() /
+            "tools/make-tree")
+        .string();
+}
+
+std::map<std::string, FoundEntry> FindBelow(const std::string& folder) {
+    std::map<std::string, FoundEntry> entries;
+    const std::string output = Output("find '" + folder + "' -mindepth 1 -printf '%y %s %P\\0'");
+    for (std::size_t at = 0; at < output.size();) {
+        const std::size_t end = output.find('\0', at);
+        const std::string record = output.substr(at, end - at);
+        at = end + 1;
+        const std::size_t space = record.find(' ', 2);
+        entries[record.substr(space + 1)] = {record[0] == 'd',
+                                             std::stoll(record.substr(2, space - 2))};
+    }
+    return entries;
+}

@@ -1,0 +1,21 @@
+// Helpers for tests that scan a tree on the host: the tree maker of the tools folder, the
+// output of a shell command, and what find lists below a folder.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+
+// Everything the command writes to its standard output.
+std::string Output(const std::string& command);
+
+// The path of tools/make-tree in the source tree.
+std::string MakeTreeTool();
+
+struct FoundEntry {
+    bool Folder = false;
+    std::int64_t Size = 0;
+};
+
+// What find lists below a folder, keyed by the host path relative to it.
+std::map<std::string, FoundEntry> FindBelow(const std::string& folder);

@@ -7,6 +7,7 @@
 #include <climits>
 #include <ctime>
 #include <set>
+#include <tuple>
 
 #include "platform/FindError.h"
 #include "platform/NameCodec.h"
@@ -178,6 +179,34 @@ TEST_P(HostFileSystemTest, TimeIsPackedLocalTime) {
     ASSERT_EQ(fs_->FindFirst("D:\\*.*", faAnyFile, rec, SearchDetail::Kind), kFindOk);
     EXPECT_EQ(rec.Time, 0);
     fs_->FindClose(rec);
+}
+
+TEST_P(HostFileSystemTest, DotsAreTheSameWhileTheParentIsListed) {
+    temp_.AddFolder("p");
+    temp_.AddFolder("p/c");
+    temp_.AddFile("p/c/f");
+    ASSERT_EQ(::chmod(temp_.Make("p/c").c_str(), 0555), 0);
+    ASSERT_EQ(::chmod(temp_.Make("p").c_str(), 0555), 0);
+    const auto dots = [&] {
+        std::vector<std::tuple<std::string, std::int32_t, std::int64_t, std::int32_t>> found;
+        TSearchRec rec;
+        EXPECT_EQ(fs_->FindFirst("D:\\p\\c\\.*", faAnyFile, rec), kFindOk);
+        SearchScope scope(*fs_, rec);
+        for (int result = kFindOk; result == kFindOk; result = fs_->FindNext(rec)) {
+            found.emplace_back(rec.Name, rec.Attr, rec.Size, rec.Time);
+        }
+        return found;
+    };
+    const auto alone = dots();
+    ASSERT_EQ(alone.size(), 2u);
+    EXPECT_EQ(std::get<1>(alone[0]), faDirectory | faReadOnly);
+
+    // As a walk does it: the parent's search stands on the entry "c".
+    TSearchRec parent;
+    ASSERT_EQ(fs_->FindFirst("D:\\p\\*.*", faAnyFile, parent), kFindOk);
+    SearchScope scope(*fs_, parent);
+    while (parent.Name != "c") ASSERT_EQ(fs_->FindNext(parent), kFindOk);
+    EXPECT_EQ(dots(), alone);
 }
 
 TEST_P(HostFileSystemTest, LinksAndMountPointsAreNotEntered) {

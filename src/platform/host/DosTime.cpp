@@ -29,33 +29,54 @@ std::int64_t FloorDiv(std::int64_t a, std::int64_t b) {
     return a / b - (a % b != 0 && a < 0);
 }
 
+constexpr std::int64_t kDaySeconds = 86400;
+constexpr std::int32_t kFirst = (1 << 21) | (1 << 16);  // 1980-01-01 00:00:00
+constexpr auto kLast = static_cast<std::int32_t>((127u << 25) | (12u << 21) | (31u << 16) |
+                                                 (23u << 11) | (59u << 5) | 29u);
+
+std::uint32_t TimeBits(std::int64_t secondOfDay) {
+    const auto s = static_cast<std::uint32_t>(secondOfDay);
+    return (s / 3600) << 11 | (s % 3600 / 60) << 5 | (s % 60 / 2);
+}
+
+// The date bits of a local day, or 0 with `clamped` set when the day is outside the range.
+std::uint32_t DateBits(std::int64_t localDay, std::int32_t& clamped) {
+    const CivilDate date = CivilFromDays(localDay);
+    clamped = date.Year < 1980 ? kFirst : date.Year > 2107 ? kLast : 0;
+    if (clamped != 0) return 0;
+    return static_cast<std::uint32_t>(date.Year - 1980) << 25 | date.Month << 21 | date.Day << 16;
+}
+
+std::int32_t PackLocal(std::int64_t local) {
+    const std::int64_t day = FloorDiv(local, kDaySeconds);
+    std::int32_t clamped = 0;
+    const std::uint32_t date = DateBits(day, clamped);
+    if (clamped != 0) return clamped;
+    return static_cast<std::int32_t>(date | TimeBits(local - day * kDaySeconds));
+}
+
 }  // namespace
 
-std::int64_t DosTimePacker::UtcOffset(std::int64_t seconds) {
-    const std::int64_t block = FloorDiv(seconds, kBlockSeconds);
+const DosTimePacker::Slot& DosTimePacker::SlotOf(std::int64_t block) {
     Slot& slot = cache_[static_cast<std::uint64_t>(block) % cache_.size()];
-    if (slot.Block != block) {
-        const std::time_t t = static_cast<std::time_t>(block * kBlockSeconds);
-        std::tm local{};
-        slot.Offset = localtime_r(&t, &local) != nullptr ? local.tm_gmtoff : 0;
-        slot.Block = block;
-    }
-    return slot.Offset;
+    if (slot.Block == block) return slot;
+    const std::time_t start = static_cast<std::time_t>(block * kBlockSeconds);
+    std::tm tm{};
+    slot.Block = block;
+    slot.Offset = localtime_r(&start, &tm) != nullptr ? tm.tm_gmtoff : 0;
+    const std::int64_t local = block * kBlockSeconds + slot.Offset;
+    const std::int64_t day = FloorDiv(local, kDaySeconds);
+    const std::int64_t second = local - day * kDaySeconds;
+    slot.Date = DateBits(day, slot.Clamped);
+    slot.Second = second + kBlockSeconds <= kDaySeconds ? static_cast<std::int32_t>(second) : -1;
+    return slot;
 }
 
 std::int32_t DosTimePacker::Pack(std::int64_t seconds) {
-    constexpr std::int64_t kDaySeconds = 86400;
-    const std::int64_t local = seconds + UtcOffset(seconds);
-    const CivilDate date = CivilFromDays(FloorDiv(local, kDaySeconds));
-    if (date.Year < 1980) return (1 << 21) | (1 << 16);
-    if (date.Year > 2107) {
-        return static_cast<std::int32_t>((127u << 25) | (12u << 21) | (31u << 16) | (23u << 11) |
-                                         (59u << 5) | 29u);
-    }
-    const std::int64_t ofDay = local - FloorDiv(local, kDaySeconds) * kDaySeconds;
-    const auto packed = (static_cast<std::uint32_t>(date.Year - 1980) << 25) | (date.Month << 21) |
-                        (date.Day << 16) | (static_cast<std::uint32_t>(ofDay / 3600) << 11) |
-                        (static_cast<std::uint32_t>(ofDay % 3600 / 60) << 5) |
-                        static_cast<std::uint32_t>(ofDay % 60 / 2);
-    return static_cast<std::int32_t>(packed);
+    const std::int64_t block = FloorDiv(seconds, kBlockSeconds);
+    const Slot& slot = SlotOf(block);
+    if (slot.Second < 0) return PackLocal(seconds + slot.Offset);
+    if (slot.Clamped != 0) return slot.Clamped;
+    return static_cast<std::int32_t>(slot.Date |
+                                     TimeBits(slot.Second + (seconds - block * kBlockSeconds)));
 }

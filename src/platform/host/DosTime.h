@@ -13,13 +13,18 @@ class DosTimePacker {
     std::int32_t Pack(std::int64_t seconds);
 
   private:
-    // Zones change their offset on quarter hours only, so one block has one offset.
+    // Zones change their offset on quarter hours only, so one block has one offset and, when
+    // the offset is whole quarter hours, lies within one local day.
     static constexpr std::int64_t kBlockSeconds = 15 * 60;
     struct Slot {
         std::int64_t Block = std::numeric_limits<std::int64_t>::min();
         std::int64_t Offset = 0;
+        std::uint32_t Date = 0;    // the date bits of the block's local day
+        std::int32_t Second = -1;  // local second of that day at the block's start; -1 when
+                                   // the block crosses a local midnight
+        std::int32_t Clamped = 0;  // the value of the whole block when it is outside the range
     };
-    std::int64_t UtcOffset(std::int64_t seconds);
+    const Slot& SlotOf(std::int64_t block);
 
     std::array<Slot, 256> cache_{};
 };

@@ -97,8 +97,7 @@ bool FolderLister::KindOfEntry(const SearchedFolder& folder, std::string_view ho
 }
 
 void FolderLister::AddDots(const SearchedFolder& folder, std::string_view pattern,
-                           std::int32_t mask, SearchDetail detail,
-                           std::vector<ListedEntry>& entries) {
+                           std::int32_t mask, SearchDetail detail, Listing& listing) {
     if (folder.DriveRoot) return;
     for (const char* dots : {".", ".."}) {
         if (!MatchesPattern(pattern, dots)) continue;
@@ -106,22 +105,28 @@ void FolderLister::AddDots(const SearchedFolder& folder, std::string_view patter
         entry.Rec.Name = dots;
         entry.Rec.Attr = faDirectory;
         const bool self = entry.Rec.Name == ".";
-        if (detail == SearchDetail::Full &&
-            !StatEntry(folder, self ? "" : "..", self ? AT_EMPTY_PATH : kNoFollow, entry.Rec)) {
+        if (const TSearchRec* known = self ? folder.Self : folder.Parent;
+            detail == SearchDetail::Full && known != nullptr) {
+            entry.Rec.Attr |= known->Attr & faReadOnly;
+            entry.Rec.Size = known->Size;
+            entry.Rec.Time = known->Time;
+        } else if (detail == SearchDetail::Full &&
+                   !StatEntry(folder, self ? "" : "..", self ? AT_EMPTY_PATH : kNoFollow,
+                              entry.Rec)) {
             continue;
         }
-        if (PassesMask(entry.Rec.Attr, mask)) entries.push_back(std::move(entry));
+        if (PassesMask(entry.Rec.Attr, mask)) listing.Add(std::move(entry));
     }
 }
 
 int FolderLister::List(const SearchedFolder& folder, std::string_view pattern, std::int32_t mask,
-                       SearchDetail detail, std::vector<ListedEntry>& entries) {
-    entries.clear();
+                       SearchDetail detail, Listing& listing) {
+    listing.Clear();
     const bool full = detail == SearchDetail::Full;
     const bool mountsBelow = !full && mounts_.HasMountBelow(folder.HostPath);
 
-    AddDots(folder, pattern, mask, detail, entries);
-    const std::size_t firstNamed = entries.size();
+    AddDots(folder, pattern, mask, detail, listing);
+    const std::size_t firstNamed = listing.Size();
     const int error =
         reader_.ForEach(folder.Fd, [&](std::string_view hostName, unsigned char type) {
             std::string name = DecodeName(hostName);
@@ -132,20 +137,22 @@ int FolderLister::List(const SearchedFolder& folder, std::string_view pattern, s
                                     : KindOfEntry(folder, hostName, type, mountsBelow, entry.Rec);
             if (!known || !PassesMask(entry.Rec.Attr, mask)) return;
             entry.Key = ListingKey(entry.Rec.Name);
-            entries.push_back(std::move(entry));
+            listing.Add(std::move(entry));
         });
-    std::sort(entries.begin() + static_cast<std::ptrdiff_t>(firstNamed), entries.end(),
-              [](const ListedEntry& a, const ListedEntry& b) {
-                  return std::tie(a.Key, a.Rec.Name) < std::tie(b.Key, b.Rec.Name);
+    const std::vector<ListedEntry>& entries = listing.Entries;
+    std::sort(listing.Order.begin() + static_cast<std::ptrdiff_t>(firstNamed), listing.Order.end(),
+              [&](std::uint32_t a, std::uint32_t b) {
+                  return std::tie(entries[a].Key, entries[a].Rec.Name) <
+                         std::tie(entries[b].Key, entries[b].Rec.Name);
               });
     return error;
 }
 
 void FolderLister::Lookup(const SearchedFolder& folder, std::string_view name, std::int32_t mask,
-                          SearchDetail detail, std::vector<ListedEntry>& entries) {
-    entries.clear();
+                          SearchDetail detail, Listing& listing) {
+    listing.Clear();
     if (name == "." || name == "..") {
-        AddDots(folder, name, mask, detail, entries);
+        AddDots(folder, name, mask, detail, listing);
         return;
     }
     const std::string hostName = EncodeName(name);
@@ -164,5 +171,5 @@ void FolderLister::Lookup(const SearchedFolder& folder, std::string_view name, s
         entry.Rec.Size = 0;
         entry.Rec.Time = 0;
     }
-    if (PassesMask(entry.Rec.Attr, mask)) entries.push_back(std::move(entry));
+    if (PassesMask(entry.Rec.Attr, mask)) listing.Add(std::move(entry));
 }

@@ -18,12 +18,34 @@ struct ListedEntry {
     TSearchRec Rec;
 };
 
+// The entries of one search and the order in which it gives them: sorting moves indices, not
+// entries.
+struct Listing {
+    std::vector<ListedEntry> Entries;
+    std::vector<std::uint32_t> Order;
+
+    void Clear() {
+        Entries.clear();
+        Order.clear();
+    }
+    void Add(ListedEntry entry) {
+        Order.push_back(static_cast<std::uint32_t>(Entries.size()));
+        Entries.push_back(std::move(entry));
+    }
+    std::size_t Size() const { return Order.size(); }
+    ListedEntry& operator[](std::size_t position) { return Entries[Order[position]]; }
+};
+
 // The open folder a search lists, and what is known of it.
 struct SearchedFolder {
     int Fd = -1;
     bool DriveRoot = false;
     std::uint64_t Volume = 0;  // of the drive: a folder is only ever opened on its own drive
     std::string HostPath;      // for the mount-point rule of a Kind search
+    // The records of the folder itself and of its parent when the search that listed the
+    // parent still holds them; else they are asked of the host.
+    const TSearchRec* Self = nullptr;
+    const TSearchRec* Parent = nullptr;
 };
 
 class FolderLister {
@@ -33,12 +55,12 @@ class FolderLister {
     // The entries of `folder` that match the wildcard `pattern` and pass `mask`: "." and ".."
     // first (not in a drive root), then by key and name. Returns 0 or the errno of the read.
     int List(const SearchedFolder& folder, std::string_view pattern, std::int32_t mask,
-             SearchDetail detail, std::vector<ListedEntry>& entries);
+             SearchDetail detail, Listing& listing);
 
     // The entry named `name` (exact name first, then without regard to case), if it passes
     // `mask`.
     void Lookup(const SearchedFolder& folder, std::string_view name, std::int32_t mask,
-                SearchDetail detail, std::vector<ListedEntry>& entries);
+                SearchDetail detail, Listing& listing);
 
   private:
     // Fills `rec` but its name from statx of `hostName` in the folder (Full detail); false,
@@ -49,7 +71,7 @@ class FolderLister {
     bool KindOfEntry(const SearchedFolder& folder, std::string_view hostName, unsigned char type,
                      bool mountsBelow, TSearchRec& rec) const;
     void AddDots(const SearchedFolder& folder, std::string_view pattern, std::int32_t mask,
-                 SearchDetail detail, std::vector<ListedEntry>& entries);
+                 SearchDetail detail, Listing& listing);
 
     DirectoryReader& reader_;
     const MountTable& mounts_;

@@ -54,9 +54,9 @@ int FolderResolver::OpenChild(const DriveRoot& root, int at, const char* hostNam
     return fd;
 }
 
-int FolderResolver::Open(const DriveRoot& root, const std::vector<std::string>& names, int flags,
-                         UniqueFd& folder, std::vector<std::string>& actualNames) {
-    if (!useOpenat2_) return OpenByEachName(root, names, flags, folder, actualNames);
+int FolderResolver::Open(const DriveRoot& root, std::vector<std::string>& names, int flags,
+                         UniqueFd& folder) {
+    if (!useOpenat2_) return OpenByEachName(root, names, flags, folder);
 
     std::string relative = names.empty() ? "." : "";
     for (const std::string& name : names) {
@@ -66,17 +66,15 @@ int FolderResolver::Open(const DriveRoot& root, const std::vector<std::string>& 
         relative += hostName;
     }
     const int fd = Openat2(root.Fd.Get(), relative.c_str(), flags);
-    if (fd == -ENOENT) return OpenByEachName(root, names, flags, folder, actualNames);
+    if (fd == -ENOENT) return OpenByEachName(root, names, flags, folder);
     if (fd < 0) return FindErrorOf(-fd);
     folder.Reset(fd);
-    actualNames = names;
     return kFindOk;
 }
 
-int FolderResolver::OpenByEachName(const DriveRoot& root, const std::vector<std::string>& names,
-                                   int flags, UniqueFd& folder,
-                                   std::vector<std::string>& actualNames) {
-    actualNames.clear();
+int FolderResolver::OpenByEachName(const DriveRoot& root, std::vector<std::string>& names,
+                                   int flags, UniqueFd& folder) {
+    std::vector<std::string> actualNames;
     UniqueFd current;
     const auto at = [&] { return current.Valid() ? current.Get() : root.Fd.Get(); };
     for (const std::string& name : names) {
@@ -101,5 +99,6 @@ int FolderResolver::OpenByEachName(const DriveRoot& root, const std::vector<std:
     const int fd = OpenChild(root, at(), ".", flags);
     if (fd < 0) return FindErrorOf(-fd);
     folder.Reset(fd);
+    names = std::move(actualNames);
     return kFindOk;
 }

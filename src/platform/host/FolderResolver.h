@@ -25,16 +25,15 @@ class FolderResolver {
     static bool Openat2Available();
 
     // Opens the folder `names` below `root` with `flags` (O_RDONLY or O_PATH). Returns kFindOk,
-    // the descriptor in `folder` and the names as they are on disk in `actualNames`, or an
-    // error code: a link or a mount point on the way gives kErrorNotSameDevice.
-    int Open(const DriveRoot& root, const std::vector<std::string>& names, int flags,
-             UniqueFd& folder, std::vector<std::string>& actualNames);
+    // the descriptor in `folder` and in `names` the names as they are on disk, or an error
+    // code: a link or a mount point on the way gives kErrorNotSameDevice.
+    int Open(const DriveRoot& root, std::vector<std::string>& names, int flags, UniqueFd& folder);
 
   private:
     // Opens the folder `hostName` inside `at`; returns the descriptor or -errno.
     int OpenChild(const DriveRoot& root, int at, const char* hostName, int flags) const;
-    int OpenByEachName(const DriveRoot& root, const std::vector<std::string>& names, int flags,
-                       UniqueFd& folder, std::vector<std::string>& actualNames);
+    int OpenByEachName(const DriveRoot& root, std::vector<std::string>& names, int flags,
+                       UniqueFd& folder);
 
     DirectoryReader& reader_;
     bool useOpenat2_;

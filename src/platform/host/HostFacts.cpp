@@ -1,5 +1,6 @@
 #include "HostFacts.h"
 
+#include <algorithm>
 #include <cerrno>
 
 #include "platform/FindError.h"
@@ -31,6 +32,6 @@ std::uint64_t VolumeOf(const struct statx& st) {
 }
 
 bool IsHostName(const std::string& hostName) {
-    return !hostName.empty() &&
-           hostName.find_first_of(std::string_view("/\0", 2)) == std::string::npos;
+    return !hostName.empty() && std::none_of(hostName.begin(), hostName.end(),
+                                             [](char c) { return c == '/' || c == '\0'; });
 }

@@ -5,6 +5,7 @@
 #include <sys/statvfs.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <climits>
 
 #include "HostFacts.h"
@@ -17,8 +18,9 @@ std::size_t LetterIndex(char letter) {
     return static_cast<std::size_t>(letter - 'a');
 }
 
-void FillRecord(TSearchRec& rec, ListedEntry& entry) {
-    rec.Name = std::move(entry.Rec.Name);
+// Copies rather than moves the name: the entry may yet give a sub-folder its "." record.
+void FillRecord(TSearchRec& rec, const ListedEntry& entry) {
+    rec.Name = entry.Rec.Name;
     rec.Attr = entry.Rec.Attr;
     rec.Size = entry.Rec.Size;
     rec.Time = entry.Rec.Time;
@@ -64,55 +66,97 @@ const DriveRoot* HostFileSystem::Root(char letter) {
     return &*root;
 }
 
-int HostFileSystem::OpenFolder(const DrivePath& path, int flags, UniqueFd& folder,
-                               std::vector<std::string>& actualNames) {
+int HostFileSystem::OpenFolder(DrivePath& path, int flags, UniqueFd& folder) {
     if (mounts_.Drive(path.Drive) == nullptr) return kErrorPathNotFound;
     const DriveRoot* root = Root(path.Drive);
     if (root == nullptr) return kErrorNotReady;
-    return resolver_.Open(*root, path.Components, flags, folder, actualNames);
+    return resolver_.Open(*root, path.Components, flags, folder);
+}
+
+void HostFileSystem::KnownDots(const DrivePath& path, SearchedFolder& folder) {
+    // A walk lists a folder right after the search of its parent gave the folder's entry:
+    // that entry holds the folder's own record, and the parent's "." the record of "..".
+    if (path.Components.empty()) return;
+    for (auto it = searches_.rbegin(); it != searches_.rend(); ++it) {
+        const DrivePath& parent = it->Folder;
+        if (parent.Drive != path.Drive || parent.Components.size() + 1 != path.Components.size() ||
+            !std::equal(parent.Components.begin(), parent.Components.end(),
+                        path.Components.begin())) {
+            continue;
+        }
+        const ListedEntry& given = it->Found[it->Next - 1];
+        if (given.Rec.Name == path.Components.back() && (given.Rec.Attr & faDirectory) != 0) {
+            folder.Self = &given.Rec;
+        }
+        const ListedEntry& first = it->Found[0];
+        if (first.Rec.Name == ".") folder.Parent = &first.Rec;
+        return;
+    }
+}
+
+int HostFileSystem::Collect(const std::string& spec, std::int32_t attr, SearchDetail detail,
+                            Listing& listing, DrivePath& path) {
+    const SplitSpecification split = SplitSpec(spec);
+    std::optional<DrivePath> resolved = Resolve(split.Folder);
+    if (!resolved) return kErrorPathNotFound;
+    path = std::move(*resolved);
+    UniqueFd fd;
+    const int opened = OpenFolder(path, O_RDONLY, fd);
+    if (opened != kFindOk) return opened;
+    if (split.Pattern.empty()) return kErrorFileNotFound;
+
+    SearchedFolder folder{fd.Get(), path.Components.empty(), Root(path.Drive)->Volume,
+                          detail == SearchDetail::Kind ? mounts_.HostPathOf(path) : ""};
+    if (HasWildcard(split.Pattern)) {
+        if (detail == SearchDetail::Full) KnownDots(path, folder);
+        const int error = lister_.List(folder, split.Pattern, attr, detail, listing);
+        if (error != 0) return FindErrorOf(error);
+    } else {
+        lister_.Lookup(folder, split.Pattern, attr, detail, listing);
+    }
+    return listing.Size() == 0 ? kErrorFileNotFound : kFindOk;
 }
 
 int HostFileSystem::FindFirst(const std::string& spec, std::int32_t attr, TSearchRec& rec,
                               SearchDetail detail) {
-    const SplitSpecification split = SplitSpec(spec);
-    std::optional<DrivePath> path = Resolve(split.Folder);
-    if (!path) return kErrorPathNotFound;
-    UniqueFd fd;
-    std::vector<std::string> actualNames;
-    const int opened = OpenFolder(*path, O_RDONLY, fd, actualNames);
-    if (opened != kFindOk) return opened;
-    if (split.Pattern.empty()) return kErrorFileNotFound;
-
-    path->Components = std::move(actualNames);
-    SearchedFolder folder{fd.Get(), path->Components.empty(), Root(path->Drive)->Volume,
-                          detail == SearchDetail::Kind ? mounts_.HostPathOf(*path) : ""};
-    Search search;
-    if (HasWildcard(split.Pattern)) {
-        const int error = lister_.List(folder, split.Pattern, attr, detail, search.Entries);
-        if (error != 0) return FindErrorOf(error);
-    } else {
-        lister_.Lookup(folder, split.Pattern, attr, detail, search.Entries);
+    // Listings are reused from closed searches, so a walk does not grow one per folder.
+    Listing listing;
+    if (!spareListings_.empty()) {
+        listing = std::move(spareListings_.back());
+        spareListings_.pop_back();
     }
-    if (search.Entries.empty()) return kErrorFileNotFound;
-
-    FillRecord(rec, search.Entries.front());
-    search.Next = 1;
+    DrivePath folder;
+    const int code = Collect(spec, attr, detail, listing, folder);
+    if (code != kFindOk) {
+        spareListings_.push_back(std::move(listing));
+        return code;
+    }
+    FillRecord(rec, listing[0]);
     rec.Handle = ++lastHandle_;
-    searches_.emplace(rec.Handle, std::move(search));
+    searches_.push_back({rec.Handle, std::move(listing), 1, std::move(folder)});
     return kFindOk;
 }
 
+HostFileSystem::Search* HostFileSystem::OpenSearch(FindHandle handle) {
+    // Searches nest: the one asked for is nearly always the newest.
+    const auto it = std::find_if(searches_.rbegin(), searches_.rend(),
+                                 [&](const Search& search) { return search.Handle == handle; });
+    return it == searches_.rend() ? nullptr : &*it;
+}
+
 int HostFileSystem::FindNext(TSearchRec& rec) {
-    const auto it = searches_.find(rec.Handle);
-    if (it == searches_.end() || it->second.Next == it->second.Entries.size()) {
-        return kErrorNoMoreFiles;
-    }
-    FillRecord(rec, it->second.Entries[it->second.Next++]);
+    Search* search = OpenSearch(rec.Handle);
+    if (search == nullptr || search->Next == search->Found.Size()) return kErrorNoMoreFiles;
+    FillRecord(rec, search->Found[search->Next++]);
     return kFindOk;
 }
 
 void HostFileSystem::FindClose(TSearchRec& rec) {
-    searches_.erase(rec.Handle);
+    if (Search* search = OpenSearch(rec.Handle)) {
+        search->Found.Clear();
+        spareListings_.push_back(std::move(search->Found));
+        searches_.erase(searches_.begin() + (search - searches_.data()));
+    }
     rec.Handle = kNoSearch;
 }
 
@@ -124,11 +168,9 @@ int HostFileSystem::SetCurrentDirectory(const std::string& path) {
     std::optional<DrivePath> target = Resolve(path);
     if (!target) return kErrorPathNotFound;
     UniqueFd fd;
-    std::vector<std::string> actualNames;
-    const int opened = OpenFolder(*target, O_PATH, fd, actualNames);
+    const int opened = OpenFolder(*target, O_PATH, fd);
     if (opened != kFindOk) return opened;
     if (::fchdir(fd.Get()) != 0) return FindErrorOf(errno);
-    target->Components = std::move(actualNames);
     working_ = *target;
     remembered_[LetterIndex(target->Drive)] = std::move(*target);
     return kFindOk;

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <array>
-#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -40,16 +39,26 @@ class HostFileSystem : public FileSystem {
 
   private:
     struct Search {
-        std::vector<ListedEntry> Entries;
+        FindHandle Handle = kNoSearch;
+        Listing Found;
         std::size_t Next = 0;
+        DrivePath Folder;  // with the names as they are on disk
     };
+
+    // Fills `listing` with what `spec` finds in the folder `path`; kFindOk when there is at
+    // least one entry.
+    int Collect(const std::string& spec, std::int32_t attr, SearchDetail detail, Listing& listing,
+                DrivePath& path);
+    // Takes the records of "." and ".." of `path` from the search that is listing its parent.
+    void KnownDots(const DrivePath& path, SearchedFolder& folder);
+    Search* OpenSearch(FindHandle handle);
 
     DrivePath RememberedFolder(char letter) const;
     std::optional<DrivePath> Resolve(const std::string& path) const;
     // The open root of a drive; nothing when the drive is unknown or its root will not open.
     const DriveRoot* Root(char letter);
-    int OpenFolder(const DrivePath& path, int flags, UniqueFd& folder,
-                   std::vector<std::string>& actualNames);
+    // Opens the folder `path`; its names become the names as they are on disk.
+    int OpenFolder(DrivePath& path, int flags, UniqueFd& folder);
 
     MountTable mounts_;
     DirectoryReader reader_;
@@ -60,6 +69,7 @@ class HostFileSystem : public FileSystem {
     // The working folder, kept as the path that was set, as Windows keeps it; the process's
     // own working folder follows it.
     DrivePath working_;
-    std::map<FindHandle, Search> searches_;
+    std::vector<Search> searches_;  // open searches, the newest last
+    std::vector<Listing> spareListings_;
     FindHandle lastHandle_ = kNoSearch;
 };

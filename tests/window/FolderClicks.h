@@ -1,0 +1,22 @@
+// Opening a folder in the folder list the way the user does, for window tests on any file
+// system: one double-click per level, from the entry that leads towards the folder.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QListWidget>
+#include <QTest>
+#include <string>
+
+#include "controls/DirectoryListBox.h"
+
+inline void OpenFolder(DirectoryListBox& list, const std::string& path) {
+    while (list.Directory() != path) {
+        int row = list.count() - 1;
+        while (row >= 0 && !path.starts_with(list.EntryPath(row))) --row;
+        ASSERT_GE(row, 0) << "no entry leads to " << path;
+        QListWidgetItem* item = list.item(row);
+        list.scrollToItem(item);
+        QTest::mouseDClick(list.viewport(), Qt::LeftButton, {}, list.visualItemRect(item).center());
+    }
+}

@@ -1,0 +1,331 @@
+// The full-tree report on the in-memory volume: one row per folder, the totals, the log file,
+// the masks, Stop, the log option, failures of the walk and of the log, and a close mid-scan.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QRadioButton>
+
+#include "FolderClicks.h"
+#include "WindowFixture.h"
+#include "controls/DirectoryListBox.h"
+#include "controls/KindButton.h"
+#include "controls/RadioGroup.h"
+
+namespace {
+
+using Table = std::vector<std::vector<std::string>>;
+const std::vector<std::string> kHeader = {"Drive C:\\", "Sub-Folders", "Files", "File-Size (MB)"};
+const std::string kLogPath = "C:\\Program\\results.txt";
+const std::string kOldLog = "an earlier log\r\n";
+
+class FullTreeReportTest : public WindowFixture {
+  protected:
+    // Opens the window with "Show all Folders" checked, on `folder`.
+    void OpenOn(const std::string& folder) {
+        Open();
+        OpenFolder(Get<DirectoryListBox>("DirectoryListBox1"), folder);
+        Click("Folder_check");
+    }
+    // "Only specific files" with `mask` typed into the mask field.
+    void TypeMask(const std::string& mask) {
+        QTest::mouseClick(Get<RadioGroup>("Option_Group").Button(1), Qt::LeftButton);
+        auto& field = Get<QLineEdit>("File_Mask");
+        field.selectAll();
+        QTest::keyClick(&field, Qt::Key_Backspace);
+        QTest::keyClicks(&field, QString::fromStdString(mask));
+    }
+    void Start() { Click("BtnGo"); }
+    std::vector<std::string> Totals() const {
+        return {Caption("lblFiles"), Caption("lblFolders"), Caption("lblBytes")};
+    }
+    bool LogWritten() const { return Writer.Files.contains(kLogPath); }
+    const std::string& LogFile() { return Writer.Files[kLogPath]; }
+
+    // Runs `action` right after the scanner reported the file or entered the folder `path`,
+    // as if the user acted in the pump between two steps of the walk; an empty action is none.
+    void AtFile(const std::string& path, std::function<void()> action) {
+        HookScanner();
+        fileActions_[path] = std::move(action);
+    }
+    void AtFolder(const std::string& path, std::function<void()> action) {
+        HookScanner();
+        folderActions_[path] = std::move(action);
+    }
+    // The window as every end of a scan leaves it.
+    void ExpectIdle() {
+        const auto& start = Get<KindButton>("BtnGo");
+        EXPECT_EQ(start.text(), "&Start");
+        EXPECT_TRUE(start.IsDefault());
+        EXPECT_FALSE(App.Cursor().Shown());
+        EXPECT_FALSE(Form->TreeScanner1.SearchInProgress());
+        EXPECT_TRUE(Form->updatesEnabled());
+        EXPECT_TRUE(Get<QComboBox>("DriveComboBox1").isEnabled());
+    }
+
+  private:
+    using Actions = std::map<std::string, std::function<void()>>;
+
+    void HookScanner() {
+        if (hooked_) return;
+        hooked_ = true;
+        TTreeScanner& scanner = Form->TreeScanner1;
+        scanner.OnFileFound = Hook(scanner.OnFileFound, fileActions_);
+        scanner.OnDirectoryFound = Hook(scanner.OnDirectoryFound, folderActions_);
+    }
+    static TNotifyEvent Hook(TNotifyEvent handler, const Actions& actions) {
+        return [handler, &actions](TTreeScanner& sender) {
+            handler(sender);
+            const auto found = actions.find(sender.FileFound());
+            if (found != actions.end() && found->second) found->second();
+        };
+    }
+
+    bool hooked_ = false;
+    Actions fileActions_;
+    Actions folderActions_;
+};
+
+// C:\Data with a.txt, X (b.txt, Z with c.txt) and Y (d.txt).
+class WorkedExampleTest : public FullTreeReportTest {
+  protected:
+    void SetUp() override {
+        Volume.AddFile("C:\\Data\\a.txt", 2048000);
+        Volume.AddFile("C:\\Data\\X\\b.txt", 512000);
+        Volume.AddFile("C:\\Data\\X\\Z\\c.txt", 0);
+        Volume.AddFile("C:\\Data\\Y\\d.txt", 1024000);
+        OpenOn("C:\\Data");
+    }
+};
+
+const Table kExampleRows = {kHeader,
+                            {"Data", "3", "1", "2.00"},
+                            {"X", "1", "1", "0.50"},
+                            {"Z", "NO SUBS", "1", "0.00"},
+                            {"Y", "NO SUBS", "1", "1.00"}};
+
+const std::string kExampleLog =
+    "----C:\\Data\\----\r\nC:\\Data\\a.txt\r\n"
+    "----C:\\Data\\X\\----\r\nC:\\Data\\X\\b.txt\r\n"
+    "----C:\\Data\\X\\Z\\----\r\nC:\\Data\\X\\Z\\c.txt\r\n"
+    "----C:\\Data\\Y\\----\r\nC:\\Data\\Y\\d.txt\r\n";
+
+TEST_F(WorkedExampleTest, RowsTotalsAndLog) {
+    Click("Check_Log");
+    Start();
+    EXPECT_EQ(Rows(), kExampleRows);
+    EXPECT_EQ(Totals(), (std::vector<std::string>{"4", "4", "3.50 MB"}));
+    EXPECT_EQ(LogFile(), kExampleLog);
+    EXPECT_TRUE(Get<QWidget>("Export_Button").isEnabled());
+    ExpectIdle();
+}
+
+TEST_F(WorkedExampleTest, WindowWhileTheScanRuns) {
+    std::vector<std::string> captionsInX, totalsInY;
+    bool cancelKind = false, drivesEnabled = true;
+    Table rowsInZ;
+    AtFile("C:\\Data\\X\\b.txt", [&] {
+        captionsInX.push_back(Get<KindButton>("BtnGo").text().toStdString());
+        cancelKind = Get<KindButton>("BtnGo").IsCancel();
+        drivesEnabled = Get<QComboBox>("DriveComboBox1").isEnabled();
+    });
+    AtFile("C:\\Data\\X\\Z\\c.txt", [&] { rowsInZ = Rows(); });
+    AtFolder("C:\\Data\\Y\\", [&] { totalsInY = Totals(); });
+    Start();
+    EXPECT_EQ(captionsInX, std::vector<std::string>{"Stop"});
+    EXPECT_TRUE(cancelKind);
+    EXPECT_FALSE(drivesEnabled);
+    // The open row below the folder whose files are reported.
+    EXPECT_EQ(
+        rowsInZ,
+        (Table{kHeader, kExampleRows[1], kExampleRows[2], kExampleRows[3], {"", "", "", ""}}));
+    // Refreshed at the end of X.
+    EXPECT_EQ(totalsInY, (std::vector<std::string>{"3", "3", "2.50 MB"}));
+}
+
+TEST_F(WorkedExampleTest, SecondPressOnlyStops) {
+    int starts = 0;
+    AtFolder("C:\\Data\\", [&] { ++starts; });
+    AtFile("C:\\Data\\a.txt", [&] { Start(); });
+    Start();
+    EXPECT_EQ(starts, 1);
+    EXPECT_EQ(Rows(), (Table{kHeader, {"Data", "0", "1", "2.00"}}));
+    ExpectIdle();
+}
+
+TEST_F(WorkedExampleTest, EscStopsWhileAFoldersFilesAreReported) {
+    Volume.AddFile("C:\\Data\\X\\b2.txt", 1024000);
+    Click("Check_Log");
+    AtFile("C:\\Data\\X\\b.txt", [&] { Press(Qt::Key_Escape); });
+    Start();
+    // X's other file still counts; Z and Y are never entered. X keeps its nested count.
+    EXPECT_EQ(Rows(), (Table{kHeader, {"Data", "1", "1", "2.00"}, {"X", "1", "2", "1.50"}}));
+    EXPECT_EQ(Totals(), (std::vector<std::string>{"3", "2", "3.50 MB"}));
+    EXPECT_EQ(LogFile(),
+              "----C:\\Data\\----\r\nC:\\Data\\a.txt\r\n"
+              "----C:\\Data\\X\\----\r\nC:\\Data\\X\\b.txt\r\nC:\\Data\\X\\b2.txt\r\n");
+    ExpectIdle();
+}
+
+TEST_F(WorkedExampleTest, StopWaitingBeforeTheWalkBegins) {
+    Click("Check_Log");
+    Start();
+    const std::vector<std::string> before = Totals();
+    QMetaObject::invokeMethod(
+        Form.get(), [this] { Start(); }, Qt::QueuedConnection);
+    Start();
+    EXPECT_EQ(Rows(), Table{kHeader});
+    EXPECT_EQ(Totals(), before);
+    EXPECT_EQ(LogFile(), "");
+    ExpectIdle();
+}
+
+TEST_F(WorkedExampleTest, LogOptionOffLeavesAnEarlierLog) {
+    Writer.Files[kLogPath] = kOldLog;
+    Start();
+    EXPECT_EQ(LogFile(), kOldLog);
+}
+
+// The option is read when the walk is over.
+TEST_F(WorkedExampleTest, LogOptionToggledDuringTheScan) {
+    for (const bool checkedAtStart : {false, true}) {
+        Writer.Files.clear();
+        if (Get<QCheckBox>("Check_Log").isChecked() != checkedAtStart) Click("Check_Log");
+        AtFolder("C:\\Data\\Y\\", [&] { Click("Check_Log"); });
+        Start();
+        EXPECT_EQ(LogWritten(), !checkedAtStart) << checkedAtStart;
+        AtFolder("C:\\Data\\Y\\", nullptr);
+    }
+}
+
+TEST_F(WorkedExampleTest, LogThatCannotBeWritten) {
+    Writer.Files[kLogPath] = kOldLog;
+    Writer.Failing.insert(kLogPath);
+    Click("Check_Log");
+    Start();
+    ASSERT_EQ(App.Boxes.size(), 1u);
+    EXPECT_EQ(App.Boxes[0].Icon, QMessageBox::Critical);
+    EXPECT_TRUE(App.Boxes[0].Text.contains(QString::fromStdString(kLogPath)));
+    EXPECT_EQ(LogFile(), kOldLog);
+    EXPECT_EQ(Rows(), kExampleRows);
+    EXPECT_TRUE(Get<QWidget>("Export_Button").isEnabled());
+    ExpectIdle();
+}
+
+TEST_F(WorkedExampleTest, ErrorDuringTheWalk) {
+    Writer.Files[kLogPath] = kOldLog;
+    Click("Check_Log");
+    AtFile("C:\\Data\\X\\b.txt", [] { throw std::runtime_error("The walk broke"); });
+    Start();
+    ASSERT_EQ(App.Boxes.size(), 1u);
+    EXPECT_EQ(App.Boxes[0].Text, "The walk broke.");
+    // The rows written so far stay, the open row goes; no log, no Export from this scan.
+    EXPECT_EQ(Rows(), (Table{kHeader, {"Data", "3", "1", "2.00"}, {"X", "1", "1", "0.50"}}));
+    EXPECT_EQ(LogFile(), kOldLog);
+    EXPECT_FALSE(Get<QWidget>("Export_Button").isEnabled());
+    ExpectIdle();
+
+    AtFile("C:\\Data\\X\\b.txt", nullptr);
+    Start();
+    EXPECT_EQ(Rows(), kExampleRows);
+}
+
+TEST_F(WorkedExampleTest, CloseDuringTheNestedCount) {
+    Writer.Files[kLogPath] = kOldLog;
+    Click("Check_Log");
+    int nestedAfterClose = 0;
+    bool closed = false;
+    const TNotifyEvent count = Form->TreeScanner2.OnDirectoryFound;
+    Form->TreeScanner2.OnDirectoryFound = [&](TTreeScanner& sender) {
+        count(sender);
+        if (closed) {
+            ++nestedAfterClose;
+        } else if (sender.FileFound() == "C:\\Data\\X\\") {
+            closed = true;
+            Click("BitBtn1");
+        }
+    };
+    Start();
+    EXPECT_EQ(nestedAfterClose, 0);
+    EXPECT_FALSE(Form->isVisible());
+    EXPECT_EQ(Form->FolderCount, 1);
+    EXPECT_EQ(LogFile(), kOldLog);
+    EXPECT_FALSE(Form->TreeScanner1.SearchInProgress());
+}
+
+TEST_F(FullTreeReportTest, DriveRootAndFoldersWithoutFilesOrSubFolders) {
+    Volume.AddFolder("C:\\Empty");
+    Volume.AddFile("C:\\Full\\f.bin", 512000);
+    Open();
+    Click("Folder_check");
+    Start();
+    EXPECT_EQ(Rows(), (Table{kHeader,
+                             {"\\", "2", "", "NO FILES"},
+                             {"Empty", "NO SUBS", "", "NO FILES"},
+                             {"Full", "NO SUBS", "1", "0.50"}}));
+}
+
+TEST_F(FullTreeReportTest, StartingFolderWithoutSubFolders) {
+    Volume.AddFile("C:\\Leaf\\f.bin", 10);
+    OpenOn("C:\\Leaf");
+    Start();
+    EXPECT_EQ(Rows(), (Table{kHeader, {"Leaf", "0", "1", "0.00"}}));
+}
+
+TEST_F(FullTreeReportTest, FilesWhoseSecondLookupFails) {
+    Volume.AddFile("C:\\Data\\a.txt", 1024000);
+    Volume.AddFile("C:\\Data\\b.txt", 1024000);
+    Volume.FailLookups("C:\\Data\\a.txt");
+    Volume.FailLookups("C:\\Data\\b.txt");
+    OpenOn("C:\\Data");
+    Click("Check_Log");
+    Start();
+    EXPECT_EQ(Rows(), (Table{kHeader, {"Data", "0", "0", "0.00"}}));
+    EXPECT_EQ(Totals(), (std::vector<std::string>{"2", "1", "0.00 MB"}));
+    EXPECT_EQ(LogFile(), "----C:\\Data\\----\r\nC:\\Data\\a.txt\r\nC:\\Data\\b.txt\r\n");
+}
+
+// A mask reaches files only: every folder is entered and counted whatever its name.
+TEST_F(FullTreeReportTest, Masks) {
+    Volume.AddFile("C:\\Data\\a.txt", 1024000);
+    Volume.AddFile("C:\\Data\\B.TXT", 1024000);
+    Volume.AddFile("C:\\Data\\c.doc", 1024000);
+    Volume.AddFile("C:\\Data\\notes.txt\\d.doc", 1024000);
+    struct Case {
+        std::string Mask;
+        Table Rows;
+        std::vector<std::string> Totals;
+        std::size_t LogLines;
+    };
+    const Case cases[] = {
+        {"*.txt",
+         {kHeader, {"Data", "1", "2", "2.00"}, {"notes.txt", "NO SUBS", "", "NO FILES"}},
+         {"2", "2", "2.00 MB"},
+         4},
+        {"",
+         {kHeader, {"Data", "1", "", "NO FILES"}, {"notes.txt", "NO SUBS", "", "NO FILES"}},
+         {"0", "2", "0.00 MB"},
+         2},
+    };
+    OpenOn("C:\\Data");
+    for (const Case& c : cases) {
+        TypeMask(c.Mask);
+        Start();
+        EXPECT_EQ(Rows(), c.Rows) << c.Mask;
+        EXPECT_EQ(Totals(), c.Totals) << c.Mask;
+        EXPECT_EQ(LogLines().size(), c.LogLines) << c.Mask;
+    }
+}
+
+// 64-bit sums: a file past 4 GiB, a tree past 2 GiB in all, and grouped counts.
+TEST_F(FullTreeReportTest, BigTreesAndGroupedTotals) {
+    for (int i = 0; i < 1000; ++i) Volume.AddFile("C:\\Many\\f" + std::to_string(i), 0);
+    Volume.AddFile("C:\\Many\\Huge\\disk.img", 5'000'000'000);
+    OpenOn("C:\\Many");
+    Start();
+    EXPECT_EQ(Rows(),
+              (Table{kHeader, {"Many", "1", "1000", "0.00"}, {"Huge", "NO SUBS", "1", "4882.81"}}));
+    EXPECT_EQ(Totals(), (std::vector<std::string>{"1,001", "2", "4882.81 MB"}));
+}
+
+}  // namespace

@@ -55,6 +55,8 @@ TMain_Form::TMain_Form(const MainServices& services, QWidget* parent)
         if (label->property("autoSize").toBool()) label->adjustSize();
     }
 
+    // A text of spaces only does not survive the window's description.
+    ui->Log_Path->setText(QString(12, ' '));
     ui->BitBtn1->SetKind(ButtonKind::Close);
     ui->BtnGo->SetKind(ButtonKind::Yes);
     ui->Export_Button->setIcon(ExportPicture());

@@ -1,0 +1,124 @@
+// The main window on injected services for window tests: the in-memory volume, fixed regional
+// settings and clock, recorded boxes and an in-memory writer; helpers find and drive controls.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLabel>
+#include <QTest>
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "controls/FileWriter.h"
+#include "controls/RecordingServices.h"
+#include "controls/StringGrid.h"
+#include "controls/StringListBox.h"
+#include "platform/LocalClock.h"
+#include "platform/NameCollator.h"
+#include "platform/RegionalSettings.h"
+#include "platform/memory/MemoryVolume.h"
+#include "window/Main.h"
+
+// The in-memory volume with a hook before each space query, e.g. to make it throw.
+class WindowVolume : public MemoryVolume {
+  public:
+    bool GetDiskFreeSpace(const std::string& root, DiskSpace& space) override {
+        if (OnSpaceQuery) OnSpaceQuery(root);
+        return MemoryVolume::GetDiskFreeSpace(root, space);
+    }
+    std::function<void(const std::string& root)> OnSpaceQuery;
+};
+
+class FixedRegionalSettings : public RegionalSettings {
+  public:
+    LocaleInfo Read() override { return Info; }
+    LocaleInfo Info;
+};
+
+class FixedClock : public LocalClock {
+  public:
+    SystemTime Now() override { return Time; }
+    SystemTime Time;
+};
+
+// Keeps written files by path; a path in Failing cannot be written.
+class MemoryWriter : public FileWriter {
+  public:
+    void WriteWhole(const std::string& hostPath, const std::string& bytes) override {
+        if (Failing.contains(hostPath)) throw std::runtime_error("Cannot write " + hostPath);
+        Files[hostPath] = bytes;
+    }
+    std::map<std::string, std::string> Files;
+    std::set<std::string> Failing;
+};
+
+class WindowFixture : public ::testing::Test {
+  protected:
+    WindowFixture() {
+        // Closing the window in a test must not end later event loops.
+        QGuiApplication::setQuitOnLastWindowClosed(false);
+    }
+    ~WindowFixture() override { Form.reset(); }
+
+    // Creates the window and shows it, as the program's start does, and activates it.
+    void Open() {
+        Form = std::make_unique<TMain_Form>(
+            MainServices{Volume, Regional, Clock, Collator, App, Writer});
+        Form->show();
+        ASSERT_TRUE(Activate(*Form));
+    }
+    // Gives `window` the focus, as a click into it does; false if it never gets it.
+    static bool Activate(QWidget& window) {
+        window.show();
+        window.activateWindow();
+        return QTest::qWaitFor(
+            [&] { return QGuiApplication::focusWindow() == window.windowHandle(); });
+    }
+
+    // A control of the window by its name.
+    template <class T = QWidget>
+    T& Get(const char* name) const {
+        T* found = Form->findChild<T*>(name);
+        if (found == nullptr) throw std::logic_error(std::string("no control ") + name);
+        return *found;
+    }
+    void Click(const char* button) {
+        QTest::mouseClick(&Get<QAbstractButton>(button), Qt::LeftButton);
+    }
+    // A key pressed where the keyboard focus is.
+    void Press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QWidget* focused = QApplication::focusWidget();
+        QTest::keyClick(focused != nullptr ? focused : Form.get(), key, modifiers);
+    }
+
+    StringGrid& Grid() const { return Get<StringGrid>("StringGrid1"); }
+    std::string Cell(int col, int row) const { return Grid().Cell(col, row); }
+    // The shown rows, header first.
+    std::vector<std::vector<std::string>> Rows() const {
+        std::vector<std::vector<std::string>> rows;
+        for (int row = 0; row < Grid().RowCount(); ++row) {
+            rows.emplace_back();
+            for (int col = 0; col < Grid().ColCount(); ++col) rows.back().push_back(Cell(col, row));
+        }
+        return rows;
+    }
+    std::string Caption(const char* label) const { return Get<QLabel>(label).text().toStdString(); }
+    const std::vector<std::string>& LogLines() const {
+        return Get<StringListBox>("ListBox1").Lines();
+    }
+
+    WindowVolume Volume;
+    FixedRegionalSettings Regional;
+    FixedClock Clock;
+    NameCollator Collator{"en_US"};
+    RecordingServices App;
+    MemoryWriter Writer;
+    std::unique_ptr<TMain_Form> Form;
+};

@@ -72,7 +72,7 @@ FolderLister::FolderLister(DirectoryReader& reader, const MountTable& mounts)
 
 bool FolderLister::StatEntry(const SearchedFolder& folder, const char* hostName, int flags,
                              TSearchRec& rec) {
-    struct statx st {};
+    struct statx st;  // filled by the kernel; 256 bytes not worth clearing per entry
     if (::statx(folder.Fd, hostName, flags, kFullMask, &st) != 0) return false;
     const Kind kind = KindOfMode(st.stx_mode);
     rec.Attr = Attributes(kind, rec.Name, kind == Kind::Folder && VolumeOf(st) != folder.Volume);
@@ -129,15 +129,18 @@ int FolderLister::List(const SearchedFolder& folder, std::string_view pattern, s
     const std::size_t firstNamed = listing.Size();
     const int error =
         reader_.ForEach(folder.Fd, [&](std::string_view hostName, unsigned char type) {
-            std::string name = DecodeName(hostName);
-            if (!MatchesPattern(pattern, name)) return;
-            ListedEntry entry;
-            entry.Rec.Name = std::move(name);
-            const bool known = full ? StatEntry(folder, hostName.data(), kNoFollow, entry.Rec)
-                                    : KindOfEntry(folder, hostName, type, mountsBelow, entry.Rec);
-            if (!known || !PassesMask(entry.Rec.Attr, mask)) return;
+            ListedEntry& entry = listing.Emplace();
+            entry.Rec.Name = DecodeName(hostName);
+            const bool kept =
+                MatchesPattern(pattern, entry.Rec.Name) &&
+                (full ? StatEntry(folder, hostName.data(), kNoFollow, entry.Rec)
+                      : KindOfEntry(folder, hostName, type, mountsBelow, entry.Rec)) &&
+                PassesMask(entry.Rec.Attr, mask);
+            if (!kept) {
+                listing.DropLast();
+                return;
+            }
             entry.Key = ListingKey(entry.Rec.Name);
-            listing.Add(std::move(entry));
         });
     const std::vector<ListedEntry>& entries = listing.Entries;
     std::sort(listing.Order.begin() + static_cast<std::ptrdiff_t>(firstNamed), listing.Order.end(),

@@ -28,10 +28,16 @@ struct Listing {
         Entries.clear();
         Order.clear();
     }
-    void Add(ListedEntry entry) {
+    // A new last entry, filled in place; DropLast takes it back.
+    ListedEntry& Emplace() {
         Order.push_back(static_cast<std::uint32_t>(Entries.size()));
-        Entries.push_back(std::move(entry));
+        return Entries.emplace_back();
     }
+    void DropLast() {
+        Order.pop_back();
+        Entries.pop_back();
+    }
+    void Add(ListedEntry entry) { Emplace() = std::move(entry); }
     std::size_t Size() const { return Order.size(); }
     ListedEntry& operator[](std::size_t position) { return Entries[Order[position]]; }
 };

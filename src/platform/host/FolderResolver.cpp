@@ -27,8 +27,10 @@ FolderResolver::FolderResolver(DirectoryReader& reader, bool useOpenat2)
     : reader_(reader), useOpenat2_(useOpenat2) {}
 
 bool FolderResolver::Openat2Available() {
+    // Opening "/" cannot fail by itself: any error means the call is missing or filtered out
+    // (older container filters answer EPERM for calls they do not know).
     const int fd = Openat2(AT_FDCWD, "/", O_PATH);
-    if (fd < 0) return fd != -ENOSYS;
+    if (fd < 0) return false;
     ::close(fd);
     return true;
 }

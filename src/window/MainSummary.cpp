@@ -126,6 +126,7 @@ void TMain_Form::WalkSubFolders(const std::string& workingFolder) {
         ListBox3Count = 0;
         Ftw1.Attributes = SearchAttr;
         Ftw1.Walk();
+        ShowFileTotals();
 
         grid.SetCell(1, GridRow, ListBox2Count == 0 ? "NO SUBS" : IntegerText(ListBox2Count));
         // A tree whose files are all empty still shows how many there are, and 0.00.
@@ -166,15 +167,19 @@ void TMain_Form::ReportCompletion() {
     Services.App.RunModal(box);
 }
 
+// The file totals are only seen when the window is painted, so their texts are made for each
+// frame and at the end of each walk, not for every file.
 Action TMain_Form::Ftw1ProcessFile(const std::string&, const TSearchRec& Info) {
-    if (IsFolder(Info)) {
-        if (!IsDotEntry(Info.Name)) ++ListBox2Count;
-    } else {
+    if (IsSubFolder(Info)) {
+        ++ListBox2Count;
+    } else if (!IsFolder(Info)) {
         ++ListBox3Count;
         TreeBytes += Info.Size;
         SummaryBytes += Info.Size;
-        ShowFileTotals();
     }
-    SummaryFrames.Tick();
+    if (SummaryFrames.Due()) {
+        ShowFileTotals();
+        SummaryFrames.Tick();
+    }
     return true;
 }

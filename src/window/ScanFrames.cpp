@@ -8,7 +8,7 @@ void ScanFrames::Hold() {
 }
 
 void ScanFrames::Tick() {
-    if (!lastFrame_.isValid() || lastFrame_.elapsed() < kFrameMs) return;
+    if (!Due()) return;
     // Enabling marks the whole window for painting; repaint does it at once.
     window_.setUpdatesEnabled(true);
     window_.repaint();

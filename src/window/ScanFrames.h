@@ -12,6 +12,8 @@ class ScanFrames {
 
     // From now on what changes in the window reaches the screen only with a frame.
     void Hold();
+    // The last frame is one frame old: the next Tick paints.
+    bool Due() const { return lastFrame_.isValid() && lastFrame_.elapsed() >= kFrameMs; }
     // Paints the window now when the last frame is one frame old.
     void Tick();
     // Painting goes on as usual; what changed since the last frame is painted with the next

@@ -69,16 +69,14 @@ TEST_F(WorkedExampleTest, RowsAndTotals) {
     EXPECT_EQ(Totals(), (std::vector<std::string>{"1", "4", "3.42 MB"}));
 }
 
-TEST_F(WorkedExampleTest, LabelsWhileTheSubFoldersAreWalked) {
-    std::vector<std::string> inX, atY;
-    WatchWalk([&](const std::string& path, const TSearchRec& info) {
-        if (info.Name == "Z") inX = Totals();
+// When Y's walk begins, the file totals still read as X's walk left them.
+TEST_F(WorkedExampleTest, LabelsWhenTheSecondWalkBegins) {
+    std::vector<std::string> atY;
+    WatchWalk([&](const std::string& path, const TSearchRec&) {
         if (path == "C:\\Data\\Y" && atY.empty()) atY = Totals();
     });
     Start();
-    EXPECT_EQ(inX[1], "1");
-    EXPECT_EQ(inX[2], "2.44 MB");
-    EXPECT_EQ(atY[0], "1");
+    EXPECT_EQ(atY, (std::vector<std::string>{"1", "1", "2.44 MB"}));
 }
 
 TEST_F(WorkedExampleTest, RowsThenCursorThenBeepThenBoxThenExport) {

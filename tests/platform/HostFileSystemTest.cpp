@@ -43,7 +43,11 @@ class HostFileSystemTest : public ::testing::TestWithParam<bool> {
         ASSERT_NE(::getcwd(cwd, sizeof cwd), nullptr);
         cwd_ = cwd;
     }
-    void TearDown() override { EXPECT_EQ(::chdir(cwd_.c_str()), 0); }
+    void TearDown() override {
+        if (!cwd_.empty()) {
+            EXPECT_EQ(::chdir(cwd_.c_str()), 0);
+        }
+    }
 
     // Every entry of a search, in the order it gives them; `code` gets FindFirst's result.
     std::vector<Listed> List(const std::string& spec, std::int32_t mask = faAnyFile,

@@ -27,12 +27,11 @@ FolderResolver::FolderResolver(DirectoryReader& reader, bool useOpenat2)
     : reader_(reader), useOpenat2_(useOpenat2) {}
 
 bool FolderResolver::Openat2Available() {
-    // Opening "/" cannot fail by itself: any error means the call is missing or filtered out
-    // (older container filters answer EPERM for calls they do not know).
-    const int fd = Openat2(AT_FDCWD, "/", O_PATH);
-    if (fd < 0) return false;
-    ::close(fd);
-    return true;
+    // Opening "/" again through it cannot fail by itself: any error means the call is missing
+    // or filtered out (older container filters answer EPERM for calls they do not know).
+    const UniqueFd root(::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC));
+    const UniqueFd again(root.Valid() ? Openat2(root.Get(), ".", O_PATH) : -1);
+    return again.Valid();
 }
 
 int FolderResolver::OpenChild(const DriveRoot& root, int at, const char* hostName,

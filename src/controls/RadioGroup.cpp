@@ -3,6 +3,19 @@
 #include <QButtonGroup>
 #include <QRadioButton>
 
+namespace {
+
+// An item of the group reacts to a click anywhere on its row, not only on its circle and text.
+class GroupButton : public QRadioButton {
+  public:
+    using QRadioButton::QRadioButton;
+
+  protected:
+    bool hitButton(const QPoint& pos) const override { return rect().contains(pos); }
+};
+
+}  // namespace
+
 RadioGroup::RadioGroup(QWidget* parent) : QGroupBox(parent), group_(new QButtonGroup(this)) {
     connect(group_, &QButtonGroup::idToggled, this, [this](int id, bool checked) {
         if (checked) index_ = id;
@@ -20,7 +33,7 @@ void RadioGroup::SetItems(const QStringList& items) {
     for (QRadioButton* button : buttons_) delete button;
     buttons_.clear();
     for (const QString& text : items) {
-        auto* button = new QRadioButton(text, this);
+        auto* button = new GroupButton(text, this);
         group_->addButton(button, static_cast<int>(buttons_.size()));
         buttons_.push_back(button);
         button->show();

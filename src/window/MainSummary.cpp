@@ -77,9 +77,9 @@ void TMain_Form::ScanTopFolders() {
     repaint();
 }
 
-// Row 1: the working folder's own files and the number of its direct sub-folders.
+// Row 1: the working folder's own files and the number of its direct sub-folders. Nothing is
+// painted during this pass, so its texts are written once, at its end.
 void TMain_Form::CountWorkingFolder(const std::string& folderText) {
-    StringGrid& grid = *ui->StringGrid1;
     FileSystem& files = Services.Files;
     int subFolders = 0;
     FindStatus = files.FindFirst(SearchSpec, faAnyFile, SearchRec);
@@ -87,20 +87,22 @@ void TMain_Form::CountWorkingFolder(const std::string& folderText) {
         const SearchScope search(files, SearchRec);
         for (; FindStatus == kFindOk; FindStatus = files.FindNext(SearchRec)) {
             if (IsSubFolder(SearchRec)) {
-                grid.SetCell(1, 1, IntegerText(++subFolders));
+                ++subFolders;
             } else if (!IsFolder(SearchRec) && (SearchRec.Attr & faAnyFile) != 0) {
                 ++ListBox2Count;
                 TreeBytes += SearchRec.Size;
                 SummaryBytes += SearchRec.Size;
-                ShowFileTotals();
-                grid.SetCell(0, 1, folderText);
-                grid.SetCell(2, 1, IntegerText(ListBox2Count));
-                grid.SetCell(3, 1, FixedText(TreeBytes * MBFactor, 10, 2, RegionalSeparators));
             }
         }
     }
-    if (grid.Cell(0, 1).empty()) grid.SetCell(0, 1, folderText);
-    if (grid.Cell(2, 1).empty()) grid.SetCell(2, 1, "0");
+    StringGrid& grid = *ui->StringGrid1;
+    grid.SetCell(0, 1, folderText);
+    if (subFolders > 0) grid.SetCell(1, 1, IntegerText(subFolders));
+    grid.SetCell(2, 1, IntegerText(ListBox2Count));
+    if (ListBox2Count > 0) {
+        grid.SetCell(3, 1, FixedText(TreeBytes * MBFactor, 10, 2, RegionalSeparators));
+        ShowFileTotals();
+    }
     SummaryFiles += ListBox2Count;
     AddEmptyRow(grid);
     GridRow = 2;
@@ -126,7 +128,7 @@ void TMain_Form::WalkSubFolders(const std::string& workingFolder) {
         ListBox3Count = 0;
         Ftw1.Attributes = SearchAttr;
         Ftw1.Walk();
-        ShowFileTotals();
+        if (ListBox3Count > 0) ShowFileTotals();
 
         grid.SetCell(1, GridRow, ListBox2Count == 0 ? "NO SUBS" : IntegerText(ListBox2Count));
         // A tree whose files are all empty still shows how many there are, and 0.00.
@@ -168,7 +170,8 @@ void TMain_Form::ReportCompletion() {
 }
 
 // The file totals are only seen when the window is painted, so their texts are made for each
-// frame and at the end of each walk, not for every file.
+// frame and at the end of each walk, not for every file; they show what they would after the
+// walk's last file so far, and nothing new before its first.
 Action TMain_Form::Ftw1ProcessFile(const std::string&, const TSearchRec& Info) {
     if (IsSubFolder(Info)) {
         ++ListBox2Count;
@@ -178,7 +181,7 @@ Action TMain_Form::Ftw1ProcessFile(const std::string&, const TSearchRec& Info) {
         SummaryBytes += Info.Size;
     }
     if (SummaryFrames.Due()) {
-        ShowFileTotals();
+        if (ListBox3Count > 0) ShowFileTotals();
         SummaryFrames.Tick();
     }
     return true;

@@ -144,6 +144,22 @@ TEST_F(WorkedExampleTest, AnErrorLeavesAUsableWindow) {
     EXPECT_EQ(Cell(0, 2), "X");
 }
 
+// The file totals change only with a file: a walk that meets none leaves them as they were.
+TEST_F(TopFolderSummaryTest, LabelsStayThroughAWalkWithoutFiles) {
+    Volume.AddFile("C:\\Data\\X\\a", 1024000);
+    Volume.AddFolder("C:\\Data\\Y\\Inner");
+    Volume.AddFile("C:\\Data\\Z\\b", 1024000);
+    Open();
+    OpenFolder("C:\\Data");
+    std::vector<std::string> atZ;
+    WatchWalk([&](const std::string& path, const TSearchRec&) {
+        if (path == "C:\\Data\\Z" && atZ.empty()) atZ = Totals();
+    });
+    Start();
+    EXPECT_EQ(atZ, (std::vector<std::string>{"1", "0", "0.98 MB"}));
+    EXPECT_EQ(Totals(), (std::vector<std::string>{"1", "2", "1.95 MB"}));
+}
+
 TEST_F(TopFolderSummaryTest, DriveRootIsSearchedWithSingleSeparators) {
     Volume.AddFile("C:\\a.txt", 10);
     Volume.AddFile("C:\\X\\b.txt", 20);

@@ -1,6 +1,7 @@
 #include "About.h"
 
 #include <QScreen>
+#include <QShowEvent>
 
 #include "ProgramIcon.h"
 #include "ui_About.h"
@@ -38,15 +39,15 @@ void TAboutBox::OKButtonClick() {
     hide();
 }
 
-void TAboutBox::setVisible(bool visible) {
-    if (visible && !placed_) {
+// Here the window's frame is known.
+void TAboutBox::showEvent(QShowEvent* event) {
+    if (!placed_ && !event->spontaneous()) {
         placed_ = true;
         if (const QScreen* shown = screen()) {
             QRect frame = frameGeometry();
             frame.moveCenter(shown->availableGeometry().center());
-            // Once moved, the dialog is no longer centred on its parent when shown.
             move(frame.topLeft());
         }
     }
-    QDialog::setVisible(visible);
+    QDialog::showEvent(event);
 }

@@ -22,8 +22,9 @@ class TAboutBox : public QDialog {
     // Hides the box; it stays for the next About command.
     void OKButtonClick();
 
+  protected:
     // Centres the box on the screen the first time; later it comes back where it was left.
-    void setVisible(bool visible) override;
+    void showEvent(QShowEvent* event) override;
 
   private:
     bool placed_ = false;

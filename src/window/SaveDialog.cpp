@@ -6,6 +6,7 @@
 #include <QMessageBox>
 #include <QScreen>
 #include <QSettings>
+#include <QShowEvent>
 
 #include "controls/ApplicationServices.h"
 
@@ -33,7 +34,6 @@ SaveDialog::SaveDialog(ApplicationServices& app, QWidget* parent)
 
 bool SaveDialog::Execute() {
     OfferFileName();
-    Place();
     if (app_.RunModal(*this) != QDialog::Accepted) return false;
     const QStringList chosen = selectedFiles();
     if (chosen.isEmpty() || chosen.constFirst().isEmpty()) return false;
@@ -51,12 +51,16 @@ void SaveDialog::OfferFileName() {
     }
 }
 
+void SaveDialog::showEvent(QShowEvent* event) {
+    if (!event->spontaneous()) Place();
+    QFileDialog::showEvent(event);
+}
+
 void SaveDialog::Place() {
     const QScreen* shown = parentWidget() != nullptr ? parentWidget()->screen() : screen();
     if (shown == nullptr) return;
     const QRect free = shown->availableGeometry();
     const QSize frame = frameGeometry().size();
-    // Once moved, the dialog is no longer centred on its parent when shown.
     move(free.left() + (free.width() - frame.width()) / 2,
          free.top() + (free.height() - frame.height()) / 3);
 }

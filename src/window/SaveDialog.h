@@ -22,6 +22,8 @@ class SaveDialog : public QFileDialog {
 
   protected:
     void accept() override;
+    // Placed here, when the dialog has the size it is shown with.
+    void showEvent(QShowEvent* event) override;
 
   private:
     void OfferFileName();

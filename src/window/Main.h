@@ -9,6 +9,7 @@
 #include <string>
 
 #include "MainServices.h"
+#include "NestedFolderCounts.h"
 #include "NumberText.h"
 #include "ScanFrames.h"
 #include "platform/SearchRec.h"
@@ -110,6 +111,7 @@ class TMain_Form : public QMainWindow {
     void RunFullTreeReport();
     void CountSubFolders();
     void FinishFolderRow();
+    void ShowFrame();
     void RemoveOpenRow();
     void WriteLogFile();
     // MainSummary.cpp: the summary branch of Start; it ends by restoring the cursor.
@@ -132,6 +134,11 @@ class TMain_Form : public QMainWindow {
     ScanFrames FullTreeFrames{*this};
     // A close during the full-tree report: that scan writes no log.
     bool ClosedDuringScan = false;
+    // The full-tree report's open row. The grid is told of the rows above it only once a
+    // frame, since each new row costs the view a layout.
+    int OpenRow = 1;
+    // What the nested counts of the full-tree report found, for the folders still to come.
+    NestedFolderCounts KnownSubFolders;
     // The last window of the program that had the focus, to tell the About box's giving it
     // back from every other activation.
     QPointer<QWindow> lastFocusWindow_;

@@ -48,6 +48,8 @@ void TMain_Form::RunFullTreeReport() {
     TreeScanner1.SetInitialDirectory(ui->DirectoryListBox1->Directory());
     TreeScanner1.SetFileMask(ui->File_Mask->text().toStdString());
     ClosedDuringScan = false;
+    OpenRow = 1;
+    KnownSubFolders.Clear();
     {
         const FullTreeLook look(*ui);
         const ScanFramesScope frames(FullTreeFrames);
@@ -74,7 +76,7 @@ void TMain_Form::TreeScanner1DirectoryFound(TTreeScanner&) {
     FolderFileCount = 0;
     CountSubFolders();
     FinishFolderRow();
-    FullTreeFrames.Tick();
+    ShowFrame();
 }
 
 void TMain_Form::TreeScanner1FileFound(TTreeScanner&) {
@@ -89,9 +91,8 @@ void TMain_Form::TreeScanner1FileFound(TTreeScanner&) {
         FolderBytes += rec.Size;
     }
     StringGrid& grid = *ui->StringGrid1;
-    const int row = grid.RowCount() - 2;
-    grid.SetCell(2, row, IntegerText(FolderFileCount));
-    grid.SetCell(3, row, FixedText(FolderBytes * MBFactor, 10, 2, RegionalSeparators));
+    grid.SetCell(2, OpenRow - 1, IntegerText(FolderFileCount));
+    grid.SetCell(3, OpenRow - 1, FixedText(FolderBytes * MBFactor, 10, 2, RegionalSeparators));
 }
 
 void TMain_Form::TreeScanner1DirectoryDone(TTreeScanner&) {
@@ -101,34 +102,49 @@ void TMain_Form::TreeScanner1DirectoryDone(TTreeScanner&) {
 }
 
 void TMain_Form::TreeScanner2DirectoryFound(TTreeScanner&) {
-    ++SubFolderCount;
+    KnownSubFolders.Entered(TreeScanner2.FileFound());
     // The nested count of a big tree is long: the window stays painted meanwhile.
-    FullTreeFrames.Tick();
+    ShowFrame();
 }
 
-// SubFolderCount ends as 1 + the number of folders below the one just entered.
+// SubFolderCount := 1 + the number of folders below the one just entered. A folder-only walk
+// counts it, and with it every folder of its sub-tree, which the scan enters next: so only
+// the starting folder, and a folder made after the walk, need a walk of their own.
 void TMain_Form::CountSubFolders() {
-    TreeScanner2.SetInitialDirectory(TreeScanner1.FileFound());
-    TreeScanner2.StartSearch();
+    const std::string& folder = TreeScanner1.FileFound();
+    if (!KnownSubFolders.Known(folder)) {
+        TreeScanner2.SetInitialDirectory(folder);
+        TreeScanner2.StartSearch();
+        KnownSubFolders.WalkEnded();
+    }
+    SubFolderCount = KnownSubFolders.Take(folder);
 }
 
 // Completes the open row for the folder just entered and opens a new one. Every folder gets
 // exactly this one row: the end of a folder adds none.
 void TMain_Form::FinishFolderRow() {
     StringGrid& grid = *ui->StringGrid1;
-    const int row = grid.RowCount() - 1;
-    grid.SetCell(0, row, FolderName(TreeScanner1.FileFound()));
+    grid.SetCell(0, OpenRow, FolderName(TreeScanner1.FileFound()));
     // The folder's files come after it: until the first one its row has none.
-    grid.SetCell(3, row, "NO FILES");
-    grid.SetCell(1, row, SubFolderCount - 1 >= 1 ? IntegerText(SubFolderCount - 1) : "NO SUBS");
-    grid.SetRowCount(row + 2);
-    for (int col = 0; col < 4; ++col) grid.SetCell(col, row + 1, "");
+    grid.SetCell(3, OpenRow, "NO FILES");
+    grid.SetCell(1, OpenRow, SubFolderCount - 1 >= 1 ? IntegerText(SubFolderCount - 1) : "NO SUBS");
+    ++OpenRow;
+    for (int col = 0; col < 4; ++col) grid.SetCell(col, OpenRow, "");
     FolderBytes = 0;
     SubFolderCount = 0;
 }
 
+// At most once a frame: the grid shows the rows written since the last frame, the open row
+// too, and the window is painted.
+void TMain_Form::ShowFrame() {
+    if (!FullTreeFrames.Due()) return;
+    ui->StringGrid1->SetRowCount(OpenRow + 1);
+    FullTreeFrames.Tick();
+}
+
+// The grid shows every finished row, and no open row.
 void TMain_Form::RemoveOpenRow() {
-    ui->StringGrid1->SetRowCount(ui->StringGrid1->RowCount() - 1);
+    ui->StringGrid1->SetRowCount(OpenRow);
 }
 
 void TMain_Form::WriteLogFile() {

@@ -129,13 +129,19 @@ TEST_F(WorkedExampleTest, WindowWhileTheScanRuns) {
         cancelKind = Get<KindButton>("BtnGo").IsCancel();
         drivesEnabled = Get<QComboBox>("DriveComboBox1").isEnabled();
     });
-    AtFile("C:\\Data\\X\\Z\\c.txt", [&] { rowsInZ = Rows(); });
+    AtFile("C:\\Data\\X\\Z\\c.txt", [&] {
+        for (int row = 0; row < 5; ++row) {
+            rowsInZ.emplace_back();
+            for (int col = 0; col < 4; ++col) rowsInZ.back().push_back(Cell(col, row));
+        }
+    });
     AtFolder("C:\\Data\\Y\\", [&] { totalsInY = Totals(); });
     Start();
     EXPECT_EQ(captionsInX, std::vector<std::string>{"Stop"});
     EXPECT_TRUE(cancelKind);
     EXPECT_FALSE(drivesEnabled);
-    // The open row below the folder whose files are reported.
+    // The open row below the folder whose files are reported; the grid shows the rows written
+    // since the last frame with the next one.
     EXPECT_EQ(
         rowsInZ,
         (Table{kHeader, kExampleRows[1], kExampleRows[2], kExampleRows[3], {"", "", "", ""}}));

@@ -41,7 +41,10 @@ QString Text(const std::string& utf8) {
 
 }  // namespace
 
-DirectoryListBox::DirectoryListBox(QWidget* parent) : QListWidget(parent) {
+DirectoryListBox::DirectoryListBox(QWidget* parent)
+    : QListWidget(parent),
+      openIcon_(style()->standardIcon(QStyle::SP_DirOpenIcon)),
+      closedIcon_(style()->standardIcon(QStyle::SP_DirIcon)) {
     setItemDelegate(new IndentDelegate(this));
     setUniformItemSizes(true);
     setIconSize(QSize(kItemHeight - 2, kItemHeight - 2));

@@ -2,6 +2,7 @@
 // sorted without regard to case. Opening a folder makes it the process's working folder.
 #pragma once
 
+#include <QIcon>
 #include <QListWidget>
 #include <optional>
 #include <string>
@@ -55,6 +56,9 @@ class DirectoryListBox : public QListWidget {
     // The drive whose root is the folder `path`, if it is not `path`'s own drive.
     std::optional<char> DriveRootedAt(const DrivePath& path) const;
 
+    // Made once: a folder may hold many thousand sub-folders.
+    QIcon openIcon_;
+    QIcon closedIcon_;
     FileSystem* fs_ = nullptr;
     const NameCollator* collator_ = nullptr;
     std::optional<DrivePath> opened_;

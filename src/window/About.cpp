@@ -1,7 +1,9 @@
 #include "About.h"
 
+#include <QLabel>
 #include <QScreen>
 #include <QShowEvent>
+#include <algorithm>
 
 #include "ProgramIcon.h"
 #include "ui_About.h"
@@ -19,6 +21,15 @@ QFont PixelFont(int pixels, bool bold) {
     return font;
 }
 
+// The box was laid out for a narrower font than a host may have: a label too small for its
+// text grows about its centre, so that the texts stay centred in the panel.
+void FitAboutCentre(QLabel& label) {
+    const QSize needed = label.sizeHint();
+    const int wider = std::max(0, needed.width() - label.width());
+    const int taller = std::max(0, needed.height() - label.height());
+    label.setGeometry(label.geometry().adjusted(-wider / 2, 0, wider - wider / 2, taller));
+}
+
 }  // namespace
 
 TAboutBox::TAboutBox(QWidget* parent)
@@ -29,6 +40,9 @@ TAboutBox::TAboutBox(QWidget* parent)
     ui->setupUi(this);
     setFixedSize(kClientWidth, kClientHeight);
     ui->ProductName->setFont(PixelFont(19, true));
+    for (QLabel* label : {ui->ProductName, ui->Version, ui->Copyright, ui->Contact}) {
+        FitAboutCentre(*label);
+    }
     ui->ProgramIcon->setPixmap(ProgramIconPixmap());
     connect(ui->OKButton, &QPushButton::clicked, this, &TAboutBox::OKButtonClick);
 }

@@ -141,8 +141,17 @@ TEST_F(OptionsAboutTest, AboutBoxContents) {
     for (const auto& c : controls) {
         SCOPED_TRACE(c.Name);
         const QWidget& control = InAbout(c.Name);
-        EXPECT_EQ(control.geometry(), c.Geometry);
         const QString text = control.property("text").toString();
+        if (auto* label = qobject_cast<const QLabel*>(&control); label && !label->wordWrap()) {
+            // A label as wide as its text needs, about the designed centre.
+            const QRect shown = label->geometry();
+            EXPECT_EQ(shown.top(), c.Geometry.top());
+            EXPECT_LE(std::abs(shown.center().x() - c.Geometry.center().x()), 1);
+            EXPECT_GE(shown.width(), std::max(c.Geometry.width(), label->sizeHint().width()));
+            EXPECT_GE(shown.height(), c.Geometry.height());
+        } else {
+            EXPECT_EQ(control.geometry(), c.Geometry);
+        }
         if (c.Text != nullptr) {
             EXPECT_EQ(text, c.Text);
         } else {

@@ -112,6 +112,8 @@ class TMain_Form : public QMainWindow {
     void CountSubFolders();
     void FinishFolderRow();
     void ShowFrame();
+    void ShowProgress();
+    void WriteFileCells();
     void RemoveOpenRow();
     void WriteLogFile();
     // MainSummary.cpp: the summary branch of Start; it ends by restoring the cursor.
@@ -137,6 +139,10 @@ class TMain_Form : public QMainWindow {
     // The full-tree report's open row. The grid is told of the rows above it only once a
     // frame, since each new row costs the view a layout.
     int OpenRow = 1;
+    // Texts made only when they are shown: the Files and size cells of the last row since
+    // its last file, and the totals since the end of a folder.
+    bool FileCellsDue = false;
+    bool TotalsDue = false;
     // What the nested counts of the full-tree report found, for the folders still to come.
     NestedFolderCounts KnownSubFolders;
     // The last window of the program that had the focus, to tell the About box's giving it

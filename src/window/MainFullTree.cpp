@@ -49,6 +49,8 @@ void TMain_Form::RunFullTreeReport() {
     TreeScanner1.SetFileMask(ui->File_Mask->text().toStdString());
     ClosedDuringScan = false;
     OpenRow = 1;
+    FileCellsDue = false;
+    TotalsDue = false;
     KnownSubFolders.Clear();
     {
         const FullTreeLook look(*ui);
@@ -57,10 +59,12 @@ void TMain_Form::RunFullTreeReport() {
             TreeScanner1.StartSearch();
         } catch (...) {
             // The walk is over: what it wrote stays, the open row goes, no log is written.
+            ShowProgress();
             RemoveOpenRow();
             throw;
         }
     }
+    ShowProgress();
     Services.App.Cursor().Restore();
     ui->Export_Button->setEnabled(true);
     // The folders entered below the starting one; 0 rather than "NO SUBS" when there are none.
@@ -71,6 +75,8 @@ void TMain_Form::RunFullTreeReport() {
 }
 
 void TMain_Form::TreeScanner1DirectoryFound(TTreeScanner&) {
+    // The last row's files are over: its cells are written before a new row begins.
+    WriteFileCells();
     ++FolderCount;
     ui->ListBox1->Add("----" + TreeScanner1.FileFound() + "----");
     FolderFileCount = 0;
@@ -90,15 +96,12 @@ void TMain_Form::TreeScanner1FileFound(TTreeScanner&) {
         ++FolderFileCount;
         FolderBytes += rec.Size;
     }
-    StringGrid& grid = *ui->StringGrid1;
-    grid.SetCell(2, OpenRow - 1, IntegerText(FolderFileCount));
-    grid.SetCell(3, OpenRow - 1, FixedText(FolderBytes * MBFactor, 10, 2, RegionalSeparators));
+    FileCellsDue = true;
 }
 
 void TMain_Form::TreeScanner1DirectoryDone(TTreeScanner&) {
-    SetCaption(*ui->lblFiles, GroupedText(FileCount, RegionalSeparators));
-    SetCaption(*ui->lblFolders, GroupedText(FolderCount, RegionalSeparators));
-    SetCaption(*ui->lblBytes, FixedText(TotalBytes * MBFactor, 10, 2, RegionalSeparators) + " MB");
+    TotalsDue = true;
+    ShowFrame();
 }
 
 void TMain_Form::TreeScanner2DirectoryFound(TTreeScanner&) {
@@ -134,12 +137,32 @@ void TMain_Form::FinishFolderRow() {
     SubFolderCount = 0;
 }
 
-// At most once a frame: the grid shows the rows written since the last frame, the open row
-// too, and the window is painted.
+// At most once a frame: the progress is shown and the window painted.
 void TMain_Form::ShowFrame() {
     if (!FullTreeFrames.Due()) return;
-    ui->StringGrid1->SetRowCount(OpenRow + 1);
+    ShowProgress();
     FullTreeFrames.Tick();
+}
+
+// The grid shows every row written so far, the open row too; and once a folder has been
+// finished since the last time, the totals labels show the running totals.
+void TMain_Form::ShowProgress() {
+    WriteFileCells();
+    ui->StringGrid1->SetRowCount(OpenRow + 1);
+    if (!TotalsDue) return;
+    TotalsDue = false;
+    SetCaption(*ui->lblFiles, GroupedText(FileCount, RegionalSeparators));
+    SetCaption(*ui->lblFolders, GroupedText(FolderCount, RegionalSeparators));
+    SetCaption(*ui->lblBytes, FixedText(TotalBytes * MBFactor, 10, 2, RegionalSeparators) + " MB");
+}
+
+// The Files and size cells of the last row, whose folder's files are being reported.
+void TMain_Form::WriteFileCells() {
+    if (!FileCellsDue) return;
+    FileCellsDue = false;
+    StringGrid& grid = *ui->StringGrid1;
+    grid.SetCell(2, OpenRow - 1, IntegerText(FolderFileCount));
+    grid.SetCell(3, OpenRow - 1, FixedText(FolderBytes * MBFactor, 10, 2, RegionalSeparators));
 }
 
 // The grid shows every finished row, and no open row.

@@ -121,32 +121,32 @@ TEST_F(WorkedExampleTest, RowsTotalsAndLog) {
 }
 
 TEST_F(WorkedExampleTest, WindowWhileTheScanRuns) {
-    std::vector<std::string> captionsInX, totalsInY;
+    std::vector<std::string> captionsInX;
     bool cancelKind = false, drivesEnabled = true;
-    Table rowsInZ;
+    Table rowsAtY;
     AtFile("C:\\Data\\X\\b.txt", [&] {
         captionsInX.push_back(Get<KindButton>("BtnGo").text().toStdString());
         cancelKind = Get<KindButton>("BtnGo").IsCancel();
         drivesEnabled = Get<QComboBox>("DriveComboBox1").isEnabled();
     });
-    AtFile("C:\\Data\\X\\Z\\c.txt", [&] {
-        for (int row = 0; row < 5; ++row) {
-            rowsInZ.emplace_back();
-            for (int col = 0; col < 4; ++col) rowsInZ.back().push_back(Cell(col, row));
+    AtFolder("C:\\Data\\Y\\", [&] {
+        for (int row = 0; row < 6; ++row) {
+            rowsAtY.emplace_back();
+            for (int col = 0; col < 4; ++col) rowsAtY.back().push_back(Cell(col, row));
         }
     });
-    AtFolder("C:\\Data\\Y\\", [&] { totalsInY = Totals(); });
     Start();
     EXPECT_EQ(captionsInX, std::vector<std::string>{"Stop"});
     EXPECT_TRUE(cancelKind);
     EXPECT_FALSE(drivesEnabled);
-    // The open row below the folder whose files are reported; the grid shows the rows written
+    // Y's row before its files, and the open row below it; the grid shows the rows written
     // since the last frame with the next one.
-    EXPECT_EQ(
-        rowsInZ,
-        (Table{kHeader, kExampleRows[1], kExampleRows[2], kExampleRows[3], {"", "", "", ""}}));
-    // Refreshed at the end of X.
-    EXPECT_EQ(totalsInY, (std::vector<std::string>{"3", "3", "2.50 MB"}));
+    EXPECT_EQ(rowsAtY, (Table{kHeader,
+                              kExampleRows[1],
+                              kExampleRows[2],
+                              kExampleRows[3],
+                              {"Y", "NO SUBS", "", "NO FILES"},
+                              {"", "", "", ""}}));
 }
 
 TEST_F(WorkedExampleTest, SecondPressOnlyStops) {

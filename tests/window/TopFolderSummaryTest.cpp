@@ -1,12 +1,12 @@
 // The top-level folder summary on the in-memory volume: row 1 and one row per direct
 // sub-folder, the totals, the masks, dot names, the beep and the completion box.
 #include <QLineEdit>
-#include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
 
+#include "FolderClicks.h"
 #include "WindowFixture.h"
-#include "controls/DirectoryListBox.h"
+#include "WorkedExample.h"
 
 namespace {
 
@@ -16,18 +16,8 @@ const std::vector<std::string> kEmptyRow = {"", "", "", ""};
 
 class TopFolderSummaryTest : public WindowFixture {
   protected:
-    // Opens `path` in the folder list the way the user does, one double-click per level.
     void OpenFolder(const std::string& path) {
-        auto& list = Get<DirectoryListBox>("DirectoryListBox1");
-        while (list.Directory() != path) {
-            int row = list.count() - 1;
-            while (row >= 0 && !path.starts_with(list.EntryPath(row))) --row;
-            ASSERT_GE(row, 0) << "no entry leads to " << path;
-            QListWidgetItem* item = list.item(row);
-            list.scrollToItem(item);
-            const QPoint at = list.visualItemRect(item).center();
-            QTest::mouseDClick(list.viewport(), Qt::LeftButton, {}, at);
-        }
+        ::OpenFolder(Get<DirectoryListBox>("DirectoryListBox1"), path);
     }
     void Start() { Click("BtnGo"); }
     std::vector<std::string> Totals() const {
@@ -44,14 +34,10 @@ class TopFolderSummaryTest : public WindowFixture {
     }
 };
 
-// C:\Data with a.txt, X (b.txt, Z with c.txt) and Y (d.txt).
 class WorkedExampleTest : public TopFolderSummaryTest {
   protected:
     void SetUp() override {
-        Volume.AddFile("C:\\Data\\a.txt", 2048000);
-        Volume.AddFile("C:\\Data\\X\\b.txt", 512000);
-        Volume.AddFile("C:\\Data\\X\\Z\\c.txt", 0);
-        Volume.AddFile("C:\\Data\\Y\\d.txt", 1024000);
+        AddWorkedExample(Volume);
         Open();
         OpenFolder("C:\\Data");
     }

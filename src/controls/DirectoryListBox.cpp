@@ -151,8 +151,7 @@ void DirectoryListBox::Show(const DrivePath& folder) {
 }
 
 void DirectoryListBox::AddEntry(const QString& text, int level, bool open, Entry entry) {
-    auto* item = new QListWidgetItem(
-        style()->standardIcon(open ? QStyle::SP_DirOpenIcon : QStyle::SP_DirIcon), text, this);
+    auto* item = new QListWidgetItem(open ? openIcon_ : closedIcon_, text, this);
     item->setData(kLevelRole, level);
     entries_.push_back(std::move(entry));
 }

@@ -8,6 +8,7 @@
 
 #include "FolderClicks.h"
 #include "WindowFixture.h"
+#include "WorkedExample.h"
 #include "controls/DirectoryListBox.h"
 #include "controls/KindButton.h"
 #include "controls/RadioGroup.h"
@@ -90,10 +91,7 @@ class FullTreeReportTest : public WindowFixture {
 class WorkedExampleTest : public FullTreeReportTest {
   protected:
     void SetUp() override {
-        Volume.AddFile("C:\\Data\\a.txt", 2048000);
-        Volume.AddFile("C:\\Data\\X\\b.txt", 512000);
-        Volume.AddFile("C:\\Data\\X\\Z\\c.txt", 0);
-        Volume.AddFile("C:\\Data\\Y\\d.txt", 1024000);
+        AddWorkedExample(Volume);
         OpenOn("C:\\Data");
     }
 };

@@ -11,7 +11,6 @@
 #include "About.h"
 #include "DriveFigures.h"
 #include "ProgramIcon.h"
-#include "SaveDialog.h"
 #include "controls/ApplicationServices.h"
 #include "controls/ButtonPictures.h"
 #include "controls/DialogKeys.h"
@@ -78,10 +77,6 @@ TMain_Form::TMain_Form(const MainServices& services, QWidget* parent)
     TreeScanner1.SetFileMask("*.*");
     Ftw1.StartPath = "c:\\";
     Ftw1.Filter = "*.*";
-    Export_Save = new SaveDialog(Services.App, this);
-    Export_Save->setAcceptMode(QFileDialog::AcceptSave);
-    Export_Save->setFileMode(QFileDialog::AnyFile);
-    Export_Save->setDefaultSuffix("txt");
     ui->DirectoryListBox1->Bind(Services.Files, Services.Collator, Services.App);
     ui->DriveComboBox1->Bind(Services.Files, *ui->DirectoryListBox1, Services.App);
     WireHandlers();

@@ -43,7 +43,8 @@ class TMain_Form : public QMainWindow {
     TTreeScanner TreeScanner1;
     TTreeScanner TreeScanner2;
     TFtw Ftw1;
-    // The save dialog of the export; the export sets its filter, title and folder each time.
+    // The save dialog of the export, made at the first export, which sets its filter, title and
+    // folder each time.
     SaveDialog* Export_Save = nullptr;
 
     // Window state. Counters of the full-tree report; Start zeroes the first four.

@@ -24,6 +24,13 @@ std::string Text(const QLabel& label) {
 // Writes the grid and the totals as they stand, also in the middle of a full-tree scan; the
 // window itself does not change.
 void TMain_Form::Export_ButtonClick() {
+    // Made at the first export: Qt's file dialog is costly to make, and most runs never export.
+    if (Export_Save == nullptr) {
+        Export_Save = new SaveDialog(Services.App, this);
+        Export_Save->setAcceptMode(QFileDialog::AcceptSave);
+        Export_Save->setFileMode(QFileDialog::AnyFile);
+        Export_Save->setDefaultSuffix("txt");
+    }
     Export_Save->setNameFilter("TextFiles (*.Txt)");
     Export_Save->setWindowTitle("Quillmoor: Save Results");
     // The program's folder, without its trailing separator unless it is a root.

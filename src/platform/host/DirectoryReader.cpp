@@ -1,11 +1,15 @@
 #include "DirectoryReader.h"
 
+#include <unistd.h>
+
 #include <tuple>
 
 #include "platform/NameCodec.h"
 #include "platform/NameMatch.h"
 
 std::optional<std::string> DirectoryReader::FindIgnoringCase(int dirFd, std::string_view name) {
+    // The folder may have been listed through the same descriptor before.
+    if (::lseek(dirFd, 0, SEEK_SET) != 0) return std::nullopt;
     std::optional<std::string> found;
     std::string foundKey;
     std::string foundName;

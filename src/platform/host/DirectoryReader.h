@@ -21,7 +21,7 @@ class DirectoryReader {
     int ForEach(int dirFd, Visit&& visit);
 
     // The host name of the entry of `dirFd` whose decoded name equals `name` without regard
-    // to case; of several, the first in listing order.
+    // to case; of several, the first in listing order. Reads the folder from its start.
     std::optional<std::string> FindIgnoringCase(int dirFd, std::string_view name);
 
   private:

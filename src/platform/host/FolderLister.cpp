@@ -176,3 +176,18 @@ void FolderLister::Lookup(const SearchedFolder& folder, std::string_view name, s
     }
     if (PassesMask(entry.Rec.Attr, mask)) listing.Add(std::move(entry));
 }
+
+bool FolderLister::TakesEverything(std::string_view pattern, std::int32_t mask) {
+    return (pattern == "*" || pattern == "*.*") && PassesMask(faAnyFile, mask);
+}
+
+void FolderLister::Select(const Listing& complete, std::string_view pattern, std::int32_t mask,
+                          Listing& listing) {
+    listing.Clear();
+    for (std::size_t position = 0; position < complete.Size(); ++position) {
+        const ListedEntry& entry = complete[position];
+        if (MatchesPattern(pattern, entry.Rec.Name) && PassesMask(entry.Rec.Attr, mask)) {
+            listing.Add(entry);
+        }
+    }
+}

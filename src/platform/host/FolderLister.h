@@ -40,6 +40,7 @@ struct Listing {
     void Add(ListedEntry entry) { Emplace() = std::move(entry); }
     std::size_t Size() const { return Order.size(); }
     ListedEntry& operator[](std::size_t position) { return Entries[Order[position]]; }
+    const ListedEntry& operator[](std::size_t position) const { return Entries[Order[position]]; }
 };
 
 // The open folder a search lists, and what is known of it.
@@ -67,6 +68,13 @@ class FolderLister {
     // `mask`.
     void Lookup(const SearchedFolder& folder, std::string_view name, std::int32_t mask,
                 SearchDetail detail, Listing& listing);
+
+    // True when a listing by `pattern` and `mask` holds every entry of its folder.
+    static bool TakesEverything(std::string_view pattern, std::int32_t mask);
+    // The entries of `complete`, a listing that holds every entry, that a listing by `pattern`
+    // and `mask` holds, in the same order.
+    static void Select(const Listing& complete, std::string_view pattern, std::int32_t mask,
+                       Listing& listing);
 
   private:
     // Fills `rec` but its name from statx of `hostName` in the folder (Full detail); false,

@@ -78,7 +78,7 @@ void HostFileSystem::KnownDots(const DrivePath& path, SearchedFolder& folder) {
     // that entry holds the folder's own record, and the parent's "." the record of "..".
     if (path.Components.empty()) return;
     for (auto it = searches_.rbegin(); it != searches_.rend(); ++it) {
-        const DrivePath& parent = it->Folder;
+        const DrivePath& parent = *it->Folder;
         if (parent.Drive != path.Drive || parent.Components.size() + 1 != path.Components.size() ||
             !std::equal(parent.Components.begin(), parent.Components.end(),
                         path.Components.begin())) {
@@ -95,45 +95,104 @@ void HostFileSystem::KnownDots(const DrivePath& path, SearchedFolder& folder) {
 }
 
 int HostFileSystem::Collect(const std::string& spec, std::int32_t attr, SearchDetail detail,
-                            Listing& listing, DrivePath& path) {
+                            Search& search) {
     const SplitSpecification split = SplitSpec(spec);
     std::optional<DrivePath> resolved = Resolve(split.Folder);
     if (!resolved) return kErrorPathNotFound;
-    path = std::move(*resolved);
-    UniqueFd fd;
-    const int opened = OpenFolder(path, O_RDONLY, fd);
-    if (opened != kFindOk) return opened;
-    if (split.Pattern.empty()) return kErrorFileNotFound;
-
-    SearchedFolder folder{fd.Get(), path.Components.empty(), Root(path.Drive)->Volume,
-                          detail == SearchDetail::Kind ? mounts_.HostPathOf(path) : ""};
-    if (HasWildcard(split.Pattern)) {
-        if (detail == SearchDetail::Full) KnownDots(path, folder);
-        const int error = lister_.List(folder, split.Pattern, attr, detail, listing);
-        if (error != 0) return FindErrorOf(error);
-    } else {
-        lister_.Lookup(folder, split.Pattern, attr, detail, listing);
+    if (kept_.Holds(*resolved)) {
+        if (const std::optional<int> code = SearchKept(split.Pattern, attr, detail, true, search)) {
+            return *code;
+        }
     }
-    return listing.Size() == 0 ? kErrorFileNotFound : kFindOk;
+    const int opened = KeepFolder(std::move(*resolved));
+    if (opened != kFindOk) return opened;
+    return *SearchKept(split.Pattern, attr, detail, false, search);
+}
+
+int HostFileSystem::KeepFolder(DrivePath asked) {
+    DrivePath onDisk = asked;
+    UniqueFd fd;
+    const int opened = OpenFolder(onDisk, O_RDONLY, fd);
+    if (opened != kFindOk) {
+        kept_.Drop();
+        return opened;
+    }
+    kept_.Keep(std::move(asked), std::move(onDisk), std::move(fd));
+    return kFindOk;
+}
+
+std::optional<int> HostFileSystem::SearchKept(std::string_view pattern, std::int32_t attr,
+                                              SearchDetail detail, bool reused, Search& search) {
+    search.Folder = kept_.OnDisk();
+    if (pattern.empty()) return kErrorFileNotFound;
+    const DrivePath& path = *search.Folder;
+    SearchedFolder folder{kept_.Fd(), path.Components.empty(), Root(path.Drive)->Volume, {}};
+    Listing& found = search.Found;
+    if (!HasWildcard(pattern)) {
+        lister_.Lookup(folder, pattern, attr, detail, found);
+        if (found.Size() != 0) return kFindOk;
+        // Missing from a reused folder: it may have been removed or replaced since.
+        if (reused) return std::nullopt;
+        return kErrorFileNotFound;
+    }
+
+    if (reused) {
+        const KeptFolder::State state = kept_.Check();
+        if (state == KeptFolder::State::Removed) return std::nullopt;
+        if (state == KeptFolder::State::Unchanged && detail == SearchDetail::Kind) {
+            TakeKeptListing(pattern, attr, search);
+            return found.Size() == 0 ? kErrorFileNotFound : kFindOk;
+        }
+        if (::lseek(folder.Fd, 0, SEEK_SET) != 0) return FindErrorOf(errno);
+    }
+    if (detail == SearchDetail::Full) {
+        KnownDots(path, folder);
+    } else {
+        folder.HostPath = mounts_.HostPathOf(path);
+    }
+    const timespec readStart = CoarseRealTime();
+    const int error = lister_.List(folder, pattern, attr, detail, found);
+    if (error != 0) return FindErrorOf(error);
+    if (detail == SearchDetail::Kind && FolderLister::TakesEverything(pattern, attr)) {
+        search.CompleteOf = kept_.Generation();
+        search.ReadStart = readStart;
+    }
+    return found.Size() == 0 ? kErrorFileNotFound : kFindOk;
+}
+
+void HostFileSystem::TakeKeptListing(std::string_view pattern, std::int32_t attr, Search& search) {
+    if (!FolderLister::TakesEverything(pattern, attr)) {
+        FolderLister::Select(kept_.KeptListing(), pattern, attr, search.Found);
+        return;
+    }
+    // The same search again: it takes the listing, and gives it back when it is closed.
+    search.ReadStart = kept_.ReadStart();
+    search.Found = kept_.TakeListing(std::move(search.Found));
+    search.CompleteOf = kept_.Generation();
+}
+
+Listing HostFileSystem::SpareListing() {
+    // Listings are reused from closed searches, so a walk does not grow one per folder.
+    if (spareListings_.empty()) return {};
+    Listing listing = std::move(spareListings_.back());
+    spareListings_.pop_back();
+    return listing;
 }
 
 int HostFileSystem::FindFirst(const std::string& spec, std::int32_t attr, TSearchRec& rec,
                               SearchDetail detail) {
-    // Listings are reused from closed searches, so a walk does not grow one per folder.
-    Listing listing;
-    if (!spareListings_.empty()) {
-        listing = std::move(spareListings_.back());
-        spareListings_.pop_back();
-    }
-    DrivePath folder;
-    const int code = Collect(spec, attr, detail, listing, folder);
+    Search search;
+    search.Found = SpareListing();
+    const int code = Collect(spec, attr, detail, search);
     if (code != kFindOk) {
-        spareListings_.push_back(std::move(listing));
+        search.Found.Clear();
+        spareListings_.push_back(std::move(search.Found));
         return code;
     }
-    FillRecord(rec, listing[0]);
-    rec.Handle = ++lastHandle_;
-    searches_.push_back({rec.Handle, std::move(listing), 1, std::move(folder)});
+    FillRecord(rec, search.Found[0]);
+    rec.Handle = search.Handle = ++lastHandle_;
+    search.Next = 1;
+    searches_.push_back(std::move(search));
     return kFindOk;
 }
 
@@ -153,8 +212,13 @@ int HostFileSystem::FindNext(TSearchRec& rec) {
 
 void HostFileSystem::FindClose(TSearchRec& rec) {
     if (Search* search = OpenSearch(rec.Handle)) {
-        search->Found.Clear();
-        spareListings_.push_back(std::move(search->Found));
+        if (search->CompleteOf == kept_.Generation()) {
+            spareListings_.push_back(
+                kept_.KeepListing(std::move(search->Found), search->ReadStart));
+        } else {
+            search->Found.Clear();
+            spareListings_.push_back(std::move(search->Found));
+        }
         searches_.erase(searches_.begin() + (search - searches_.data()));
     }
     rec.Handle = kNoSearch;

@@ -3,13 +3,16 @@
 #pragma once
 
 #include <array>
+#include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "DirectoryReader.h"
 #include "FolderLister.h"
 #include "FolderResolver.h"
+#include "KeptFolder.h"
 #include "MountTable.h"
 #include "platform/DrivePath.h"
 #include "platform/FileSystem.h"
@@ -42,13 +45,25 @@ class HostFileSystem : public FileSystem {
         FindHandle Handle = kNoSearch;
         Listing Found;
         std::size_t Next = 0;
-        DrivePath Folder;  // with the names as they are on disk
+        std::shared_ptr<const DrivePath> Folder;  // with the names as they are on disk
+        // The kept folder of which Found lists every entry by kind, read from ReadStart on;
+        // 0 for none.
+        std::uint64_t CompleteOf = 0;
+        timespec ReadStart{};
     };
 
-    // Fills `listing` with what `spec` finds in the folder `path`; kFindOk when there is at
+    // Fills the search's entries and folder with what `spec` finds; kFindOk when there is at
     // least one entry.
-    int Collect(const std::string& spec, std::int32_t attr, SearchDetail detail, Listing& listing,
-                DrivePath& path);
+    int Collect(const std::string& spec, std::int32_t attr, SearchDetail detail, Search& search);
+    // Opens the folder `asked` and keeps it.
+    int KeepFolder(DrivePath asked);
+    // Searches the kept folder; nothing when a `reused` folder turned out to be gone, so that
+    // the path must be opened again.
+    std::optional<int> SearchKept(std::string_view pattern, std::int32_t attr, SearchDetail detail,
+                                  bool reused, Search& search);
+    // Fills the search from the kept listing, which still holds the folder's entries.
+    void TakeKeptListing(std::string_view pattern, std::int32_t attr, Search& search);
+    Listing SpareListing();
     // Takes the records of "." and ".." of `path` from the search that is listing its parent.
     void KnownDots(const DrivePath& path, SearchedFolder& folder);
     Search* OpenSearch(FindHandle handle);
@@ -69,6 +84,7 @@ class HostFileSystem : public FileSystem {
     // The working folder, kept as the path that was set, as Windows keeps it; the process's
     // own working folder follows it.
     DrivePath working_;
+    KeptFolder kept_;
     std::vector<Search> searches_;  // open searches, the newest last
     std::vector<Listing> spareListings_;
     FindHandle lastHandle_ = kNoSearch;

@@ -13,7 +13,7 @@ namespace {
 
 }  // namespace
 
-void SaveFileWriter::WriteWhole(const std::string& hostPath, const std::string& bytes) {
+void SaveFileWriter::WriteWhole(const std::string& hostPath, std::string_view bytes) {
     QSaveFile file(QFile::decodeName(QByteArray::fromStdString(hostPath)));
     file.setDirectWriteFallback(true);
     if (!file.open(QIODevice::WriteOnly)) Fail(hostPath, file);

@@ -1,35 +1,51 @@
 #include "StringListBox.h"
 
 #include <QAbstractListModel>
+#include <stdexcept>
+#include <vector>
 
-// The lines behind the box, shown as a model.
+#include "FileWriter.h"
+
+// The lines behind the box, shown as a model: one text and where each line starts in it, a
+// few bytes a line beyond its own.
 class StringLines : public QAbstractListModel {
   public:
     using QAbstractListModel::QAbstractListModel;
 
-    void Add(std::string line) {
-        const int row = static_cast<int>(lines_.size());
+    void Add(std::string_view line) {
+        const int row = static_cast<int>(starts_.size());
         beginInsertRows({}, row, row);
-        lines_.push_back(std::move(line));
+        starts_.push_back(text_.size());
+        AppendTextLine(text_, line);
         endInsertRows();
     }
     void Clear() {
         beginResetModel();
-        lines_.clear();
+        text_.clear();
+        starts_.clear();
         endResetModel();
     }
-    const std::vector<std::string>& Lines() const { return lines_; }
+    int Count() const { return static_cast<int>(starts_.size()); }
+    std::string_view Line(std::size_t index) const {
+        if (index >= starts_.size()) throw std::out_of_range("no such line");
+        const std::size_t end = index + 1 < starts_.size() ? starts_[index + 1] : text_.size();
+        return std::string_view(text_).substr(starts_[index],
+                                              end - starts_[index] - kTextLineEnd.size());
+    }
+    std::string_view Text() const { return text_; }
 
     int rowCount(const QModelIndex& parent) const override {
-        return parent.isValid() ? 0 : static_cast<int>(lines_.size());
+        return parent.isValid() ? 0 : Count();
     }
     QVariant data(const QModelIndex& at, int role) const override {
         if (role != Qt::DisplayRole || !at.isValid()) return {};
-        return QString::fromStdString(lines_[at.row()]);
+        const std::string_view line = Line(static_cast<std::size_t>(at.row()));
+        return QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size()));
     }
 
   private:
-    std::vector<std::string> lines_;
+    std::string text_;
+    std::vector<std::size_t> starts_;
 };
 
 StringListBox::StringListBox(QWidget* parent) : QListView(parent), lines_(new StringLines(this)) {
@@ -40,8 +56,8 @@ StringListBox::StringListBox(QWidget* parent) : QListView(parent), lines_(new St
 
 StringListBox::~StringListBox() = default;
 
-void StringListBox::Add(std::string line) {
-    lines_->Add(std::move(line));
+void StringListBox::Add(std::string_view line) {
+    lines_->Add(line);
 }
 
 void StringListBox::Clear() {
@@ -49,13 +65,13 @@ void StringListBox::Clear() {
 }
 
 int StringListBox::Count() const {
-    return static_cast<int>(lines_->Lines().size());
+    return lines_->Count();
 }
 
-const std::string& StringListBox::Line(int index) const {
-    return lines_->Lines().at(index);
+std::string_view StringListBox::Line(int index) const {
+    return lines_->Line(static_cast<std::size_t>(index));
 }
 
-const std::vector<std::string>& StringListBox::Lines() const {
-    return lines_->Lines();
+std::string_view StringListBox::Text() const {
+    return lines_->Text();
 }

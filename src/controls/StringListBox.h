@@ -1,10 +1,10 @@
-// A list box used as a plain ordered list of text lines: the lines live in a string list and
-// the box shows them if it is ever made visible. Cheap to fill with millions of lines.
+// A list box used as a plain ordered list of text lines: the lines live in one text, as a text
+// file of the program holds them, and the box shows them if it is ever made visible.
 #pragma once
 
 #include <QListView>
 #include <string>
-#include <vector>
+#include <string_view>
 
 class StringLines;
 
@@ -16,11 +16,12 @@ class StringListBox : public QListView {
     ~StringListBox() override;
 
     // UTF-8 lines, in the order they were added.
-    void Add(std::string line);
+    void Add(std::string_view line);
     void Clear();
     int Count() const;
-    const std::string& Line(int index) const;
-    const std::vector<std::string>& Lines() const;
+    std::string_view Line(int index) const;
+    // Every line followed by the line end of the program's text files, ready to be written.
+    std::string_view Text() const;
 
   private:
     StringLines* lines_;

@@ -1,5 +1,7 @@
 #include "ExportText.h"
 
+#include "controls/FileWriter.h"
+
 namespace {
 
 // A space, LF, CR and a space: the export's separator line as it always was.
@@ -28,9 +30,9 @@ std::string ExportFileText(const ExportGrid& grid, const SystemTime& now,
 
 std::string LogFileText(const std::vector<std::string>& lines) {
     std::size_t size = 0;
-    for (const auto& line : lines) size += line.size() + 2;
+    for (const auto& line : lines) size += line.size() + kTextLineEnd.size();
     std::string text;
     text.reserve(size);
-    for (const auto& line : lines) text.append(line).append("\r\n");
+    for (const auto& line : lines) AppendTextLine(text, line);
     return text;
 }

@@ -22,5 +22,5 @@ struct ExportGrid {
 std::string ExportFileText(const ExportGrid& grid, const SystemTime& now,
                            const DateTimePatterns& patterns);
 
-// Each line followed by CR LF, the last one too.
+// Each line followed by CR LF, the last one too: the form in which the log list holds its lines.
 std::string LogFileText(const std::vector<std::string>& lines);

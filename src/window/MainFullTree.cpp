@@ -1,7 +1,6 @@
 #include <QCloseEvent>
 #include <QLabel>
 
-#include "ExportText.h"
 #include "Main.h"
 #include "controls/ApplicationServices.h"
 #include "controls/FileWriter.h"
@@ -172,7 +171,7 @@ void TMain_Form::RemoveOpenRow() {
 
 void TMain_Form::WriteLogFile() {
     const std::string path = Services.Files.HostPath(Services.Files.ProgramFolder() + kLogFileName);
-    Services.Writer.WriteWhole(path, LogFileText(ui->ListBox1->Lines()));
+    Services.Writer.WriteWhole(path, ui->ListBox1->Text());
 }
 
 void TMain_Form::closeEvent(QCloseEvent* event) {

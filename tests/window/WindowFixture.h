@@ -51,9 +51,9 @@ class FixedClock : public LocalClock {
 // Keeps written files by path; a path in Failing cannot be written.
 class MemoryWriter : public FileWriter {
   public:
-    void WriteWhole(const std::string& hostPath, const std::string& bytes) override {
+    void WriteWhole(const std::string& hostPath, std::string_view bytes) override {
         if (Failing.contains(hostPath)) throw std::runtime_error("Cannot write " + hostPath);
-        Files[hostPath] = bytes;
+        Files[hostPath] = std::string(bytes);
     }
     std::map<std::string, std::string> Files;
     std::set<std::string> Failing;
@@ -110,8 +110,11 @@ class WindowFixture : public ::testing::Test {
         return rows;
     }
     std::string Caption(const char* label) const { return Get<QLabel>(label).text().toStdString(); }
-    const std::vector<std::string>& LogLines() const {
-        return Get<StringListBox>("ListBox1").Lines();
+    std::vector<std::string> LogLines() const {
+        const StringListBox& log = Get<StringListBox>("ListBox1");
+        std::vector<std::string> lines;
+        for (int i = 0; i < log.Count(); ++i) lines.emplace_back(log.Line(i));
+        return lines;
     }
 
     WindowVolume Volume;

@@ -1,0 +1,43 @@
+// The log list box: its lines in order, each as added, shown by its model, and its text in the
+// form of the program's text files.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "controls/StringListBox.h"
+
+namespace {
+
+std::vector<std::string> Shown(const StringListBox& box) {
+    std::vector<std::string> rows;
+    const QAbstractItemModel& model = *box.model();
+    for (int row = 0; row < model.rowCount(); ++row) {
+        rows.push_back(model.index(row, 0).data().toString().toStdString());
+    }
+    return rows;
+}
+
+TEST(StringListBox, KeepsLinesInOrderAndWritesEachWithCrLf) {
+    StringListBox box;
+    EXPECT_EQ(box.Count(), 0);
+    EXPECT_EQ(box.Text(), "");
+    const std::vector<std::string> lines = {"----C:\\Data\\----", "", "C:\\Data\\caf\xC3\xA9.txt",
+                                            "x"};
+    for (const std::string& line : lines) box.Add(line);
+
+    ASSERT_EQ(box.Count(), 4);
+    for (int i = 0; i < box.Count(); ++i) EXPECT_EQ(box.Line(i), lines[i]);
+    EXPECT_THROW(box.Line(4), std::out_of_range);
+    EXPECT_EQ(box.Text(), "----C:\\Data\\----\r\n\r\nC:\\Data\\caf\xC3\xA9.txt\r\nx\r\n");
+    EXPECT_EQ(Shown(box), lines);
+
+    box.Clear();
+    EXPECT_EQ(box.Count(), 0);
+    EXPECT_EQ(box.Text(), "");
+    EXPECT_TRUE(Shown(box).empty());
+    box.Add("again");
+    EXPECT_EQ(box.Line(0), "again");
+}
+
+}  // namespace

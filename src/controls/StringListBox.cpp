@@ -7,22 +7,29 @@
 #include "FileWriter.h"
 
 // The lines behind the box, shown as a model: one text and where each line starts in it, a
-// few bytes a line beyond its own.
+// few bytes a line beyond its own. The model tells its view of new lines only while the box
+// is shown, so a hidden box takes a line at the cost of storing it.
 class StringLines : public QAbstractListModel {
   public:
     using QAbstractListModel::QAbstractListModel;
 
     void Add(std::string_view line) {
-        const int row = static_cast<int>(starts_.size());
-        beginInsertRows({}, row, row);
         starts_.push_back(text_.size());
         AppendTextLine(text_, line);
+    }
+    // Tells the view of the lines added since it last heard.
+    void Announce() {
+        const int count = Count();
+        if (announced_ == count) return;
+        beginInsertRows({}, announced_, count - 1);
+        announced_ = count;
         endInsertRows();
     }
     void Clear() {
         beginResetModel();
         text_.clear();
         starts_.clear();
+        announced_ = 0;
         endResetModel();
     }
     int Count() const { return static_cast<int>(starts_.size()); }
@@ -35,7 +42,7 @@ class StringLines : public QAbstractListModel {
     std::string_view Text() const { return text_; }
 
     int rowCount(const QModelIndex& parent) const override {
-        return parent.isValid() ? 0 : Count();
+        return parent.isValid() ? 0 : announced_;
     }
     QVariant data(const QModelIndex& at, int role) const override {
         if (role != Qt::DisplayRole || !at.isValid()) return {};
@@ -46,6 +53,7 @@ class StringLines : public QAbstractListModel {
   private:
     std::string text_;
     std::vector<std::size_t> starts_;
+    int announced_ = 0;
 };
 
 StringListBox::StringListBox(QWidget* parent) : QListView(parent), lines_(new StringLines(this)) {
@@ -58,6 +66,7 @@ StringListBox::~StringListBox() = default;
 
 void StringListBox::Add(std::string_view line) {
     lines_->Add(line);
+    if (isVisible()) lines_->Announce();
 }
 
 void StringListBox::Clear() {
@@ -74,4 +83,9 @@ std::string_view StringListBox::Line(int index) const {
 
 std::string_view StringListBox::Text() const {
     return lines_->Text();
+}
+
+void StringListBox::showEvent(QShowEvent* event) {
+    lines_->Announce();
+    QListView::showEvent(event);
 }

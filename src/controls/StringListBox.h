@@ -23,6 +23,9 @@ class StringListBox : public QListView {
     // Every line followed by the line end of the program's text files, ready to be written.
     std::string_view Text() const;
 
+  protected:
+    void showEvent(QShowEvent* event) override;
+
   private:
     StringLines* lines_;
 };

@@ -30,7 +30,6 @@ TEST(StringListBox, KeepsLinesInOrderAndWritesEachWithCrLf) {
     for (int i = 0; i < box.Count(); ++i) EXPECT_EQ(box.Line(i), lines[i]);
     EXPECT_THROW(box.Line(4), std::out_of_range);
     EXPECT_EQ(box.Text(), "----C:\\Data\\----\r\n\r\nC:\\Data\\caf\xC3\xA9.txt\r\nx\r\n");
-    EXPECT_EQ(Shown(box), lines);
 
     box.Clear();
     EXPECT_EQ(box.Count(), 0);
@@ -38,6 +37,23 @@ TEST(StringListBox, KeepsLinesInOrderAndWritesEachWithCrLf) {
     EXPECT_TRUE(Shown(box).empty());
     box.Add("again");
     EXPECT_EQ(box.Line(0), "again");
+}
+
+TEST(StringListBox, ShowsItsLinesOnceShown) {
+    StringListBox box;
+    box.Add("a");
+    box.Add("b");
+    EXPECT_TRUE(Shown(box).empty());  // hidden: its view is not told of every line
+    box.show();
+    EXPECT_EQ(Shown(box), (std::vector<std::string>{"a", "b"}));
+    box.Add("c");
+    EXPECT_EQ(Shown(box), (std::vector<std::string>{"a", "b", "c"}));
+    box.hide();
+    box.Add("d");
+    box.show();
+    EXPECT_EQ(Shown(box), (std::vector<std::string>{"a", "b", "c", "d"}));
+    box.Clear();
+    EXPECT_TRUE(Shown(box).empty());
 }
 
 }  // namespace

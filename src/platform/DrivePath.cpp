@@ -1,5 +1,7 @@
 #include "DrivePath.h"
 
+#include <algorithm>
+
 namespace {
 
 bool IsDriveLetter(char c) {
@@ -17,6 +19,9 @@ bool HasDrivePrefix(std::string_view path) {
 // Applies the "\"-separated steps of `rest` to `path`: empty steps and "." change nothing,
 // ".." goes up one folder but never above the root.
 void Walk(DrivePath& path, std::string_view rest) {
+    path.Components.reserve(path.Components.size() +
+                            static_cast<std::size_t>(std::count(rest.begin(), rest.end(), '\\')) +
+                            1);
     while (!rest.empty()) {
         const size_t cut = rest.find('\\');
         const std::string_view step = rest.substr(0, cut);
@@ -35,10 +40,10 @@ void Walk(DrivePath& path, std::string_view rest) {
 SplitSpecification SplitSpec(std::string_view spec) {
     size_t cut = spec.rfind('\\');
     if (cut == std::string_view::npos) {
-        if (!HasDrivePrefix(spec)) return {"", std::string(spec)};
+        if (!HasDrivePrefix(spec)) return {spec.substr(0, 0), spec};
         cut = 1;
     }
-    return {std::string(spec.substr(0, cut + 1)), std::string(spec.substr(cut + 1))};
+    return {spec.substr(0, cut + 1), spec.substr(cut + 1)};
 }
 
 std::optional<DrivePath> ResolveDrivePath(std::string_view path, const DrivePath& workingFolder,
@@ -56,6 +61,10 @@ std::optional<DrivePath> ResolveDrivePath(std::string_view path, const DrivePath
     }
     Walk(result, path);
     return result;
+}
+
+bool IsAbsoluteDrivePath(std::string_view path) {
+    return HasDrivePrefix(path) && IsDriveLetter(path[0]) && path.size() > 2 && path[2] == '\\';
 }
 
 std::string FormatDrivePath(const DrivePath& path) {

@@ -14,11 +14,12 @@ struct DrivePath {
     bool operator==(const DrivePath&) const = default;
 };
 
-// A search specification cut at its last "\": the folder and the pattern after it.
-// "C:\Data\*.*" gives "C:\Data\" and "*.*"; an empty pattern matches nothing.
+// A search specification cut at its last "\": the folder and the pattern after it, as views of
+// the specification. "C:\Data\*.*" gives "C:\Data\" and "*.*"; an empty pattern matches
+// nothing.
 struct SplitSpecification {
-    std::string Folder;
-    std::string Pattern;
+    std::string_view Folder;
+    std::string_view Pattern;
 };
 SplitSpecification SplitSpec(std::string_view spec);
 
@@ -29,6 +30,10 @@ SplitSpecification SplitSpec(std::string_view spec);
 // folder.
 std::optional<DrivePath> ResolveDrivePath(std::string_view path, const DrivePath& workingFolder,
                                           const std::function<DrivePath(char)>& driveDirectory);
+
+// True for the absolute form "X:\...", which names the same folder whatever the working and
+// remembered folders are.
+bool IsAbsoluteDrivePath(std::string_view path);
 
 // "C:\" for a root, "C:\a\b" below it; the letter in upper case.
 std::string FormatDrivePath(const DrivePath& path);

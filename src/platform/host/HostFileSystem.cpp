@@ -47,7 +47,7 @@ DrivePath HostFileSystem::RememberedFolder(char letter) const {
     return remembered ? *remembered : DrivePath{letter, {}};
 }
 
-std::optional<DrivePath> HostFileSystem::Resolve(const std::string& path) const {
+std::optional<DrivePath> HostFileSystem::Resolve(std::string_view path) const {
     return ResolveDrivePath(path, working_, [&](char letter) { return RememberedFolder(letter); });
 }
 
@@ -97,19 +97,28 @@ void HostFileSystem::KnownDots(const DrivePath& path, SearchedFolder& folder) {
 int HostFileSystem::Collect(const std::string& spec, std::int32_t attr, SearchDetail detail,
                             Search& search) {
     const SplitSpecification split = SplitSpec(spec);
-    std::optional<DrivePath> resolved = Resolve(split.Folder);
-    if (!resolved) return kErrorPathNotFound;
-    if (kept_.Holds(*resolved)) {
+    // The look-ups of a folder's files name it by the same absolute text: no need to resolve.
+    const std::string_view absoluteFolder =
+        IsAbsoluteDrivePath(split.Folder) ? split.Folder : std::string_view();
+    std::optional<DrivePath> resolved;
+    bool held = kept_.Holds(absoluteFolder);
+    if (!held) {
+        resolved = Resolve(split.Folder);
+        if (!resolved) return kErrorPathNotFound;
+        held = kept_.Holds(*resolved);
+    }
+    if (held) {
         if (const std::optional<int> code = SearchKept(split.Pattern, attr, detail, true, search)) {
             return *code;
         }
+        if (!resolved) resolved = Resolve(split.Folder);
     }
-    const int opened = KeepFolder(std::move(*resolved));
+    const int opened = KeepFolder(absoluteFolder, std::move(*resolved));
     if (opened != kFindOk) return opened;
     return *SearchKept(split.Pattern, attr, detail, false, search);
 }
 
-int HostFileSystem::KeepFolder(DrivePath asked) {
+int HostFileSystem::KeepFolder(std::string_view absoluteFolder, DrivePath asked) {
     DrivePath onDisk = asked;
     UniqueFd fd;
     const int opened = OpenFolder(onDisk, O_RDONLY, fd);
@@ -117,7 +126,7 @@ int HostFileSystem::KeepFolder(DrivePath asked) {
         kept_.Drop();
         return opened;
     }
-    kept_.Keep(std::move(asked), std::move(onDisk), std::move(fd));
+    kept_.Keep(absoluteFolder, std::move(asked), std::move(onDisk), std::move(fd));
     return kFindOk;
 }
 

@@ -55,8 +55,9 @@ class HostFileSystem : public FileSystem {
     // Fills the search's entries and folder with what `spec` finds; kFindOk when there is at
     // least one entry.
     int Collect(const std::string& spec, std::int32_t attr, SearchDetail detail, Search& search);
-    // Opens the folder `asked` and keeps it.
-    int KeepFolder(DrivePath asked);
+    // Opens the folder `asked` and keeps it; `absoluteFolder` is how it was asked for, if in
+    // the absolute form.
+    int KeepFolder(std::string_view absoluteFolder, DrivePath asked);
     // Searches the kept folder; nothing when a `reused` folder turned out to be gone, so that
     // the path must be opened again.
     std::optional<int> SearchKept(std::string_view pattern, std::int32_t attr, SearchDetail detail,
@@ -69,7 +70,7 @@ class HostFileSystem : public FileSystem {
     Search* OpenSearch(FindHandle handle);
 
     DrivePath RememberedFolder(char letter) const;
-    std::optional<DrivePath> Resolve(const std::string& path) const;
+    std::optional<DrivePath> Resolve(std::string_view path) const;
     // The open root of a drive; nothing when the drive is unknown or its root will not open.
     const DriveRoot* Root(char letter);
     // Opens the folder `path`; its names become the names as they are on disk.

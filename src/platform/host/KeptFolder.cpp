@@ -27,13 +27,22 @@ timespec CoarseRealTime() {
     return Now(CLOCK_REALTIME_COARSE);
 }
 
-bool KeptFolder::Holds(const DrivePath& asked) const {
+bool KeptFolder::Fresh() const {
     return fd_.Valid() &&
-           Nanoseconds(Now(CLOCK_MONOTONIC_COARSE)) - Nanoseconds(openedAt_) < kFreshNanoseconds &&
-           asked == asked_;
+           Nanoseconds(Now(CLOCK_MONOTONIC_COARSE)) - Nanoseconds(openedAt_) < kFreshNanoseconds;
 }
 
-void KeptFolder::Keep(DrivePath asked, DrivePath onDisk, UniqueFd fd) {
+bool KeptFolder::Holds(const DrivePath& asked) const {
+    return asked == asked_ && Fresh();
+}
+
+bool KeptFolder::Holds(std::string_view absoluteFolder) const {
+    return !absoluteFolder_.empty() && absoluteFolder == absoluteFolder_ && Fresh();
+}
+
+void KeptFolder::Keep(std::string_view absoluteFolder, DrivePath asked, DrivePath onDisk,
+                      UniqueFd fd) {
+    absoluteFolder_ = absoluteFolder;
     asked_ = std::move(asked);
     onDisk_ = std::make_shared<const DrivePath>(std::move(onDisk));
     fd_ = std::move(fd);

@@ -4,6 +4,8 @@
 
 #include <ctime>
 #include <memory>
+#include <string>
+#include <string_view>
 
 #include "FolderLister.h"
 #include "UniqueFd.h"
@@ -19,9 +21,12 @@ class KeptFolder {
   public:
     // True when the folder asked for as `asked` is kept and still fresh.
     bool Holds(const DrivePath& asked) const;
-    // Keeps `fd`, the folder opened for `asked`, whose names on disk are `onDisk`; the folder
-    // kept before is let go, and with it its listing.
-    void Keep(DrivePath asked, DrivePath onDisk, UniqueFd fd);
+    // The same for an absolute folder path as text, which saves resolving it.
+    bool Holds(std::string_view absoluteFolder) const;
+    // Keeps `fd`, the folder opened for `asked` (given as `absoluteFolder`, or by a path of
+    // another form when that is empty), whose names on disk are `onDisk`; the folder kept
+    // before is let go, and with it its listing.
+    void Keep(std::string_view absoluteFolder, DrivePath asked, DrivePath onDisk, UniqueFd fd);
     void Drop();
 
     int Fd() const { return fd_.Get(); }
@@ -46,6 +51,9 @@ class KeptFolder {
     const timespec& ReadStart() const { return readStart_; }
 
   private:
+    bool Fresh() const;
+
+    std::string absoluteFolder_;
     DrivePath asked_;
     std::shared_ptr<const DrivePath> onDisk_;
     UniqueFd fd_;

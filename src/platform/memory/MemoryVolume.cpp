@@ -111,14 +111,14 @@ int MemoryVolume::FindFirst(const std::string& spec, std::int32_t attr, TSearchR
     searchLog_.push_back(spec);
     rec.Handle = kNoSearch;
     const SplitSpecification split = SplitSpec(spec);
-    auto folderPath = Resolve(split.Folder);
+    auto folderPath = Resolve(std::string(split.Folder));
     if (!folderPath) return kErrorPathNotFound;
     const Reached folder = FindFolder(*folderPath);
     if (folder.Code != kFindOk) return folder.Code;
     if (folder.Found->UnreadableCode != kFindOk) return folder.Found->UnreadableCode;
 
     std::vector<TSearchRec> found =
-        Matches(*folder.Found, folderPath->Components.empty(), split.Pattern, attr);
+        Matches(*folder.Found, folderPath->Components.empty(), std::string(split.Pattern), attr);
     if (found.empty()) return kErrorFileNotFound;
     std::reverse(found.begin(), found.end());
     const FindHandle handle = ++lastHandle_;

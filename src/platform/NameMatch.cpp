@@ -99,8 +99,16 @@ bool EqualIgnoringCase(std::string_view a, std::string_view b) {
 }
 
 std::string ListingKey(std::string_view name) {
-    std::string key;
-    key.reserve(name.size());
+    // Most names are ASCII: their key is the name with a to z raised, made in one pass.
+    std::string key(name);
+    bool ascii = true;
+    for (char& c : key) {
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - ('a' - 'A'));
+        ascii = ascii && static_cast<unsigned char>(c) < 0x80;
+    }
+    if (ascii) return key;
+
+    key.clear();
     size_t pos = 0;
     while (pos < name.size()) {
         const auto lead = static_cast<unsigned char>(name[pos]);

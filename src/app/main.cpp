@@ -2,6 +2,7 @@
 // box, and the event loop.
 #include "window/Main.h"
 
+#include <QAbstractEventDispatcher>
 #include <clocale>
 
 #include "controls/FileWriter.h"
@@ -17,6 +18,8 @@ int main(int argc, char** argv) {
     // The title of the task-bar button and of the error boxes; the window keeps its caption.
     GuardedApplication app(argc, argv, "Brackenfell");
     HostFileSystem files;
+    QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock,
+                     [&files] { files.LetGoOfKeptFolder(); });
     HostRegionalSettings regional;
     HostClock clock;
     const NameCollator collator("");

@@ -118,6 +118,15 @@ TEST_F(HostFolderReuseTest, FolderRenamedAwayAndMadeAnew) {
     EXPECT_EQ(LookupCode("D:\\a\\g"), kFindOk);
 }
 
+TEST_F(HostFolderReuseTest, FolderRenamedAwayIsGoneOnceLetGo) {
+    EXPECT_EQ(Names("D:\\a\\*.*"), kListedA);
+    ASSERT_EQ(::rename(temp_.Make("a").c_str(), temp_.Make("old").c_str()), 0);
+    temp_.AddFolder("a");
+    fs_.LetGoOfKeptFolder();
+    EXPECT_EQ(Names("D:\\a\\*.*"), (std::vector<std::string>{".", ".."}));
+    EXPECT_EQ(LookupCode("D:\\a\\f"), kErrorFileNotFound);
+}
+
 TEST_F(HostFolderReuseTest, EntryAddedBetweenTwoPassesOfAFolder) {
     Age("a");
     EXPECT_EQ(Names("D:\\a\\*.*"), kListedA);

@@ -233,6 +233,10 @@ void HostFileSystem::FindClose(TSearchRec& rec) {
     rec.Handle = kNoSearch;
 }
 
+void HostFileSystem::LetGoOfKeptFolder() {
+    kept_.Drop();
+}
+
 std::string HostFileSystem::CurrentDirectory() {
     return FormatDrivePath(working_);
 }

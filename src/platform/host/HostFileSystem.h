@@ -40,6 +40,10 @@ class HostFileSystem : public FileSystem {
     std::string ProgramFolder() override;
     std::string HostPath(const std::string& path) override;
 
+    // Closes the folder kept for the searches that follow one another; the program calls it
+    // whenever it waits for input, so that no folder stays open, and no drive busy, meanwhile.
+    void LetGoOfKeptFolder();
+
   private:
     struct Search {
         FindHandle Handle = kNoSearch;

@@ -13,10 +13,11 @@
 
 // Why reusing it is sound: a search already reads its folder through the descriptor it opened
 // at its start, so a folder renamed or replaced while one search runs is read as it was when
-// opened. Keeping the descriptor for at most a second, and only until a search of another
-// folder, widens that to the run of searches one folder visit makes (a listing, another, the
-// look-ups of its files). A folder removed meanwhile is caught: its descriptor lists nothing
-// and has no link left, and the search is made again on the path.
+// opened. Keeping the descriptor for at most a second, only until a search of another folder
+// and never while the program waits for input, widens that to the run of searches one folder
+// visit makes (a listing, another, the look-ups of its files). A folder removed meanwhile is
+// caught: its descriptor lists nothing and has no link left, and the search is made again on the
+// path.
 class KeptFolder {
   public:
     // True when the folder asked for as `asked` is kept and still fresh.

@@ -117,6 +117,8 @@ class TMain_Form : public QMainWindow {
     void WriteFileCells();
     void RemoveOpenRow();
     void WriteLogFile();
+    // The log file of the full-tree report, beside the program: the path the log option shows.
+    std::string LogFileName() const;
     // MainSummary.cpp: the summary branch of Start; it ends by restoring the cursor.
     void RunTopFolderSummary();
     void ScanTopFolders();

@@ -10,8 +10,6 @@
 
 namespace {
 
-constexpr const char* kLogFileName = "results.txt";
-
 // The window's look while the full-tree report runs: Start reads "Stop" and Esc presses it,
 // and the drive selector is off, since a drive change would reset the grid under the scan.
 // Both come back however the scan ends.
@@ -169,8 +167,12 @@ void TMain_Form::RemoveOpenRow() {
     ui->StringGrid1->SetRowCount(OpenRow);
 }
 
+std::string TMain_Form::LogFileName() const {
+    return Services.Files.ProgramFolder() + "results.txt";
+}
+
 void TMain_Form::WriteLogFile() {
-    const std::string path = Services.Files.HostPath(Services.Files.ProgramFolder() + kLogFileName);
+    const std::string path = Services.Files.HostPath(LogFileName());
     Services.Writer.WriteWhole(path, ui->ListBox1->Text());
 }
 

@@ -29,8 +29,7 @@ void TMain_Form::Option_GroupClick() {
 
 // Shows where a full-tree scan will write its log file.
 void TMain_Form::Check_LogClick() {
-    SetCaption(*ui->Log_Path,
-               ui->Check_Log->isChecked() ? Services.Files.ProgramFolder() + "results.txt" : "");
+    SetCaption(*ui->Log_Path, ui->Check_Log->isChecked() ? LogFileName() : "");
 }
 
 // From now on every activation of the main window comes from the About box and changes nothing.

@@ -16,6 +16,7 @@
 #include "controls/DirectoryListBox.h"
 #include "platform/NameCodec.h"
 #include "platform/host/StrftimeLocale.h"
+#include "support/EnglishLocale.h"
 #include "support/TempFolder.h"
 #include "window/SaveDialog.h"
 
@@ -23,20 +24,6 @@ namespace {
 
 const std::string kSeparator = " \n\r \r\n";
 const std::string kHeaderLine = "Drive C:\\,Sub-Folders,Files,File-Size (MB)\r\n";
-
-LocaleInfo English() {
-    LocaleInfo locale;
-    locale.DecimalSeparator = ".";
-    locale.ThousandSeparator = ",";
-    locale.ShortDatePattern = "M/d/yy";
-    locale.TimeFormat = "0";
-    locale.TimeLeadingZero = "0";
-    locale.AmText = "AM";
-    locale.PmText = "PM";
-    locale.DateSeparator = "/";
-    locale.TimeSeparator = ":";
-    return locale;
-}
 
 std::string ReadFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -72,7 +59,7 @@ void AnswerNextBox(QMessageBox::StandardButton answer, int tries = 100) {
 class ExportTest : public WindowFixture {
   protected:
     ExportTest() {
-        Regional.Info = English();
+        Regional.Info = EnglishLocale();
         Clock.Time = {1998, 12, 16, 14, 5, 9, 0};
         Volume.SetProgramFolder(Temp.Path() + "/");
     }

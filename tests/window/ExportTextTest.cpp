@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "support/EnglishLocale.h"
 #include "window/ExportText.h"
 
 namespace {
@@ -11,15 +12,7 @@ SystemTime At(int year, int month, int day, int hour, int minute, int second) {
 }
 
 DateTimePatterns English() {
-    LocaleInfo locale;
-    locale.ShortDatePattern = "M/d/yy";
-    locale.TimeFormat = "0";
-    locale.TimeLeadingZero = "0";
-    locale.AmText = "AM";
-    locale.PmText = "PM";
-    locale.DateSeparator = "/";
-    locale.TimeSeparator = ":";
-    return PatternsFrom(locale);
+    return PatternsFrom(EnglishLocale());
 }
 
 ExportGrid Grid(std::vector<std::array<std::string, 4>> data, std::string mask = "*.*") {

@@ -13,8 +13,8 @@
 enum class SearchDetail { Full, Kind };
 
 struct DriveInfo {
-    char Letter = 'c';      // lower case, as the drive selector holds it
-    std::string Root;       // the host folder that is the drive's root, shown beside the letter
+    char Letter = 'c';  // lower case, as the drive selector holds it
+    std::string Root;   // the host folder that is the drive's root, shown beside the letter
 };
 
 // The four counts of the space query; on this host S = 1 and B is the fragment size.
@@ -26,7 +26,7 @@ struct DiskSpace {
 };
 
 class FileSystem {
-public:
+  public:
     virtual ~FileSystem() = default;
 
     // Begins a search for `spec` (folder + "\" + pattern with * and ?) with the attribute mask
@@ -59,13 +59,13 @@ public:
 
 // Closes a search when it goes out of scope, on every way out.
 class SearchScope {
-public:
+  public:
     SearchScope(FileSystem& fs, TSearchRec& rec) : fs_(fs), rec_(rec) {}
     ~SearchScope() { fs_.FindClose(rec_); }
     SearchScope(const SearchScope&) = delete;
     SearchScope& operator=(const SearchScope&) = delete;
 
-private:
+  private:
     FileSystem& fs_;
     TSearchRec& rec_;
 };

@@ -6,21 +6,25 @@
 
 enum : int {
     kFindOk = 0,
-    kErrorFileNotFound = 2,       // the folder exists but nothing matches the pattern
-    kErrorPathNotFound = 3,       // the folder does not exist
-    kErrorAccessDenied = 5,       // the folder exists but may not be read
-    kErrorNoMoreFiles = 18,       // the search has given its last entry
-    kErrorNotSameDevice = 17,     // the path crosses a link or another volume's mount point
-    kErrorNotReady = 21,          // the drive does not answer
-    kErrorNameTooLong = 206,      // the path is beyond what the host accepts
-    kErrorIoDevice = 1117,        // any other failure of the host
+    kErrorFileNotFound = 2,    // the folder exists but nothing matches the pattern
+    kErrorPathNotFound = 3,    // the folder does not exist
+    kErrorAccessDenied = 5,    // the folder exists but may not be read
+    kErrorNoMoreFiles = 18,    // the search has given its last entry
+    kErrorNotSameDevice = 17,  // the path crosses a link or another volume's mount point
+    kErrorNotReady = 21,       // the drive does not answer
+    kErrorNameTooLong = 206,   // the path is beyond what the host accepts
+    kErrorIoDevice = 1117,     // any other failure of the host
 };
 
 // True when the code only says that nothing (more) matched.
-inline bool IsNoEntry(int code) { return code == kErrorFileNotFound || code == kErrorNoMoreFiles; }
+inline bool IsNoEntry(int code) {
+    return code == kErrorFileNotFound || code == kErrorNoMoreFiles;
+}
 
 // True when the folder itself could not be listed.
-inline bool IsUnreadable(int code) { return code != kFindOk && !IsNoEntry(code); }
+inline bool IsUnreadable(int code) {
+    return code != kFindOk && !IsNoEntry(code);
+}
 
 // A short English text for a code, for error boxes.
 std::string FindErrorText(int code);

@@ -12,7 +12,7 @@ struct SystemTime {
 };
 
 class LocalClock {
-public:
+  public:
     virtual ~LocalClock() = default;
     virtual SystemTime Now() = 0;
 };

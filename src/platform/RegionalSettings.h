@@ -17,7 +17,7 @@ struct LocaleInfo {
 };
 
 class RegionalSettings {
-public:
+  public:
     virtual ~RegionalSettings() = default;
     // Reads the settings as they stand now.
     virtual LocaleInfo Read() = 0;

@@ -3,7 +3,7 @@
 #pragma once
 
 class EventPump {
-public:
+  public:
     virtual ~EventPump() = default;
     virtual void ProcessMessages() = 0;
 };

@@ -16,12 +16,12 @@ using Action = bool;
 using TOnProcess_File = std::function<Action(const std::string& Path, const TSearchRec& Info)>;
 
 class EFtwException : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
 class TFtw {
-public:
+  public:
     explicit TFtw(FileSystem& fs);
 
     TOnProcess_File OnProcessFile;
@@ -33,7 +33,7 @@ public:
     // Runs the whole walk; true whenever it returns. Throws EFtwException without a callback.
     bool Walk();
 
-private:
+  private:
     void WalkDirectory(std::string Dir, std::int32_t Mask, const TOnProcess_File& Callback,
                        bool Recursive);
 

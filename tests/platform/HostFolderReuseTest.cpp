@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 
 #include "platform/FindError.h"
@@ -14,18 +15,26 @@
 
 namespace {
 
-// The temporary folder is drive D:, holding the folder "a" with the files f and b.txt.
-class HostFolderReuseTest : public ::testing::Test {
+// The temporary folder is drive D:, holding the folder "a" with the files f and b.txt; the
+// table names "a/s/m" the mount point of a file system without a letter. Runs once with
+// openat2 and once without.
+class HostFolderReuseTest : public ::testing::TestWithParam<bool> {
   protected:
     HostFolderReuseTest()
         : table_(MountTable::Parse("1 0 8:1 / / rw - ext4 /dev/sda1 rw\n"
                                    "2 1 8:2 / " +
-                                       temp_.Path() + " rw - ext4 /dev/sdb1 rw\n",
+                                       temp_.Path() +
+                                       " rw - ext4 /dev/sdb1 rw\n"
+                                       "3 2 0:9 / " +
+                                       temp_.Make("a/s/m") + " rw - autofs auto rw\n",
                                    [](const std::string&) { return true; })),
-          fs_(table_) {
+          fs_(table_, GetParam()) {
         temp_.AddFolder("a");
         temp_.AddFile("a/f", 5);
         temp_.AddFile("a/b.txt", 7);
+    }
+    void SetUp() override {
+        if (GetParam() && !FolderResolver::Openat2Available()) GTEST_SKIP() << "no openat2";
     }
 
     // The names a search gives, and its first result in `code`.
@@ -72,7 +81,7 @@ class HostFolderReuseTest : public ::testing::Test {
 
 const std::vector<std::string> kListedA = {".", "..", "b.txt", "f"};
 
-TEST_F(HostFolderReuseTest, FileRemovedBetweenTwoLookups) {
+TEST_P(HostFolderReuseTest, FileRemovedBetweenTwoLookups) {
     EXPECT_EQ(Names("D:\\a\\*.*"), kListedA);
     EXPECT_EQ(LookupCode("D:\\a\\f"), kFindOk);
     ASSERT_EQ(std::remove(temp_.Make("a/f").c_str()), 0);
@@ -80,7 +89,7 @@ TEST_F(HostFolderReuseTest, FileRemovedBetweenTwoLookups) {
     EXPECT_EQ(LookupCode("D:\\a\\b.txt"), kFindOk);
 }
 
-TEST_F(HostFolderReuseTest, FolderRemovedBetweenTwoSearches) {
+TEST_P(HostFolderReuseTest, FolderRemovedBetweenTwoSearches) {
     Age("a");
     EXPECT_EQ(Names("D:\\a\\*.*"), kListedA);
     RemoveFolderA();
@@ -90,7 +99,7 @@ TEST_F(HostFolderReuseTest, FolderRemovedBetweenTwoSearches) {
     EXPECT_EQ(code, kErrorPathNotFound);
 }
 
-TEST_F(HostFolderReuseTest, FolderMadeAnewBetweenTwoSearches) {
+TEST_P(HostFolderReuseTest, FolderMadeAnewBetweenTwoSearches) {
     for (const bool lookupFirst : {false, true}) {
         SCOPED_TRACE(lookupFirst);
         if (lookupFirst) {
@@ -110,7 +119,7 @@ TEST_F(HostFolderReuseTest, FolderMadeAnewBetweenTwoSearches) {
     }
 }
 
-TEST_F(HostFolderReuseTest, FolderRenamedAwayAndMadeAnew) {
+TEST_P(HostFolderReuseTest, FolderRenamedAwayAndMadeAnew) {
     EXPECT_EQ(LookupCode("D:\\a\\f"), kFindOk);
     ASSERT_EQ(::rename(temp_.Make("a").c_str(), temp_.Make("old").c_str()), 0);
     temp_.AddFolder("a");
@@ -118,7 +127,7 @@ TEST_F(HostFolderReuseTest, FolderRenamedAwayAndMadeAnew) {
     EXPECT_EQ(LookupCode("D:\\a\\g"), kFindOk);
 }
 
-TEST_F(HostFolderReuseTest, FolderRenamedAwayIsGoneOnceLetGo) {
+TEST_P(HostFolderReuseTest, FolderRenamedAwayIsGoneOnceLetGo) {
     EXPECT_EQ(Names("D:\\a\\*.*"), kListedA);
     ASSERT_EQ(::rename(temp_.Make("a").c_str(), temp_.Make("old").c_str()), 0);
     temp_.AddFolder("a");
@@ -127,7 +136,7 @@ TEST_F(HostFolderReuseTest, FolderRenamedAwayIsGoneOnceLetGo) {
     EXPECT_EQ(LookupCode("D:\\a\\f"), kErrorFileNotFound);
 }
 
-TEST_F(HostFolderReuseTest, EntryAddedBetweenTwoPassesOfAFolder) {
+TEST_P(HostFolderReuseTest, EntryAddedBetweenTwoPassesOfAFolder) {
     Age("a");
     EXPECT_EQ(Names("D:\\a\\*.*"), kListedA);
     temp_.AddFile("a/c.txt");
@@ -139,7 +148,7 @@ TEST_F(HostFolderReuseTest, EntryAddedBetweenTwoPassesOfAFolder) {
     EXPECT_EQ(Names("D:\\a\\*.*"), (std::vector<std::string>{".", "..", "b.txt", "c.txt"}));
 }
 
-TEST_F(HostFolderReuseTest, SecondSearchOfAnUnchangedFolderIsAFreshOnesEqual) {
+TEST_P(HostFolderReuseTest, SecondSearchOfAnUnchangedFolderIsAFreshOnesEqual) {
     temp_.AddFolder("a/sub");
     temp_.AddFolder("a/.hid");
     temp_.AddFile("a/B.C");
@@ -160,13 +169,13 @@ TEST_F(HostFolderReuseTest, SecondSearchOfAnUnchangedFolderIsAFreshOnesEqual) {
         SCOPED_TRACE(c.Pattern);
         EXPECT_EQ(Names("D:\\a\\*.*"),
                   (std::vector<std::string>{".", "..", ".hid", "B.C", "b.txt", "f", "sub", "x.c"}));
-        HostFileSystem fresh(table_);
+        HostFileSystem fresh(table_, GetParam());
         const std::string spec = std::string("D:\\a\\") + c.Pattern;
         EXPECT_EQ(Names(spec, c.Detail, c.Mask), NamesIn(fresh, spec, c.Detail, c.Mask));
     }
 }
 
-TEST_F(HostFolderReuseTest, FullSearchAfterAKindListingHasSizes) {
+TEST_P(HostFolderReuseTest, FullSearchAfterAKindListingHasSizes) {
     Age("a");
     EXPECT_EQ(Names("D:\\a\\*.*"), kListedA);
     TSearchRec rec;
@@ -176,9 +185,80 @@ TEST_F(HostFolderReuseTest, FullSearchAfterAKindListingHasSizes) {
     EXPECT_EQ(rec.Size, 7);
 }
 
-TEST_F(HostFolderReuseTest, LookupIgnoringCaseAfterTheFolderWasListed) {
+TEST_P(HostFolderReuseTest, LookupIgnoringCaseAfterTheFolderWasListed) {
     EXPECT_EQ(Names("D:\\a\\*.*", SearchDetail::Full), kListedA);
     EXPECT_EQ(Names("D:\\a\\B.TXT", SearchDetail::Full), std::vector<std::string>{"b.txt"});
 }
+
+// A walk opens each folder from the one above it, held open since it was listed.
+TEST_P(HostFolderReuseTest, FolderRemadeBetweenSearchesOfItsChildren) {
+    for (const char* child : {"s1", "s2"}) {
+        SCOPED_TRACE(child);
+        temp_.AddFolder("a/s1");
+        temp_.AddFile("a/s1/x");
+        temp_.AddFolder("a/s2");
+        EXPECT_FALSE(Names("D:\\a\\*.*").empty());
+        EXPECT_EQ(Names("D:\\a\\s1\\*.*"), (std::vector<std::string>{".", "..", "x"}));
+        ASSERT_EQ(std::system(("rm -r " + temp_.Make("a")).c_str()), 0);
+        temp_.AddFolder("a");
+        temp_.AddFolder("a/s1");
+        temp_.AddFolder("a/s2");
+        temp_.AddFile(std::string("a/") + child + "/y");
+        EXPECT_EQ(Names(std::string("D:\\a\\") + child + "\\*.*"),
+                  (std::vector<std::string>{".", "..", "y"}));
+        EXPECT_EQ(LookupCode(std::string("D:\\a\\") + child + "\\y"), kFindOk);
+        ASSERT_EQ(std::system(("rm -r " + temp_.Make("a/s1") + " " + temp_.Make("a/s2")).c_str()),
+                  0);
+    }
+}
+
+TEST_P(HostFolderReuseTest, FolderRenamedAwayBetweenSearchesOfItsChildren) {
+    temp_.AddFolder("a/s1");
+    temp_.AddFolder("a/s1/t");
+    EXPECT_EQ(Names("D:\\a\\*.*").size(), 5u);
+    EXPECT_EQ(Names("D:\\a\\s1\\*.*").size(), 3u);
+    EXPECT_EQ(Names("D:\\a\\s1\\t\\*.*").size(), 2u);
+    ASSERT_EQ(::rename(temp_.Make("a").c_str(), temp_.Make("old").c_str()), 0);
+    temp_.AddFolder("a");
+    temp_.AddFolder("a/s2");
+    temp_.AddFile("a/s2/z");
+    EXPECT_EQ(Names("D:\\a\\s2\\*.*"), (std::vector<std::string>{".", "..", "z"}));
+
+    // Once let go, the path reaches the new folder even where the old one has the same names.
+    temp_.AddFolder("a/s1");
+    temp_.AddFolder("a/s1/t");
+    temp_.AddFile("a/s1/t/new");
+    fs_.LetGoOfKeptFolder();
+    EXPECT_EQ(Names("D:\\a\\s1\\t\\*.*"), (std::vector<std::string>{".", "..", "new"}));
+}
+
+TEST_P(HostFolderReuseTest, ChildOfARemovedHeldFolder) {
+    temp_.AddFolder("a/s1");
+    temp_.AddFolder("a/s2");
+    EXPECT_EQ(Names("D:\\a\\*.*").size(), 6u);
+    EXPECT_EQ(Names("D:\\a\\s1\\*.*").size(), 2u);
+    ASSERT_EQ(std::system(("rm -r " + temp_.Make("a")).c_str()), 0);
+    int code = kFindOk;
+    EXPECT_TRUE(Names("D:\\a\\s2\\*.*", SearchDetail::Kind, faAnyFile, &code).empty());
+    EXPECT_EQ(code, kErrorPathNotFound);
+    EXPECT_EQ(LookupCode("D:\\a\\s2\\f"), kErrorPathNotFound);
+}
+
+TEST_P(HostFolderReuseTest, ChildOfAFolderFoundWithoutRegardToCase) {
+    // The mount-point rule needs the names on disk of the folder listed.
+    temp_.AddFolder("a/s");
+    temp_.AddFolder("a/s/m");
+    EXPECT_EQ(Names("D:\\A\\*.*").size(), 5u);
+    TSearchRec rec;
+    ASSERT_EQ(fs_.FindFirst("D:\\A\\s\\m", faAnyFile, rec, SearchDetail::Kind), kFindOk);
+    fs_.FindClose(rec);
+    ASSERT_EQ(fs_.FindFirst("D:\\A\\s\\*.*", faDirectory, rec, SearchDetail::Kind), kFindOk);
+    const SearchScope scope(fs_, rec);
+    while (rec.Name != "m") ASSERT_EQ(fs_.FindNext(rec), kFindOk);
+    EXPECT_EQ(rec.Attr, faDirectory | faReparsePoint);
+}
+
+INSTANTIATE_TEST_SUITE_P(Resolution, HostFolderReuseTest, ::testing::Values(true, false),
+                         [](const auto& info) { return info.param ? "Openat2" : "EachName"; });
 
 }  // namespace

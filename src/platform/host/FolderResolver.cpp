@@ -5,7 +5,9 @@
 #include <sys/stat.h>
 #include <sys/syscall.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <optional>
 
 #include "HostFacts.h"
 #include "platform/FindError.h"
@@ -19,6 +21,20 @@ int Openat2(int at, const char* path, int flags) {
     how.resolve = RESOLVE_NO_SYMLINKS | RESOLVE_NO_XDEV | RESOLVE_BENEATH;
     const long fd = ::syscall(SYS_openat2, at, path, &how, sizeof how);
     return fd >= 0 ? static_cast<int>(fd) : -errno;
+}
+
+// The host names from `first` on joined by "/", "." for none; nothing when one of them cannot
+// be a host name.
+std::optional<std::string> RelativeHostPath(const std::vector<std::string>& names,
+                                            std::size_t first) {
+    std::string relative = first == names.size() ? "." : "";
+    for (std::size_t i = first; i < names.size(); ++i) {
+        const std::string hostName = EncodeName(names[i]);
+        if (!IsHostName(hostName)) return std::nullopt;
+        if (!relative.empty()) relative += '/';
+        relative += hostName;
+    }
+    return relative;
 }
 
 }  // namespace
@@ -55,21 +71,45 @@ int FolderResolver::OpenChild(const DriveRoot& root, int at, const char* hostNam
     return fd;
 }
 
+int FolderResolver::OpenExactly(const DriveRoot& root, int at,
+                                const std::vector<std::string>& names, std::size_t first,
+                                int flags) const {
+    if (useOpenat2_) {
+        const std::optional<std::string> relative = RelativeHostPath(names, first);
+        return relative ? Openat2(at, relative->c_str(), flags) : -ENOENT;
+    }
+    UniqueFd current;
+    for (std::size_t i = first; i < names.size(); ++i) {
+        const std::string hostName = EncodeName(names[i]);
+        if (!IsHostName(hostName)) return -ENOENT;
+        const int fd =
+            OpenChild(root, current.Valid() ? current.Get() : at, hostName.c_str(), O_PATH);
+        if (fd < 0) return fd;
+        current.Reset(fd);
+    }
+    return OpenChild(root, current.Valid() ? current.Get() : at, ".", flags);
+}
+
 int FolderResolver::Open(const DriveRoot& root, std::vector<std::string>& names, int flags,
                          UniqueFd& folder) {
     if (!useOpenat2_) return OpenByEachName(root, names, flags, folder);
 
-    std::string relative = names.empty() ? "." : "";
-    for (const std::string& name : names) {
-        const std::string hostName = EncodeName(name);
-        if (!IsHostName(hostName)) return kErrorPathNotFound;
-        if (!relative.empty()) relative += '/';
-        relative += hostName;
-    }
-    const int fd = Openat2(root.Fd.Get(), relative.c_str(), flags);
+    const std::optional<std::string> relative = RelativeHostPath(names, 0);
+    if (!relative) return kErrorPathNotFound;
+    const int fd = Openat2(root.Fd.Get(), relative->c_str(), flags);
     if (fd == -ENOENT) return OpenByEachName(root, names, flags, folder);
     if (fd < 0) return FindErrorOf(-fd);
     folder.Reset(fd);
+    return kFindOk;
+}
+
+int FolderResolver::Open(const DriveRoot& root, const HeldFolder& start,
+                         std::vector<std::string>& names, int flags, UniqueFd& folder) {
+    const std::vector<std::string>& above = start.OnDisk->Components;
+    const int fd = OpenExactly(root, start.Fd.Get(), names, above.size(), flags);
+    if (fd < 0) return Open(root, names, flags, folder);
+    folder.Reset(fd);
+    std::copy(above.begin(), above.end(), names.begin());
     return kFindOk;
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "DirectoryReader.h"
+#include "HeldFolder.h"
 #include "UniqueFd.h"
 
 // The open root folder of a drive and the volume it lies on.
@@ -28,8 +29,16 @@ class FolderResolver {
     // the descriptor in `folder` and in `names` the names as they are on disk, or an error
     // code: a link or a mount point on the way gives kErrorNotSameDevice.
     int Open(const DriveRoot& root, std::vector<std::string>& names, int flags, UniqueFd& folder);
+    // The same, opening the names below `start`, a folder of the drive above them, when they
+    // are there exactly; else, as when `start` was removed, from the root.
+    int Open(const DriveRoot& root, const HeldFolder& start, std::vector<std::string>& names,
+             int flags, UniqueFd& folder);
 
   private:
+    // Opens the names from `first` on below `at`, each exactly as it is; returns the
+    // descriptor or -errno.
+    int OpenExactly(const DriveRoot& root, int at, const std::vector<std::string>& names,
+                    std::size_t first, int flags) const;
     // Opens the folder `hostName` inside `at`; returns the descriptor or -errno.
     int OpenChild(const DriveRoot& root, int at, const char* hostName, int flags) const;
     int OpenByEachName(const DriveRoot& root, std::vector<std::string>& names, int flags,

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <climits>
 
+#include "CoarseClock.h"
 #include "HostFacts.h"
 #include "platform/FindError.h"
 #include "platform/NameMatch.h"
@@ -70,7 +71,15 @@ int HostFileSystem::OpenFolder(DrivePath& path, int flags, UniqueFd& folder) {
     if (mounts_.Drive(path.Drive) == nullptr) return kErrorPathNotFound;
     const DriveRoot* root = Root(path.Drive);
     if (root == nullptr) return kErrorNotReady;
-    return resolver_.Open(*root, path.Components, flags, folder);
+    // The kept folder is the latest opened, the held ones lie above it: the deeper is nearer.
+    const HeldFolder* start = kept_.Above(path);
+    if (const HeldFolder* held = held_.Above(path);
+        held != nullptr &&
+        (start == nullptr || held->Asked.Components.size() > start->Asked.Components.size())) {
+        start = held;
+    }
+    return start != nullptr ? resolver_.Open(*root, *start, path.Components, flags, folder)
+                            : resolver_.Open(*root, path.Components, flags, folder);
 }
 
 void HostFileSystem::KnownDots(const DrivePath& path, SearchedFolder& folder) {
@@ -126,6 +135,7 @@ int HostFileSystem::KeepFolder(std::string_view absoluteFolder, DrivePath asked)
         kept_.Drop();
         return opened;
     }
+    held_.Update(asked, kept_.Release());
     kept_.Keep(absoluteFolder, std::move(asked), std::move(onDisk), std::move(fd));
     return kFindOk;
 }
@@ -235,6 +245,7 @@ void HostFileSystem::FindClose(TSearchRec& rec) {
 
 void HostFileSystem::LetGoOfKeptFolder() {
     kept_.Drop();
+    held_.Drop();
 }
 
 std::string HostFileSystem::CurrentDirectory() {

@@ -12,6 +12,7 @@
 #include "DirectoryReader.h"
 #include "FolderLister.h"
 #include "FolderResolver.h"
+#include "HeldFolders.h"
 #include "KeptFolder.h"
 #include "MountTable.h"
 #include "platform/DrivePath.h"
@@ -40,7 +41,7 @@ class HostFileSystem : public FileSystem {
     std::string ProgramFolder() override;
     std::string HostPath(const std::string& path) override;
 
-    // Closes the folder kept for the searches that follow one another; the program calls it
+    // Closes the folders kept for the searches that follow one another; the program calls it
     // whenever it waits for input, so that no folder stays open, and no drive busy, meanwhile.
     void LetGoOfKeptFolder();
 
@@ -77,7 +78,8 @@ class HostFileSystem : public FileSystem {
     std::optional<DrivePath> Resolve(std::string_view path) const;
     // The open root of a drive; nothing when the drive is unknown or its root will not open.
     const DriveRoot* Root(char letter);
-    // Opens the folder `path`; its names become the names as they are on disk.
+    // Opens the folder `path`, from the nearest folder held above it if any; its names become
+    // the names as they are on disk.
     int OpenFolder(DrivePath& path, int flags, UniqueFd& folder);
 
     MountTable mounts_;
@@ -90,6 +92,7 @@ class HostFileSystem : public FileSystem {
     // own working folder follows it.
     DrivePath working_;
     KeptFolder kept_;
+    HeldFolders held_;              // the folders above the kept one, opened before it
     std::vector<Search> searches_;  // open searches, the newest last
     std::vector<Listing> spareListings_;
     FindHandle lastHandle_ = kNoSearch;

@@ -8,8 +8,7 @@
 #include <string_view>
 
 #include "FolderLister.h"
-#include "UniqueFd.h"
-#include "platform/DrivePath.h"
+#include "HeldFolder.h"
 
 // Why reusing it is sound: a search already reads its folder through the descriptor it opened
 // at its start, so a folder renamed or replaced while one search runs is read as it was when
@@ -29,10 +28,14 @@ class KeptFolder {
     // before is let go, and with it its listing.
     void Keep(std::string_view absoluteFolder, DrivePath asked, DrivePath onDisk, UniqueFd fd);
     void Drop();
+    // Lets the folder go as Drop does, giving it away.
+    HeldFolder Release();
 
-    int Fd() const { return fd_.Get(); }
+    // The folder, when it is fresh and `path` lies below it.
+    const HeldFolder* Above(const DrivePath& path) const;
+    int Fd() const { return folder_.Fd.Get(); }
     // The names on disk, shared with the searches made in the folder.
-    const std::shared_ptr<const DrivePath>& OnDisk() const { return onDisk_; }
+    const std::shared_ptr<const DrivePath>& OnDisk() const { return folder_.OnDisk; }
     // Tells one kept folder from the next; never 0 once a folder was kept.
     std::uint64_t Generation() const { return generation_; }
 
@@ -52,18 +55,10 @@ class KeptFolder {
     const timespec& ReadStart() const { return readStart_; }
 
   private:
-    bool Fresh() const;
-
     std::string absoluteFolder_;
-    DrivePath asked_;
-    std::shared_ptr<const DrivePath> onDisk_;
-    UniqueFd fd_;
-    timespec openedAt_{};  // monotonic
+    HeldFolder folder_;
     std::uint64_t generation_ = 0;
     Listing listing_;
     bool hasListing_ = false;
     timespec readStart_{};  // real time, as the file system stamps changes
 };
-
-// The real time as the kernel stamps file changes, cheaply.
-timespec CoarseRealTime();

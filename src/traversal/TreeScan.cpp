@@ -77,20 +77,26 @@ void TTreeScanner::ScanDirectory(const std::string& path) {
 std::vector<std::string> TTreeScanner::List(const std::string& folder, const std::string& pattern,
                                             bool (*accept)(const TSearchRec&),
                                             const char* suffix) const {
-    std::vector<std::string> paths;
+    // All paths of one list start with the folder's, which leaves their order to the names
+    // and suffix: those are sorted, and the paths made from them after.
+    std::vector<std::string> names;
     TSearchRec rec;
-    if (fs_.FindFirst(folder + pattern, faAnyFile, rec, SearchDetail::Kind) != kFindOk)
-        return paths;
+    if (fs_.FindFirst(folder + pattern, faAnyFile, rec, SearchDetail::Kind) != kFindOk) return {};
     const SearchScope search(fs_, rec);
     do {
-        if (accept(rec)) paths.push_back(folder + rec.Name + suffix);
+        if (accept(rec)) names.push_back(rec.Name + suffix);
     } while (fs_.FindNext(rec) == kFindOk);
 
     // One sort per folder gives the order that inserting one by one would: the comparison
     // ties only identical names, and of those one stays.
-    std::sort(paths.begin(), paths.end(), [this](const std::string& a, const std::string& b) {
+    std::sort(names.begin(), names.end(), [this](const std::string& a, const std::string& b) {
         return collator_.Compare(a, b) < 0;
     });
-    paths.erase(std::unique(paths.begin(), paths.end()), paths.end());
+    names.erase(std::unique(names.begin(), names.end()), names.end());
+    std::vector<std::string> paths(names.size());
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        paths[i].reserve(folder.size() + names[i].size());
+        paths[i].append(folder).append(names[i]);
+    }
     return paths;
 }

@@ -40,4 +40,69 @@ TEST(NameCollator, CAndEmptyLocalesWork) {
     }
 }
 
+// Names that stress the collator: case and accent pairs, combining marks, contraction-prone
+// letters, digits, punctuation, escaped and ill-formed bytes and the empty name.
+const std::vector<std::string> kOddNames{"",
+                                         "a",
+                                         "A",
+                                         "ab",
+                                         "a b",
+                                         "a.b",
+                                         "a\\",
+                                         "\xc3\xa9",
+                                         "e\xcc\x81",
+                                         "\xcc\x81"
+                                         "a",
+                                         "E",
+                                         "ch",
+                                         "cz",
+                                         "Ch",
+                                         "ll",
+                                         "l\xc2\xb7l",
+                                         "10",
+                                         "9",
+                                         "\xef\x80\x81"
+                                         "x",
+                                         "x\xef\x80\xbf",
+                                         "\xc3\x9f",
+                                         "ss",
+                                         "SS",
+                                         "\xc3\xa6",
+                                         "ae",
+                                         "\xe4\xb8\xad\xe6\x96\x87",
+                                         "-a",
+                                         "_a",
+                                         "a-",
+                                         "a~",
+                                         "\xc3\x85",
+                                         "\xc3\xa5",
+                                         "aa",
+                                         "Aa",
+                                         "\xf0\x9f\x98\x80",
+                                         "\xff",
+                                         "a\x80",
+                                         "\xed\xa0\x80"};
+
+const char* const kLocales[] = {"en_US", "de_DE", "fr_CA", "cs_CZ", "da_DK", "es_ES", "ja_JP", "C"};
+
+// A folder's entries are sorted by their names alone: behind the same folder path, with or
+// without a separator after them, they keep the order of the names.
+TEST(NameCollator, ACommonFolderLeavesTheOrderToTheNames) {
+    for (const char* locale : kLocales) {
+        const NameCollator collator(locale);
+        for (const std::string folder :
+             {"C:\\", "C:\\a\\", "C:\\\xc3\xa9\\ch\\", "C:\\x\xcc\x81\\"}) {
+            for (const std::string suffix : {"", "\\"}) {
+                for (const std::string& a : kOddNames) {
+                    for (const std::string& b : kOddNames) {
+                        EXPECT_EQ(Sign(collator.Compare(folder + a + suffix, folder + b + suffix)),
+                                  Sign(collator.Compare(a + suffix, b + suffix)))
+                            << locale << " '" << folder << a << suffix << "' '" << b << "'";
+                    }
+                }
+            }
+        }
+    }
+}
+
 }  // namespace

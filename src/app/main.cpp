@@ -19,7 +19,7 @@ int main(int argc, char** argv) {
     GuardedApplication app(argc, argv, "Brackenfell");
     HostFileSystem files;
     QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock,
-                     [&files] { files.LetGoOfKeptFolder(); });
+                     [&files] { files.LetGoOfOpenFolders(); });
     HostRegionalSettings regional;
     HostClock clock;
     const NameCollator collator("");

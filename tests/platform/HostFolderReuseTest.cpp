@@ -131,9 +131,26 @@ TEST_P(HostFolderReuseTest, FolderRenamedAwayIsGoneOnceLetGo) {
     EXPECT_EQ(Names("D:\\a\\*.*"), kListedA);
     ASSERT_EQ(::rename(temp_.Make("a").c_str(), temp_.Make("old").c_str()), 0);
     temp_.AddFolder("a");
-    fs_.LetGoOfKeptFolder();
+    fs_.LetGoOfOpenFolders();
     EXPECT_EQ(Names("D:\\a\\*.*"), (std::vector<std::string>{".", ".."}));
     EXPECT_EQ(LookupCode("D:\\a\\f"), kErrorFileNotFound);
+}
+
+// While the program waits for input it holds no descriptor of its own: no folder stays open
+// and no drive is kept busy, so a drive can be unmounted.
+TEST_P(HostFolderReuseTest, NothingStaysOpenOnceLetGo) {
+    const auto openDescriptors = [] {
+        int count = 0;
+        for (int fd = 0; fd < 1024; ++fd) count += ::fcntl(fd, F_GETFD) != -1 ? 1 : 0;
+        return count;
+    };
+    const int before = openDescriptors();
+    EXPECT_EQ(Names("D:\\a\\*.*"), kListedA);
+    EXPECT_EQ(LookupCode("D:\\a\\f"), kFindOk);
+    EXPECT_GT(openDescriptors(), before);
+    fs_.LetGoOfOpenFolders();
+    EXPECT_EQ(openDescriptors(), before);
+    EXPECT_EQ(LookupCode("D:\\a\\b.txt"), kFindOk);
 }
 
 TEST_P(HostFolderReuseTest, EntryAddedBetweenTwoPassesOfAFolder) {
@@ -228,7 +245,7 @@ TEST_P(HostFolderReuseTest, FolderRenamedAwayBetweenSearchesOfItsChildren) {
     temp_.AddFolder("a/s1");
     temp_.AddFolder("a/s1/t");
     temp_.AddFile("a/s1/t/new");
-    fs_.LetGoOfKeptFolder();
+    fs_.LetGoOfOpenFolders();
     EXPECT_EQ(Names("D:\\a\\s1\\t\\*.*"), (std::vector<std::string>{".", "..", "new"}));
 }
 

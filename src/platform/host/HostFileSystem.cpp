@@ -243,9 +243,10 @@ void HostFileSystem::FindClose(TSearchRec& rec) {
     rec.Handle = kNoSearch;
 }
 
-void HostFileSystem::LetGoOfKeptFolder() {
+void HostFileSystem::LetGoOfOpenFolders() {
     kept_.Drop();
     held_.Drop();
+    for (std::optional<DriveRoot>& root : roots_) root.reset();
 }
 
 std::string HostFileSystem::CurrentDirectory() {

@@ -41,9 +41,10 @@ class HostFileSystem : public FileSystem {
     std::string ProgramFolder() override;
     std::string HostPath(const std::string& path) override;
 
-    // Closes the folders kept for the searches that follow one another; the program calls it
-    // whenever it waits for input, so that no folder stays open, and no drive busy, meanwhile.
-    void LetGoOfKeptFolder();
+    // Closes the folders kept for the searches that follow one another, and the drives' roots;
+    // the program calls it whenever it waits for input, so that no folder stays open, and no
+    // drive other than the working folder's busy (it could not be unmounted), meanwhile.
+    void LetGoOfOpenFolders();
 
   private:
     struct Search {

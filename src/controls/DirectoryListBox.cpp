@@ -9,7 +9,6 @@
 #include "ApplicationServices.h"
 #include "platform/FileSystem.h"
 #include "platform/FindError.h"
-#include "platform/NameCodec.h"
 #include "platform/NameCollator.h"
 
 namespace {
@@ -89,7 +88,7 @@ void DirectoryListBox::Open(int row) {
     if (row < 0 || row >= static_cast<int>(entries_.size())) return;
     const Entry entry = entries_[row];
     if (entry.MountPoint) {
-        if (const auto letter = DriveRootedAt(entry.Path)) {
+        if (const auto letter = fs_->DriveRootedAt(FormatDrivePath(entry.Path))) {
             emit DriveRequested(*letter);
             return;
         }
@@ -154,21 +153,4 @@ void DirectoryListBox::AddEntry(const QString& text, int level, bool open, Entry
     auto* item = new QListWidgetItem(open ? openIcon_ : closedIcon_, text, this);
     item->setData(kLevelRole, level);
     entries_.push_back(std::move(entry));
-}
-
-std::optional<char> DirectoryListBox::DriveRootedAt(const DrivePath& path) const {
-    const std::vector<DriveInfo> drives = fs_->Drives();
-    const auto own = std::find_if(drives.begin(), drives.end(),
-                                  [&](const DriveInfo& d) { return d.Letter == path.Drive; });
-    if (own == drives.end()) return std::nullopt;
-    // X:\a\b is the host folder <root of X>/a/b.
-    std::string host = own->Root;
-    for (const std::string& name : path.Components) {
-        if (!host.ends_with('/')) host += '/';
-        host += EncodeName(name);
-    }
-    for (const DriveInfo& drive : drives) {
-        if (drive.Letter != path.Drive && drive.Root == host) return drive.Letter;
-    }
-    return std::nullopt;
 }

@@ -53,8 +53,6 @@ class DirectoryListBox : public QListWidget {
     std::vector<Entry> SubFolders(const DrivePath& folder) const;
     void Show(const DrivePath& folder);
     void AddEntry(const QString& text, int level, bool open, Entry entry);
-    // The drive whose root is the folder `path`, if it is not `path`'s own drive.
-    std::optional<char> DriveRootedAt(const DrivePath& path) const;
 
     // Made once: a folder may hold many thousand sub-folders.
     QIcon openIcon_;

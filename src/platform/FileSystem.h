@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,9 @@ class FileSystem {
     virtual std::string DriveDirectory(char letter) = 0;
 
     virtual std::vector<DriveInfo> Drives() = 0;
+    // The drive whose root `folder` is, when that is another drive than the one the path
+    // names: the folder is the mount point of another volume. Nothing otherwise.
+    virtual std::optional<char> DriveRootedAt(const std::string& folder) = 0;
     // The space query of a drive root such as "c:\". False (and all four counts 0) when it fails.
     virtual bool GetDiskFreeSpace(const std::string& root, DiskSpace& space) = 0;
 

@@ -357,4 +357,24 @@ TEST(HostFileSystemRealMountsTest, ProcIsAMountPointOnC) {
     EXPECT_EQ(fs.Drives().front().Root, "/");
 }
 
+// A folder that is another drive's root names that drive; the folder list opens it there.
+TEST(HostFileSystemDrivesTest, DriveRootedAtNamesTheDriveMountedOnAFolder) {
+    TempFolder temp;
+    temp.AddFolder("vol");
+    temp.AddFolder("plain");
+    const MountTable table = MountTable::Parse(
+        "1 0 8:1 / / rw - ext4 /dev/sda1 rw\n"
+        "2 1 8:2 / " +
+            temp.Path() +
+            " rw - ext4 /dev/sdb1 rw\n"
+            "3 2 8:3 / " +
+            temp.Make("vol") + " rw - ext4 /dev/sdc1 rw\n",
+        [](const std::string&) { return true; });
+    HostFileSystem fs(table, false);
+    EXPECT_EQ(fs.DriveRootedAt("D:\\vol"), std::optional<char>('e'));
+    EXPECT_EQ(fs.DriveRootedAt("D:\\plain"), std::nullopt);
+    EXPECT_EQ(fs.DriveRootedAt("D:\\"), std::nullopt);
+    EXPECT_EQ(fs.DriveRootedAt("E:\\"), std::nullopt);
+}
+
 }  // namespace

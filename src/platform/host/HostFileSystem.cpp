@@ -274,6 +274,14 @@ std::vector<DriveInfo> HostFileSystem::Drives() {
     return mounts_.Drives();
 }
 
+std::optional<char> HostFileSystem::DriveRootedAt(const std::string& folder) {
+    const std::optional<DrivePath> path = Resolve(folder);
+    if (!path) return std::nullopt;
+    const std::optional<DrivePath> drive = mounts_.DrivePathOf(mounts_.HostPathOf(*path));
+    if (!drive || !drive->Components.empty() || drive->Drive == path->Drive) return std::nullopt;
+    return drive->Drive;
+}
+
 bool HostFileSystem::GetDiskFreeSpace(const std::string& root, DiskSpace& space) {
     space = DiskSpace{};
     const std::optional<DrivePath> path = Resolve(root);

@@ -36,6 +36,7 @@ class HostFileSystem : public FileSystem {
     std::string DriveDirectory(char letter) override;
 
     std::vector<DriveInfo> Drives() override;
+    std::optional<char> DriveRootedAt(const std::string& folder) override;
     bool GetDiskFreeSpace(const std::string& root, DiskSpace& space) override;
 
     std::string ProgramFolder() override;

@@ -164,6 +164,24 @@ std::string MemoryVolume::DriveDirectory(char letter) {
                                             : DrivePath{LowerLetter(letter), {}});
 }
 
+std::optional<char> MemoryVolume::DriveRootedAt(const std::string& folder) {
+    const std::optional<DrivePath> path = Resolve(folder);
+    if (!path) return std::nullopt;
+    const std::vector<DriveInfo> drives = Drives();
+    std::string shown;
+    for (const DriveInfo& drive : drives) {
+        if (drive.Letter == path->Drive) shown = drive.Root;
+    }
+    for (const std::string& name : path->Components) {
+        if (!shown.ends_with('/')) shown += '/';
+        shown += name;
+    }
+    for (const DriveInfo& drive : drives) {
+        if (drive.Letter != path->Drive && drive.Root == shown) return drive.Letter;
+    }
+    return std::nullopt;
+}
+
 std::vector<DriveInfo> MemoryVolume::Drives() {
     std::vector<DriveInfo> drives;
     for (const auto& [letter, drive] : drives_) {

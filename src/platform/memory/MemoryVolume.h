@@ -64,6 +64,8 @@ class MemoryVolume : public FileSystem {
     int SetCurrentDirectory(const std::string& path) override;
     std::string DriveDirectory(char letter) override;
     std::vector<DriveInfo> Drives() override;
+    // A folder whose path, read under its drive's shown root, is another drive's shown root.
+    std::optional<char> DriveRootedAt(const std::string& folder) override;
     bool GetDiskFreeSpace(const std::string& root, DiskSpace& space) override;
     std::string ProgramFolder() override { return programFolder_; }
     // Drive paths stand for themselves: tests key their injected writers by them.

@@ -20,11 +20,9 @@ void ApplicationServices::Beep() {
 }
 
 void ApplicationServices::ShowError(const QString& text) {
-    ShowBox(QMessageBox::Critical, text);
-}
-
-void ApplicationServices::ShowInformation(const QString& text) {
-    ShowBox(QMessageBox::Information, text);
+    QMessageBox box(QMessageBox::Critical, title_, text, QMessageBox::Ok,
+                    QApplication::activeWindow());
+    RunModal(box);
 }
 
 void ApplicationServices::ShowException(const std::exception& error) {
@@ -50,9 +48,4 @@ bool ApplicationServices::eventFilter(QObject* watched, QEvent* event) {
         emit RegionalSettingsChanged();
     }
     return false;
-}
-
-void ApplicationServices::ShowBox(QMessageBox::Icon icon, const QString& text) {
-    QMessageBox box(icon, title_, text, QMessageBox::Ok, QApplication::activeWindow());
-    RunModal(box);
 }

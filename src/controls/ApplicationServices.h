@@ -2,7 +2,7 @@
 // cursor, the beep, message boxes, the default error box and the regional-settings hook.
 #pragma once
 
-#include <QMessageBox>
+#include <QDialog>
 #include <QObject>
 #include <QString>
 #include <exception>
@@ -28,9 +28,8 @@ class ApplicationServices : public QObject, public EventPump {
     BusyCursor& Cursor() { return cursor_; }
     virtual void Beep();
 
-    // Modal boxes with an OK button, titled with the application title.
+    // A modal box with the error icon and an OK button, titled with the application title.
     void ShowError(const QString& text);
-    void ShowInformation(const QString& text);
     // The default error box: the error's text with a full stop added.
     void ShowException(const std::exception& error);
 
@@ -56,8 +55,6 @@ class ApplicationServices : public QObject, public EventPump {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
-    void ShowBox(QMessageBox::Icon icon, const QString& text);
-
     QString title_;
     BusyCursor cursor_;
 };

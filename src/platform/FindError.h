@@ -1,5 +1,6 @@
 // Result codes of the directory search and of the folder operations (Windows numbering).
-// 0 is success; "no entry" is told apart from "this folder cannot be read".
+// 0 is success; 2 and 18 say only that nothing (more) matched, every other code that the
+// folder itself could not be listed.
 #pragma once
 
 #include <string>
@@ -15,16 +16,6 @@ enum : int {
     kErrorNameTooLong = 206,   // the path is beyond what the host accepts
     kErrorIoDevice = 1117,     // any other failure of the host
 };
-
-// True when the code only says that nothing (more) matched.
-inline bool IsNoEntry(int code) {
-    return code == kErrorFileNotFound || code == kErrorNoMoreFiles;
-}
-
-// True when the folder itself could not be listed.
-inline bool IsUnreadable(int code) {
-    return code != kFindOk && !IsNoEntry(code);
-}
 
 // A short English text for a code, for error boxes.
 std::string FindErrorText(int code);

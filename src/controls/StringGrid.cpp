@@ -132,6 +132,9 @@ int StringGrid::RowCount() const {
 
 void StringGrid::SetRowCount(int count) {
     cells_->SetRowCount(count);
+    // The view lays new rows out on a timer, which a scan that handles no events never runs:
+    // laid out now, they are painted with the window's next update.
+    executeDelayedItemsLayout();
 }
 
 int StringGrid::ColCount() const {

@@ -1,22 +1,21 @@
 #include "ScanFrames.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QWidget>
 
 void ScanFrames::Hold() {
-    window_.setUpdatesEnabled(false);
     lastFrame_.start();
 }
 
 void ScanFrames::Tick() {
     if (!Due()) return;
-    // Enabling marks the whole window for painting; repaint does it at once.
-    window_.setUpdatesEnabled(true);
-    window_.repaint();
-    window_.setUpdatesEnabled(false);
+    // Paints what is pending, and only that, as a window's immediate update does: no input is
+    // handled, and the controls that did not change are not drawn again.
+    QCoreApplication::sendPostedEvents(&window_, QEvent::UpdateRequest);
     lastFrame_.start();
 }
 
 void ScanFrames::Release() {
     lastFrame_.invalidate();
-    window_.setUpdatesEnabled(true);
 }

@@ -1,5 +1,5 @@
-// Holds back the painting of a window while a scan pumps its events once per folder, and lets
-// it through at most once a frame, so that the pumping does not turn into repainting.
+// Paces what a scan shows: a frame is due every 33 ms, and the scan writes its texts into the
+// window only then, so that neither its pumping nor its own repaints turn into repainting.
 #pragma once
 
 #include <QElapsedTimer>
@@ -10,14 +10,13 @@ class ScanFrames {
   public:
     explicit ScanFrames(QWidget& window) : window_(window) {}
 
-    // From now on what changes in the window reaches the screen only with a frame.
+    // A scan begins: its first frame is due one frame from now.
     void Hold();
-    // The last frame is one frame old: the next Tick paints.
+    // The last frame is one frame old: the scan may show its progress, and Tick paints it.
     bool Due() const { return lastFrame_.isValid() && lastFrame_.elapsed() >= kFrameMs; }
-    // Paints the window now when the last frame is one frame old.
+    // When a frame is due, paints what changed in the window since the last one, at once.
     void Tick();
-    // Painting goes on as usual; what changed since the last frame is painted with the next
-    // pass of the event loop.
+    // The scan is over: no frame is due any more.
     void Release();
 
   private:
@@ -27,7 +26,7 @@ class ScanFrames {
     QElapsedTimer lastFrame_;
 };
 
-// Holds a window's frames for as long as a scan runs, however it ends.
+// Paces a window's frames for as long as a scan runs, however it ends.
 class ScanFramesScope {
   public:
     explicit ScanFramesScope(ScanFrames& frames) : frames_(frames) { frames_.Hold(); }

@@ -6,7 +6,11 @@
 #include <QMessageBox>
 #include <QRadioButton>
 
+#include <chrono>
+#include <thread>
+
 #include "FolderClicks.h"
+#include "PaintRecorder.h"
 #include "WindowFixture.h"
 #include "WorkedExample.h"
 #include "controls/DirectoryListBox.h"
@@ -145,6 +149,28 @@ TEST_F(WorkedExampleTest, WindowWhileTheScanRuns) {
                               kExampleRows[3],
                               {"Y", "NO SUBS", "", "NO FILES"},
                               {"", "", "", ""}}));
+}
+
+// Rows and totals reach the screen with the frame that falls due: here when Z is done.
+TEST_F(WorkedExampleTest, RowsAndTotalsArePaintedWhileTheScanRuns) {
+    PaintRecorder grid(*Grid().viewport());
+    PaintRecorder folders(Get<QLabel>("lblFolders"));
+    QRegion gridAtY, foldersAtY;
+    AtFile("C:\\Data\\X\\Z\\c.txt", [&] {
+        grid.Clear();
+        folders.Clear();
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    });
+    AtFolder("C:\\Data\\Y\\", [&] {
+        gridAtY = grid.Painted();
+        foldersAtY = folders.Painted();
+    });
+    Start();
+    // Z's row is grid row 3, model row 2.
+    const QRect rowOfZ = Grid().visualRect(Grid().model()->index(2, 0));
+    ASSERT_FALSE(rowOfZ.isEmpty());
+    EXPECT_TRUE(gridAtY.contains(rowOfZ));
+    EXPECT_FALSE(foldersAtY.isEmpty());
 }
 
 TEST_F(WorkedExampleTest, SecondPressOnlyStops) {

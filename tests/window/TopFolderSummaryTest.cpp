@@ -4,7 +4,11 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include <chrono>
+#include <thread>
+
 #include "FolderClicks.h"
+#include "PaintRecorder.h"
 #include "WindowFixture.h"
 #include "WorkedExample.h"
 
@@ -113,6 +117,33 @@ TEST_F(WorkedExampleTest, RowsComeFromTheWorkingFolderWhateverTheFolderListShows
     ASSERT_EQ(Volume.SetCurrentDirectory("C:\\Other"), kFindOk);
     Start();
     EXPECT_EQ(Rows(), (Table{kHeader, {"\\Data", "", "1", "1.00"}, kEmptyRow}));
+}
+
+// The summary handles no events until it ends, yet a row written meanwhile reaches the screen
+// with the next frame: here the frame that falls due while Y is walked.
+TEST_F(WorkedExampleTest, RowsAndLabelsArePaintedWhileTheSummaryRuns) {
+    PaintRecorder grid(*Grid().viewport());
+    PaintRecorder folders(Get<QLabel>("lblFolders"));
+    bool inY = false;
+    QRegion gridAtD, foldersAtD;
+    WatchWalk([&](const std::string& path, const TSearchRec& info) {
+        if (path == "C:\\Data\\Y" && !inY) {
+            inY = true;
+            grid.Clear();
+            folders.Clear();
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        if (info.Name == "d.txt") {
+            gridAtD = grid.Painted();
+            foldersAtD = folders.Painted();
+        }
+    });
+    Start();
+    // Grid row 3 is Y's, model row 2; the folder total changed as Y's walk began.
+    const QRect rowOfY = Grid().visualRect(Grid().model()->index(2, 0));
+    ASSERT_FALSE(rowOfY.isEmpty());
+    EXPECT_TRUE(gridAtD.contains(rowOfY));
+    EXPECT_FALSE(foldersAtD.isEmpty());
 }
 
 // An error inside the summary ends it in the error box and leaves the window usable.

@@ -5,7 +5,6 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QRadioButton>
-
 #include <chrono>
 #include <thread>
 

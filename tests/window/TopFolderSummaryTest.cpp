@@ -3,7 +3,6 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
-
 #include <chrono>
 #include <thread>
 

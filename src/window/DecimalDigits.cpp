@@ -99,12 +99,29 @@ std::uint64_t DivideRounded(Limbs num, const Limbs& den) {
     return q;
 }
 
+// mantissa × 10^scale / 2^shift rounded to the nearest integer, ties to even, in 128 bits:
+// the product of a 64-bit mantissa and 10^19 at most fits.
+std::uint64_t ScaledDigitsNarrow(std::uint64_t mantissa, int shift, int scale) {
+    unsigned __int128 num = mantissa;
+    for (int i = 0; i < scale; ++i) num *= 10;
+    if (shift == 0) return static_cast<std::uint64_t>(num);
+    const unsigned __int128 q = num >> shift;
+    const unsigned __int128 rest = num - (q << shift);
+    const unsigned __int128 half = static_cast<unsigned __int128>(1) << (shift - 1);
+    const bool up = rest > half || (rest == half && (q & 1) != 0);
+    return static_cast<std::uint64_t>(q) + (up ? 1 : 0);
+}
+
 // |v| × 10^(18 − exponent), exactly rounded; |v| = mantissa × 2^binaryExponent.
 std::uint64_t ScaledDigits(std::uint64_t mantissa, int binaryExponent, int exponent) {
+    // The numbers the window shows nearly all take the narrow way; the rest need big integers.
+    const int scale = 18 - exponent;
+    if (binaryExponent <= 0 && binaryExponent > -128 && scale >= 0 && scale <= 19) {
+        return ScaledDigitsNarrow(mantissa, -binaryExponent, scale);
+    }
     Limbs num = FromUint64(mantissa);
     Limbs den{1u};
     ShiftLeft(binaryExponent >= 0 ? num : den, std::abs(binaryExponent));
-    const int scale = 18 - exponent;
     MultiplyPowerOfTen(scale >= 0 ? num : den, std::abs(scale));
     return DivideRounded(std::move(num), den);
 }

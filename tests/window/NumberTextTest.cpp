@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <limits>
+#include <random>
+#include <string>
 
+#include "window/DecimalDigits.h"
 #include "window/DriveFigures.h"
 #include "window/NumberText.h"
 
@@ -43,6 +47,42 @@ TEST(NumberText, FixedText) {
     };
     for (const auto& c : cases) {
         EXPECT_EQ(FixedText(c.Value, 10, c.Decimals, kEnglish), c.Text) << c.Text;
+    }
+}
+
+// The 18 significant digits against the C library's exact conversion, over byte counts, their
+// MB and random values of every size; the digits are taken from its text, whatever the locale.
+TEST(NumberText, EighteenDigitsAreExact) {
+    std::mt19937_64 random(7);
+    std::uniform_int_distribution<int> exponents(-300, 300);
+    for (int i = 0; i < 30000; ++i) {
+        const std::uint64_t bits = random();
+        long double v = 0;
+        switch (i % 3) {
+            case 0:
+                v = static_cast<long double>(bits >> (bits % 64));
+                break;
+            case 1:
+                v = static_cast<long double>(bits >> (bits % 64)) * MBFactor;
+                break;
+            default:
+                v = std::ldexp(static_cast<long double>(bits), exponents(random));
+                break;
+        }
+        if (v == 0) continue;
+        char reference[64];
+        std::snprintf(reference, sizeof reference, "%.17Le", v);
+        std::string digits;
+        const char* at = reference;
+        for (; *at != 'e'; ++at) {
+            if (*at >= '0' && *at <= '9') digits += *at;
+        }
+        const int exponent = std::atoi(at + 1) + 1;
+        digits.erase(digits.find_last_not_of('0') + 1);
+
+        const RoundedDecimal r = RoundDecimal(v, 18, kNoDecimalLimit);
+        ASSERT_EQ(r.Digits, digits) << reference;
+        ASSERT_EQ(r.Exponent, exponent) << reference;
     }
 }
 

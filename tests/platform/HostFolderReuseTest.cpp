@@ -165,6 +165,18 @@ TEST_P(HostFolderReuseTest, EntryAddedBetweenTwoPassesOfAFolder) {
     EXPECT_EQ(Names("D:\\a\\*.*"), (std::vector<std::string>{".", "..", "b.txt", "c.txt"}));
 }
 
+// A folder listed again after another was: set back in time, it still shows what was added.
+TEST_P(HostFolderReuseTest, FolderListedAgainAfterAnotherShowsWhatChanged) {
+    temp_.AddFolder("a/s1");
+    Age("a");
+    EXPECT_EQ(Names("D:\\a\\*.*"), (std::vector<std::string>{".", "..", "b.txt", "f", "s1"}));
+    EXPECT_EQ(Names("D:\\a\\s1\\*.*"), (std::vector<std::string>{".", ".."}));
+    temp_.AddFile("a/c.txt");
+    Age("a");
+    EXPECT_EQ(Names("D:\\a\\*.*"),
+              (std::vector<std::string>{".", "..", "b.txt", "c.txt", "f", "s1"}));
+}
+
 TEST_P(HostFolderReuseTest, SecondSearchOfAnUnchangedFolderIsAFreshOnesEqual) {
     temp_.AddFolder("a/sub");
     temp_.AddFolder("a/.hid");

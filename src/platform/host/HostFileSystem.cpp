@@ -164,6 +164,12 @@ std::optional<int> HostFileSystem::SearchKept(std::string_view pattern, std::int
         }
         if (::lseek(folder.Fd, 0, SEEK_SET) != 0) return FindErrorOf(errno);
     }
+    const bool complete =
+        detail == SearchDetail::Kind && FolderLister::TakesEverything(pattern, attr);
+    if (complete && !reused && recent_.Take(folder.Fd, found, search.ReadStart)) {
+        search.CompleteOf = kept_.Generation();
+        return found.Size() == 0 ? kErrorFileNotFound : kFindOk;
+    }
     if (detail == SearchDetail::Full) {
         KnownDots(path, folder);
     } else {
@@ -172,9 +178,10 @@ std::optional<int> HostFileSystem::SearchKept(std::string_view pattern, std::int
     const timespec readStart = CoarseRealTime();
     const int error = lister_.List(folder, pattern, attr, detail, found);
     if (error != 0) return FindErrorOf(error);
-    if (detail == SearchDetail::Kind && FolderLister::TakesEverything(pattern, attr)) {
+    if (complete) {
         search.CompleteOf = kept_.Generation();
         search.ReadStart = readStart;
+        search.ReadFromDisk = true;
     }
     return found.Size() == 0 ? kErrorFileNotFound : kFindOk;
 }
@@ -232,6 +239,7 @@ int HostFileSystem::FindNext(TSearchRec& rec) {
 void HostFileSystem::FindClose(TSearchRec& rec) {
     if (Search* search = OpenSearch(rec.Handle)) {
         if (search->CompleteOf == kept_.Generation()) {
+            if (search->ReadFromDisk) recent_.Keep(kept_.Fd(), search->Found, search->ReadStart);
             spareListings_.push_back(
                 kept_.KeepListing(std::move(search->Found), search->ReadStart));
         } else {
@@ -244,6 +252,7 @@ void HostFileSystem::FindClose(TSearchRec& rec) {
 }
 
 void HostFileSystem::LetGoOfOpenFolders() {
+    recent_.Clear();
     kept_.Drop();
     held_.Drop();
     for (std::optional<DriveRoot>& root : roots_) root.reset();

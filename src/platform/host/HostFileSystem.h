@@ -15,6 +15,7 @@
 #include "HeldFolders.h"
 #include "KeptFolder.h"
 #include "MountTable.h"
+#include "RecentListings.h"
 #include "platform/DrivePath.h"
 #include "platform/FileSystem.h"
 
@@ -42,9 +43,10 @@ class HostFileSystem : public FileSystem {
     std::string ProgramFolder() override;
     std::string HostPath(const std::string& path) override;
 
-    // Closes the folders kept for the searches that follow one another, and the drives' roots;
-    // the program calls it whenever it waits for input, so that no folder stays open, and no
-    // drive other than the working folder's busy (it could not be unmounted), meanwhile.
+    // Closes the folders kept for the searches that follow one another, and the drives' roots,
+    // and forgets the listings read lately; the program calls it whenever it waits for input,
+    // so that no folder stays open, and no drive other than the working folder's busy (it
+    // could not be unmounted), meanwhile.
     void LetGoOfOpenFolders();
 
   private:
@@ -57,6 +59,7 @@ class HostFileSystem : public FileSystem {
         // 0 for none.
         std::uint64_t CompleteOf = 0;
         timespec ReadStart{};
+        bool ReadFromDisk = false;  // rather than taken from a listing read before
     };
 
     // Fills the search's entries and folder with what `spec` finds; kFindOk when there is at
@@ -94,7 +97,8 @@ class HostFileSystem : public FileSystem {
     // own working folder follows it.
     DrivePath working_;
     KeptFolder kept_;
-    HeldFolders held_;              // the folders above the kept one, opened before it
+    HeldFolders held_;  // the folders above the kept one, opened before it
+    RecentListings recent_;
     std::vector<Search> searches_;  // open searches, the newest last
     std::vector<Listing> spareListings_;
     FindHandle lastHandle_ = kNoSearch;

@@ -4,14 +4,7 @@
 #include <sys/stat.h>
 
 #include "CoarseClock.h"
-
-namespace {
-
-// The coarsest time stamps of the file systems in use (FAT keeps two seconds), with room for
-// the kernel's coarse clock.
-constexpr std::int64_t kStampSlackNanoseconds = 2'100'000'000;
-
-}  // namespace
+#include "ListingFreshness.h"
 
 bool KeptFolder::Holds(const DrivePath& asked) const {
     return asked == folder_.Asked && folder_.Fresh();
@@ -54,10 +47,8 @@ KeptFolder::State KeptFolder::Check() const {
         st.stx_nlink == 0) {
         return State::Removed;
     }
-    const timespec changed{st.stx_mtime.tv_sec, st.stx_mtime.tv_nsec};
-    return hasListing_ && Nanoseconds(changed) + kStampSlackNanoseconds < Nanoseconds(readStart_)
-               ? State::Unchanged
-               : State::Changed;
+    return hasListing_ && StampedWellBefore(st.stx_mtime, readStart_) ? State::Unchanged
+                                                                      : State::Changed;
 }
 
 Listing KeptFolder::KeepListing(Listing listing, const timespec& readStart) {

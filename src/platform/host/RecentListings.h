@@ -1,0 +1,59 @@
+// Complete listings by kind of the folders read lately, each kept as one compact text and found
+// again by the folder's identity on its device, so that a walk that lists a tree soon after
+// another walk listed it (a count of the folders below one, then the scan of the same tree)
+// reads each folder from disk once.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <ctime>
+#include <string>
+#include <unordered_map>
+
+#include "FolderLister.h"
+
+// Why reusing them is sound: a listing is given back only for the same folder (device and
+// inode), and only while both its modification and its status-change times lie well before
+// the listing was read. Adding, removing or renaming an entry moves both; a folder made anew
+// in the place of one removed, even with the inode number of the old one, was stamped when
+// it was made.
+class RecentListings {
+  public:
+    static constexpr std::size_t kDefaultBudgetBytes = 8u << 20;
+
+    explicit RecentListings(std::size_t budgetBytes = kDefaultBudgetBytes)
+        : budgetBytes_(budgetBytes) {}
+
+    // Keeps a copy of `listing`, every entry by kind of the open folder `fd`, read from
+    // `readStart` on; nothing is kept once the copies would pass the budget.
+    void Keep(int fd, const Listing& listing, const timespec& readStart);
+    // Moves the copy kept of the open folder `fd` into `listing`, in its order but without
+    // keys, when it still holds what the folder holds, with the time its read began. False
+    // otherwise; either way no copy of that folder stays.
+    bool Take(int fd, Listing& listing, timespec& readStart);
+    void Clear();
+
+  private:
+    struct FolderId {
+        std::uint32_t DevMajor;
+        std::uint32_t DevMinor;
+        std::uint64_t Inode;
+        bool operator==(const FolderId&) const = default;
+    };
+    struct FolderIdHash {
+        std::size_t operator()(const FolderId& id) const {
+            return std::hash<std::uint64_t>()(id.Inode ^ (std::uint64_t{id.DevMajor} << 52) ^
+                                              (std::uint64_t{id.DevMinor} << 32));
+        }
+    };
+    struct KeptListing {
+        std::string Entries;  // per entry: its attributes, the length of its name, the name
+        timespec ReadStart;
+    };
+
+    static std::size_t CostOf(const KeptListing& kept);
+
+    std::unordered_map<FolderId, KeptListing, FolderIdHash> kept_;
+    std::size_t bytes_ = 0;
+    std::size_t budgetBytes_;
+};

@@ -13,13 +13,16 @@ namespace {
 
 }  // namespace
 
-void SaveFileWriter::WriteWhole(const std::string& hostPath, std::string_view bytes) {
+void SaveFileWriter::Write(const std::string& hostPath, TextPieces text) {
     QSaveFile file(QFile::decodeName(QByteArray::fromStdString(hostPath)));
     file.setDirectWriteFallback(true);
-    if (!file.open(QIODevice::WriteOnly)) Fail(hostPath, file);
-    if (file.write(bytes.data(), static_cast<qint64>(bytes.size())) !=
-        static_cast<qint64>(bytes.size())) {
-        Fail(hostPath, file);  // the destructor drops the unfinished file
+    // The pieces are large: each goes to the file as it is, without a buffer between.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) Fail(hostPath, file);
+    for (const std::string_view piece : text) {
+        if (file.write(piece.data(), static_cast<qint64>(piece.size())) !=
+            static_cast<qint64>(piece.size())) {
+            Fail(hostPath, file);  // the destructor drops the unfinished file
+        }
     }
     if (!file.commit()) Fail(hostPath, file);
 }

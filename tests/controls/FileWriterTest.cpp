@@ -42,6 +42,10 @@ TEST_F(FileWriterTest, WritesAndReplacesByteForByte) {
     EXPECT_EQ(ReadAll(path), "short\r\n");
     writer_.WriteWhole(path.string(), "");
     EXPECT_EQ(ReadAll(path), "");
+
+    const std::string_view pieces[] = {"one\r\n", "", "two\r\nthree\r\n"};
+    writer_.WriteWhole(path.string(), pieces);
+    EXPECT_EQ(ReadAll(path), "one\r\ntwo\r\nthree\r\n");
 }
 
 TEST_F(FileWriterTest, FailureNamesThePathAndTouchesNothing) {

@@ -51,12 +51,16 @@ class FixedClock : public LocalClock {
 // Keeps written files by path; a path in Failing cannot be written.
 class MemoryWriter : public FileWriter {
   public:
-    void WriteWhole(const std::string& hostPath, std::string_view bytes) override {
-        if (Failing.contains(hostPath)) throw std::runtime_error("Cannot write " + hostPath);
-        Files[hostPath] = std::string(bytes);
-    }
     std::map<std::string, std::string> Files;
     std::set<std::string> Failing;
+
+  protected:
+    void Write(const std::string& hostPath, TextPieces text) override {
+        if (Failing.contains(hostPath)) throw std::runtime_error("Cannot write " + hostPath);
+        std::string& file = Files[hostPath];
+        file.clear();
+        for (const std::string_view piece : text) file += piece;
+    }
 };
 
 class WindowFixture : public ::testing::Test {

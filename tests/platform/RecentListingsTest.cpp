@@ -99,8 +99,35 @@ TEST_F(RecentListingsTest, FolderRemovedWhileOpen) {
     EXPECT_FALSE(recent.Take(a.Get(), listing, taken));
 }
 
+// Megabytes of listings, kept in many chunks and given back in the order of a second walk.
+TEST_F(RecentListingsTest, ManyListingsAcrossChunks) {
+    RecentListings recent;
+    const auto listingOf = [](int folder) {
+        Listing listing;
+        for (int i = 0; i < 4; ++i) {
+            ListedEntry& entry = listing.Emplace();
+            entry.Rec.Name = std::to_string(folder) + std::string(200, 'a' + i);
+            entry.Rec.Attr = 32;
+        }
+        return listing;
+    };
+    constexpr int kFolders = 3000;  // about 2.5 MB
+    for (int folder = 0; folder < kFolders; ++folder) {
+        const std::string name = "f" + std::to_string(folder);
+        temp_.AddFolder(name);
+        recent.Keep(Open(name).Get(), listingOf(folder), ReadAfterChange(name, 3));
+    }
+    for (int folder = 0; folder < kFolders; ++folder) {
+        Listing listing;
+        timespec taken{};
+        ASSERT_TRUE(recent.Take(Open("f" + std::to_string(folder)).Get(), listing, taken));
+        ASSERT_EQ(Entries(listing), Entries(listingOf(folder)));
+    }
+}
+
 TEST_F(RecentListingsTest, NothingKeptPastTheBudget) {
-    RecentListings small(200);
+    // Room for one chunk and one listing's place in the map.
+    RecentListings small(RecentListings::kChunkBytes + RecentListings::kOverheadBytes);
     small.Keep(Open("a").Get(), Made(), ReadAfterChange("a", 3));
     small.Keep(Open("b").Get(), Made(), ReadAfterChange("b", 3));
     Listing listing;

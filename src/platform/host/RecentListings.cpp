@@ -3,14 +3,12 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "ListingFreshness.h"
 
 namespace {
-
-// What a kept listing costs beyond its text: its place in the map and the record around it.
-constexpr std::size_t kOverheadBytes = 96;
 
 template <class T>
 void Append(std::string& text, T value) {
@@ -27,8 +25,21 @@ T Read(const std::string& text, std::size_t& at) {
 
 }  // namespace
 
-std::size_t RecentListings::CostOf(const KeptListing& kept) {
-    return kept.Entries.capacity() + kOverheadBytes;
+RecentListings::Chunk& RecentListings::ChunkFor(std::size_t size) {
+    if (chunks_.empty() || chunks_.back().Text.capacity() - chunks_.back().Text.size() < size) {
+        Chunk& chunk = chunks_.emplace_back();
+        chunk.Text.reserve(std::max(kChunkBytes, size));
+        bytes_ += chunk.Text.capacity();
+    }
+    return chunks_.back();
+}
+
+void RecentListings::Release(const KeptListing& kept) {
+    bytes_ -= kOverheadBytes;
+    Chunk& chunk = chunks_[kept.Chunk];
+    if (--chunk.Listings > 0 || kept.Chunk + 1 == chunks_.size()) return;
+    bytes_ -= chunk.Text.capacity();
+    std::string().swap(chunk.Text);
 }
 
 void RecentListings::Keep(int fd, const Listing& listing, const timespec& readStart) {
@@ -36,26 +47,32 @@ void RecentListings::Keep(int fd, const Listing& listing, const timespec& readSt
     for (std::size_t i = 0; i < listing.Size(); ++i) {
         size += sizeof(std::int32_t) + sizeof(std::uint16_t) + listing[i].Rec.Name.size();
     }
-    if (bytes_ + size + kOverheadBytes > budgetBytes_) return;
+    const bool fitsLastChunk =
+        !chunks_.empty() && chunks_.back().Text.capacity() - chunks_.back().Text.size() >= size;
+    if (bytes_ + kOverheadBytes + (fitsLastChunk ? 0 : std::max(kChunkBytes, size)) >
+        budgetBytes_) {
+        return;
+    }
     struct statx st {};
     if (::statx(fd, "", AT_EMPTY_PATH, STATX_INO, &st) != 0) return;
-
-    KeptListing kept{{}, readStart};
-    kept.Entries.reserve(size);
-    for (std::size_t i = 0; i < listing.Size(); ++i) {
-        const TSearchRec& rec = listing[i].Rec;
-        Append(kept.Entries, rec.Attr);
-        // Names are at most 255 bytes on the host, three bytes each once decoded.
-        Append(kept.Entries, static_cast<std::uint16_t>(rec.Name.size()));
-        kept.Entries += rec.Name;
-    }
     const FolderId id{st.stx_dev_major, st.stx_dev_minor, st.stx_ino};
     if (const auto old = kept_.find(id); old != kept_.end()) {
-        bytes_ -= CostOf(old->second);
+        Release(old->second);
         kept_.erase(old);
     }
-    bytes_ += CostOf(kept);
-    kept_.emplace(id, std::move(kept));
+
+    Chunk& chunk = ChunkFor(size);
+    const KeptListing kept{chunks_.size() - 1, chunk.Text.size(), size, readStart};
+    for (std::size_t i = 0; i < listing.Size(); ++i) {
+        const TSearchRec& rec = listing[i].Rec;
+        Append(chunk.Text, rec.Attr);
+        // Names are at most 255 bytes on the host, three bytes each once decoded.
+        Append(chunk.Text, static_cast<std::uint16_t>(rec.Name.size()));
+        chunk.Text += rec.Name;
+    }
+    ++chunk.Listings;
+    bytes_ += kOverheadBytes;
+    kept_.emplace(id, kept);
 }
 
 bool RecentListings::Take(int fd, Listing& listing, timespec& readStart) {
@@ -67,27 +84,28 @@ bool RecentListings::Take(int fd, Listing& listing, timespec& readStart) {
     }
     const auto found = kept_.find({st.stx_dev_major, st.stx_dev_minor, st.stx_ino});
     if (found == kept_.end()) return false;
-    const KeptListing kept = std::move(found->second);
-    bytes_ -= CostOf(kept);
+    const KeptListing kept = found->second;
     kept_.erase(found);
-    if (st.stx_nlink == 0 || !StampedWellBefore(st.stx_mtime, kept.ReadStart) ||
-        !StampedWellBefore(st.stx_ctime, kept.ReadStart)) {
-        return false;
+    const bool holds = st.stx_nlink != 0 && StampedWellBefore(st.stx_mtime, kept.ReadStart) &&
+                       StampedWellBefore(st.stx_ctime, kept.ReadStart);
+    if (holds) {
+        const std::string& text = chunks_[kept.Chunk].Text;
+        listing.Clear();
+        for (std::size_t at = kept.Offset; at < kept.Offset + kept.Size;) {
+            ListedEntry& entry = listing.Emplace();
+            entry.Rec.Attr = Read<std::int32_t>(text, at);
+            const auto length = Read<std::uint16_t>(text, at);
+            entry.Rec.Name.assign(text, at, length);
+            at += length;
+        }
+        readStart = kept.ReadStart;
     }
-
-    listing.Clear();
-    for (std::size_t at = 0; at < kept.Entries.size();) {
-        ListedEntry& entry = listing.Emplace();
-        entry.Rec.Attr = Read<std::int32_t>(kept.Entries, at);
-        const auto length = Read<std::uint16_t>(kept.Entries, at);
-        entry.Rec.Name.assign(kept.Entries, at, length);
-        at += length;
-    }
-    readStart = kept.ReadStart;
-    return true;
+    Release(kept);
+    return holds;
 }
 
 void RecentListings::Clear() {
     kept_.clear();
+    chunks_.clear();
     bytes_ = 0;
 }

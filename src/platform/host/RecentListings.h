@@ -9,6 +9,7 @@
 #include <ctime>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "FolderLister.h"
 
@@ -20,6 +21,9 @@
 class RecentListings {
   public:
     static constexpr std::size_t kDefaultBudgetBytes = 8u << 20;
+    // The listings are kept in chunks of this size, and each counts its place in a map.
+    static constexpr std::size_t kChunkBytes = 1u << 20;
+    static constexpr std::size_t kOverheadBytes = 64;
 
     explicit RecentListings(std::size_t budgetBytes = kDefaultBudgetBytes)
         : budgetBytes_(budgetBytes) {}
@@ -46,14 +50,26 @@ class RecentListings {
                                               (std::uint64_t{id.DevMinor} << 32));
         }
     };
+    // Listings live in chunks of about a megabyte, one after another; a chunk goes once every
+    // listing in it was taken, so the memory of a walk's listings is given back as a second
+    // walk takes them, in much the order they were kept.
+    struct Chunk {
+        std::string Text;          // per entry: its attributes, the length of its name, the name
+        std::size_t Listings = 0;  // kept in it and not taken yet
+    };
     struct KeptListing {
-        std::string Entries;  // per entry: its attributes, the length of its name, the name
+        std::size_t Chunk;
+        std::size_t Offset;
+        std::size_t Size;
         timespec ReadStart;
     };
 
-    static std::size_t CostOf(const KeptListing& kept);
+    // Room for `size` bytes at the end of the last chunk, or a new chunk for them.
+    Chunk& ChunkFor(std::size_t size);
+    void Release(const KeptListing& kept);
 
     std::unordered_map<FolderId, KeptListing, FolderIdHash> kept_;
+    std::vector<Chunk> chunks_;
     std::size_t bytes_ = 0;
     std::size_t budgetBytes_;
 };

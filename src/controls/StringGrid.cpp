@@ -114,6 +114,21 @@ StringGrid::StringGrid(QWidget* parent)
     rows->setMinimumSectionSize(1);
     rows->setSectionResizeMode(QHeaderView::Fixed);
     rows->setDefaultSectionSize(kRowHeight);
+    // The view connects these by name: a name undoes it.
+    disconnect(rows, SIGNAL(sectionCountChanged(int, int)), this, SLOT(rowCountChanged(int, int)));
+    connect(rows, &QHeaderView::sectionCountChanged, this, &StringGrid::RowsAdded);
+}
+
+void StringGrid::RowsAdded(int oldCount, int newCount) {
+    if (newCount <= oldCount) {
+        QTableView::rowCountChanged(oldCount, newCount);
+        return;
+    }
+    updateGeometries();
+    const int top = rowViewportPosition(oldCount);
+    if (top < viewport()->height()) {
+        viewport()->update(0, top, viewport()->width(), viewport()->height() - top);
+    }
 }
 
 StringGrid::~StringGrid() = default;
@@ -132,8 +147,8 @@ int StringGrid::RowCount() const {
 
 void StringGrid::SetRowCount(int count) {
     cells_->SetRowCount(count);
-    // The view lays new rows out on a timer, which a scan that handles no events never runs:
-    // laid out now, they are painted with the window's next update.
+    // Fewer rows are laid out by the view's own way, on its timer: at once here, so that a
+    // scan that handles no events still paints what follows.
     executeDelayedItemsLayout();
 }
 

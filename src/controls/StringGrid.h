@@ -40,5 +40,9 @@ class StringGrid : public QTableView {
     void keyPressEvent(QKeyEvent* event) override;
 
   private:
+    // New rows are laid out at once and only they are painted: the view's own way lays them
+    // out on a timer, which a scan that handles no events never runs, and then paints all.
+    void RowsAdded(int oldCount, int newCount);
+
     GridCells* cells_;
 };

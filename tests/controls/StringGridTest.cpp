@@ -2,11 +2,13 @@
 // the header, and the model shows exactly the rows below the row count.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QHeaderView>
 #include <string>
 #include <vector>
 
 #include "controls/StringGrid.h"
+#include "support/PaintRecorder.h"
 
 namespace {
 
@@ -88,6 +90,34 @@ TEST_F(StringGridTest, ColumnWidthsStartAtTheDefaultAndCanBeSet) {
     EXPECT_EQ(fresh.ColWidth(2), 50);
     EXPECT_EQ(fresh.ColWidth(3), 120);
     EXPECT_EQ(fresh.verticalHeader()->defaultSectionSize(), StringGrid::kRowHeight);
+}
+
+// Rows added are painted with the window's next update, even when no event has run since,
+// and only they are: rows below the view cost no painting at all.
+TEST(StringGridPainting, OnlyAddedRowsArePainted) {
+    StringGrid grid;
+    grid.SetColCount(2);
+    grid.resize(300, 10 * StringGrid::kRowHeight);
+    grid.SetRowCount(3);
+    grid.show();
+    QApplication::processEvents();
+    PaintRecorder painted(*grid.viewport());
+    const auto rowRect = [&](int gridRow) {
+        return grid.visualRect(grid.model()->index(gridRow - 1, 0));
+    };
+
+    grid.SetRowCount(5);
+    QCoreApplication::sendPostedEvents(&grid, QEvent::UpdateRequest);
+    EXPECT_TRUE(painted.Painted().contains(rowRect(3)));
+    EXPECT_TRUE(painted.Painted().contains(rowRect(4)));
+    EXPECT_FALSE(painted.Painted().intersects(rowRect(1)));
+
+    grid.SetRowCount(40);
+    QApplication::processEvents();
+    painted.Clear();
+    grid.SetRowCount(60);
+    QApplication::processEvents();
+    EXPECT_TRUE(painted.Painted().isEmpty());
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 #include <thread>
 
 #include "FolderClicks.h"
-#include "PaintRecorder.h"
+#include "support/PaintRecorder.h"
 #include "WindowFixture.h"
 #include "WorkedExample.h"
 

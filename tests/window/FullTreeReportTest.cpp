@@ -9,12 +9,12 @@
 #include <thread>
 
 #include "FolderClicks.h"
-#include "support/PaintRecorder.h"
 #include "WindowFixture.h"
 #include "WorkedExample.h"
 #include "controls/DirectoryListBox.h"
 #include "controls/KindButton.h"
 #include "controls/RadioGroup.h"
+#include "support/PaintRecorder.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <thread>
 
 #include "FolderClicks.h"
-#include "support/PaintRecorder.h"
 #include "WindowFixture.h"
 #include "WorkedExample.h"
+#include "support/PaintRecorder.h"
 
 namespace {
 

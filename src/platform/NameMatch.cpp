@@ -78,7 +78,11 @@ void AppendUtf8(std::string& out, UChar32 c) {
 }  // namespace
 
 bool HasWildcard(std::string_view pattern) {
-    return pattern.find_first_of("*?") != std::string_view::npos;
+    // A plain loop: every file's look-up asks this of its name.
+    for (const char c : pattern) {
+        if (c == '*' || c == '?') return true;
+    }
+    return false;
 }
 
 bool MatchesPattern(std::string_view pattern, std::string_view name) {

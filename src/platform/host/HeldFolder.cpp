@@ -17,9 +17,10 @@ bool HeldFolder::Fresh() const {
            Nanoseconds(CoarseMonotonicTime()) - Nanoseconds(OpenedAt) < kFreshNanoseconds;
 }
 
-bool HeldFolder::Above(const DrivePath& path) const {
+bool HeldFolder::Above(const DrivePath& path, std::size_t knownSame) const {
     const std::vector<std::string>& names = Asked.Components;
+    const auto known = static_cast<std::ptrdiff_t>(knownSame);
     return path.Drive == Asked.Drive && names.size() < path.Components.size() &&
            path.Components[names.size()] != "." &&
-           std::equal(names.begin(), names.end(), path.Components.begin());
+           std::equal(names.begin() + known, names.end(), path.Components.begin() + known);
 }

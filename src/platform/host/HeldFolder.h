@@ -2,6 +2,7 @@
 // may serve for a short while as the start of opening the folders below it.
 #pragma once
 
+#include <cstddef>
 #include <ctime>
 #include <memory>
 
@@ -17,6 +18,7 @@ struct HeldFolder {
     // True while the descriptor is open and younger than a second.
     bool Fresh() const;
     // True when `path` names a folder below this one by at least one name that must be looked
-    // up in it, so that a removed folder, which holds no names, fails the lookup.
-    bool Above(const DrivePath& path) const;
+    // up in it, so that a removed folder, which holds no names, fails the lookup. The first
+    // `knownSame` names are known to be this folder's own.
+    bool Above(const DrivePath& path, std::size_t knownSame = 0) const;
 };

@@ -18,9 +18,11 @@ const HeldFolder* HeldFolders::Above(const DrivePath& path) const {
 
 void HeldFolders::Update(const DrivePath& next, HeldFolder previous) {
     // The chain's folders lie each below the one before: the first that `next` is not below
-    // ends the part that stays.
-    const auto kept = std::find_if(chain_.begin(), chain_.end(),
-                                   [&](const HeldFolder& held) { return !held.Above(next); });
+    // ends the part that stays, and each needs only the names past the one before compared.
+    auto kept = chain_.begin();
+    for (std::size_t same = 0; kept != chain_.end() && kept->Above(next, same); ++kept) {
+        same = kept->Asked.Components.size();
+    }
     chain_.erase(kept, chain_.end());
     if (!previous.Fd.Valid() || !previous.Above(next)) return;
     // In its place by depth, instead of the same folder opened before.

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "HostFacts.h"
 #include "ListingFreshness.h"
 
 namespace {
@@ -54,8 +55,8 @@ void RecentListings::Keep(int fd, const Listing& listing, const timespec& readSt
         return;
     }
     struct statx st {};
-    if (::statx(fd, "", AT_EMPTY_PATH, STATX_INO, &st) != 0) return;
-    const FolderId id{st.stx_dev_major, st.stx_dev_minor, st.stx_ino};
+    if (::statx(fd, "", AT_EMPTY_PATH, STATX_INO | STATX_MNT_ID, &st) != 0) return;
+    const FolderId id{VolumeOf(st), st.stx_ino};
     if (const auto old = kept_.find(id); old != kept_.end()) {
         Release(old->second);
         kept_.erase(old);
@@ -78,11 +79,9 @@ void RecentListings::Keep(int fd, const Listing& listing, const timespec& readSt
 bool RecentListings::Take(int fd, Listing& listing, timespec& readStart) {
     if (kept_.empty()) return false;
     struct statx st {};
-    if (::statx(fd, "", AT_EMPTY_PATH, STATX_INO | STATX_NLINK | STATX_MTIME | STATX_CTIME, &st) !=
-        0) {
-        return false;
-    }
-    const auto found = kept_.find({st.stx_dev_major, st.stx_dev_minor, st.stx_ino});
+    constexpr unsigned kMask = STATX_INO | STATX_MNT_ID | STATX_NLINK | STATX_MTIME | STATX_CTIME;
+    if (::statx(fd, "", AT_EMPTY_PATH, kMask, &st) != 0) return false;
+    const auto found = kept_.find({VolumeOf(st), st.stx_ino});
     if (found == kept_.end()) return false;
     const KeptListing kept = found->second;
     kept_.erase(found);

@@ -1,5 +1,5 @@
 // Complete listings by kind of the folders read lately, each kept as one compact text and found
-// again by the folder's identity on its device, so that a walk that lists a tree soon after
+// again by the folder's identity on its mount, so that a walk that lists a tree soon after
 // another walk listed it (a count of the folders below one, then the scan of the same tree)
 // reads each folder from disk once.
 #pragma once
@@ -13,7 +13,7 @@
 
 #include "FolderLister.h"
 
-// Why reusing them is sound: a listing is given back only for the same folder (device and
+// Why reusing them is sound: a listing is given back only for the same folder (mount and
 // inode), and only while both its modification and its status-change times lie well before
 // the listing was read. Adding, removing or renaming an entry moves both; a folder made anew
 // in the place of one removed, even with the inode number of the old one, was stamped when
@@ -38,16 +38,16 @@ class RecentListings {
     void Clear();
 
   private:
+    // The mount, not only the device: a folder bound to a second place is a drive's root
+    // there, or has other mount points below it, and so lists otherwise.
     struct FolderId {
-        std::uint32_t DevMajor;
-        std::uint32_t DevMinor;
+        std::uint64_t Volume;
         std::uint64_t Inode;
         bool operator==(const FolderId&) const = default;
     };
     struct FolderIdHash {
         std::size_t operator()(const FolderId& id) const {
-            return std::hash<std::uint64_t>()(id.Inode ^ (std::uint64_t{id.DevMajor} << 52) ^
-                                              (std::uint64_t{id.DevMinor} << 32));
+            return std::hash<std::uint64_t>()(id.Inode ^ (id.Volume << 40));
         }
     };
     // Listings live in chunks of about a megabyte, one after another; a chunk goes once every

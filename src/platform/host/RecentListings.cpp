@@ -26,8 +26,12 @@ T Read(const std::string& text, std::size_t& at) {
 
 }  // namespace
 
+bool RecentListings::LastChunkHolds(std::size_t size) const {
+    return !chunks_.empty() && chunks_.back().Text.capacity() - chunks_.back().Text.size() >= size;
+}
+
 RecentListings::Chunk& RecentListings::ChunkFor(std::size_t size) {
-    if (chunks_.empty() || chunks_.back().Text.capacity() - chunks_.back().Text.size() < size) {
+    if (!LastChunkHolds(size)) {
         Chunk& chunk = chunks_.emplace_back();
         chunk.Text.reserve(std::max(kChunkBytes, size));
         bytes_ += chunk.Text.capacity();
@@ -38,6 +42,7 @@ RecentListings::Chunk& RecentListings::ChunkFor(std::size_t size) {
 void RecentListings::Release(const KeptListing& kept) {
     bytes_ -= kOverheadBytes;
     Chunk& chunk = chunks_[kept.Chunk];
+    // The last chunk stays while listings may still be added to it.
     if (--chunk.Listings > 0 || kept.Chunk + 1 == chunks_.size()) return;
     bytes_ -= chunk.Text.capacity();
     std::string().swap(chunk.Text);
@@ -48,9 +53,7 @@ void RecentListings::Keep(int fd, const Listing& listing, const timespec& readSt
     for (std::size_t i = 0; i < listing.Size(); ++i) {
         size += sizeof(std::int32_t) + sizeof(std::uint16_t) + listing[i].Rec.Name.size();
     }
-    const bool fitsLastChunk =
-        !chunks_.empty() && chunks_.back().Text.capacity() - chunks_.back().Text.size() >= size;
-    if (bytes_ + kOverheadBytes + (fitsLastChunk ? 0 : std::max(kChunkBytes, size)) >
+    if (bytes_ + kOverheadBytes + (LastChunkHolds(size) ? 0 : std::max(kChunkBytes, size)) >
         budgetBytes_) {
         return;
     }

@@ -64,6 +64,7 @@ class RecentListings {
         timespec ReadStart;
     };
 
+    bool LastChunkHolds(std::size_t size) const;
     // Room for `size` bytes at the end of the last chunk, or a new chunk for them.
     Chunk& ChunkFor(std::size_t size);
     void Release(const KeptListing& kept);

@@ -4,7 +4,7 @@
 #include <QEvent>
 #include <QWidget>
 
-void ScanFrames::Hold() {
+void ScanFrames::Begin() {
     lastFrame_.start();
 }
 
@@ -16,6 +16,6 @@ void ScanFrames::Tick() {
     lastFrame_.start();
 }
 
-void ScanFrames::Release() {
+void ScanFrames::End() {
     lastFrame_.invalidate();
 }

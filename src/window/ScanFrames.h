@@ -11,13 +11,13 @@ class ScanFrames {
     explicit ScanFrames(QWidget& window) : window_(window) {}
 
     // A scan begins: its first frame is due one frame from now.
-    void Hold();
+    void Begin();
     // The last frame is one frame old: the scan may show its progress, and Tick paints it.
     bool Due() const { return lastFrame_.isValid() && lastFrame_.elapsed() >= kFrameMs; }
     // When a frame is due, paints what changed in the window since the last one, at once.
     void Tick();
     // The scan is over: no frame is due any more.
-    void Release();
+    void End();
 
   private:
     static constexpr qint64 kFrameMs = 33;
@@ -29,8 +29,8 @@ class ScanFrames {
 // Paces a window's frames for as long as a scan runs, however it ends.
 class ScanFramesScope {
   public:
-    explicit ScanFramesScope(ScanFrames& frames) : frames_(frames) { frames_.Hold(); }
-    ~ScanFramesScope() { frames_.Release(); }
+    explicit ScanFramesScope(ScanFrames& frames) : frames_(frames) { frames_.Begin(); }
+    ~ScanFramesScope() { frames_.End(); }
     ScanFramesScope(const ScanFramesScope&) = delete;
     ScanFramesScope& operator=(const ScanFramesScope&) = delete;
 

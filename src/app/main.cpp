@@ -2,7 +2,6 @@
 // box, and the event loop.
 #include "window/Main.h"
 
-#include <QAbstractEventDispatcher>
 #include <clocale>
 
 #include "controls/FileWriter.h"
@@ -18,8 +17,7 @@ int main(int argc, char** argv) {
     // The title of the task-bar button and of the error boxes; the window keeps its caption.
     GuardedApplication app(argc, argv, "Brackenfell");
     HostFileSystem files;
-    QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock,
-                     [&files] { files.LetGoOfOpenFolders(); });
+    app.Services().IdleWhenWaiting(files);
     HostRegionalSettings regional;
     HostClock clock;
     const NameCollator collator("");

@@ -34,7 +34,8 @@ bool IsFile(const TSearchRec& rec) {
     return (rec.Attr & (faDirectory | faVolumeID)) == 0;
 }
 
-void Fire(const TNotifyEvent& event, TTreeScanner& sender) {
+// A copy runs: a handler may assign a new handler to the event that is calling it.
+void Fire(TNotifyEvent event, TTreeScanner& sender) {
     if (event) event(sender);
 }
 

@@ -335,6 +335,60 @@ TEST_F(MainWindowTest, AltSPressesStartAndAltXPressesExit) {
     EXPECT_FALSE(Form->isVisible());
 }
 
+// Alt+letter presses its button whichever control has the focus, and is never typed there.
+TEST_F(MainWindowTest, AltLettersPressTheirButtonsFromEveryControl) {
+    Open();
+    Get("Export_Button").setEnabled(true);
+    Click("Folder_check");
+    QTest::mouseClick(Get<RadioGroup>("Option_Group").Button(1), Qt::LeftButton);
+    QSignalSpy start(&Get<QAbstractButton>("BtnGo"), &QAbstractButton::clicked);
+    QSignalSpy exited(&Get<QAbstractButton>("BitBtn1"), &QAbstractButton::clicked);
+    QSignalSpy exported(&Get<QAbstractButton>("Export_Button"), &QAbstractButton::clicked);
+    auto& mask = Get<QLineEdit>("File_Mask");
+    auto& drives = Get<QComboBox>("DriveComboBox1");
+    int presses = 0;
+    for (const char* control : {"File_Mask", "DriveComboBox1", "DirectoryListBox1", "StringGrid1",
+                                "Option_Group", "Check_Log", "Folder_check", "BtnGo"}) {
+        SCOPED_TRACE(control);
+        ASSERT_TRUE(Activate(*Form));
+        QWidget& focused = std::string(control) == "Option_Group"
+                               ? *Get<RadioGroup>(control).Button(1)
+                               : Get(control);
+        focused.setFocus();
+        ASSERT_EQ(QApplication::focusWidget(), &focused);
+        ++presses;
+        Press(Qt::Key_S, Qt::AltModifier);
+        EXPECT_EQ(start.count(), presses);
+        Press(Qt::Key_X, Qt::AltModifier);
+        EXPECT_EQ(exited.count(), presses);
+        EXPECT_FALSE(Form->isVisible());
+        EXPECT_EQ(exported.count(), 0);
+        EXPECT_EQ(mask.text(), "*.*");
+        EXPECT_EQ(drives.currentIndex(), 0);
+        EXPECT_FALSE(Get<QMenu>("System1").isVisible());
+    }
+}
+
+// Tab and Shift+Tab go on to the next and previous control; the arrows move within the grid.
+TEST_F(MainWindowTest, TabLeavesTheGridAndArrowsMoveWithinIt) {
+    Open();
+    Grid().SetRowCount(4);
+    Get("DirectoryListBox1").setFocus();
+    Press(Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), &Grid());
+    Grid().setCurrentIndex(Grid().model()->index(0, 0));
+    Press(Qt::Key_Right);
+    Press(Qt::Key_Down);
+    EXPECT_EQ(Grid().currentIndex(), Grid().model()->index(1, 1));
+    // The mask field, the file-type choice and the log option are greyed at start.
+    Press(Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), &Get("Folder_check"));
+    Press(Qt::Key_Tab, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), &Grid());
+    Press(Qt::Key_Backtab);
+    EXPECT_EQ(QApplication::focusWidget(), &Get("DirectoryListBox1"));
+}
+
 TEST_F(MainWindowTest, AnAcceleratorAloneWorksWhereNoCharactersAreTyped) {
     Open();
     QSignalSpy start(&Get<QAbstractButton>("BtnGo"), &QAbstractButton::clicked);

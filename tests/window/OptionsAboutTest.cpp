@@ -95,6 +95,41 @@ TEST_F(OptionsAboutTest, FileTypeChoiceFollowsShowAllFolders) {
     EXPECT_EQ(mask.text(), "*.*");
 }
 
+// "Only specific files" puts the cursor into the mask field with its text selected, whether it
+// was chosen by mouse or by the arrow keys.
+TEST_F(OptionsAboutTest, ChoosingSpecificFilesFocusesTheMaskWithItsTextSelected) {
+    Click("Folder_check");
+    auto& group = Get<RadioGroup>("Option_Group");
+    auto& mask = Get<QLineEdit>("File_Mask");
+    const std::function<void()> ways[] = {
+        [&] { ChooseItem(1); },
+        [&] {
+            group.Button(0)->setFocus();
+            Press(Qt::Key_Down);
+        },
+        [&] {
+            group.Button(0)->setFocus();
+            Press(Qt::Key_Right);
+        },
+    };
+    for (const auto& choose : ways) {
+        ChooseItem(0);
+        choose();
+        EXPECT_EQ(group.ItemIndex(), 1);
+        EXPECT_EQ(QApplication::focusWidget(), &mask);
+        EXPECT_EQ(mask.selectedText(), "*.*");
+        Press(Qt::Key_A);
+        EXPECT_EQ(mask.text(), "a");
+    }
+    // Back to "All Files" with the arrow keys: the focus stays on the item chosen.
+    group.Button(1)->setFocus();
+    Press(Qt::Key_Up);
+    EXPECT_EQ(group.ItemIndex(), 0);
+    EXPECT_EQ(QApplication::focusWidget(), group.Button(0));
+    EXPECT_EQ(mask.text(), "*.*");
+    EXPECT_FALSE(mask.isEnabled());
+}
+
 TEST_F(OptionsAboutTest, LogPathShowsWhereTheLogGoes) {
     auto& path = Get<QLabel>("Log_Path");
     Click("Folder_check");

@@ -56,6 +56,11 @@ TMain_Form::TMain_Form(const MainServices& services, QWidget* parent)
 
     // A text of spaces only does not survive the window's description.
     ui->Log_Path->setText(QString(12, ' '));
+    // The log path grows under "Show all Folders": it lies beneath the controls beside it and
+    // lets their clicks through, and the check box paints its own background over it.
+    ui->Log_Path->lower();
+    ui->Log_Path->setAttribute(Qt::WA_TransparentForMouseEvents);
+    ui->Folder_check->setAutoFillBackground(true);
     ui->BitBtn1->SetKind(ButtonKind::Close);
     ui->BtnGo->SetKind(ButtonKind::Yes);
     ui->Export_Button->setIcon(ExportPicture());

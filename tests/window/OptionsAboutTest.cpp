@@ -148,6 +148,29 @@ TEST_F(OptionsAboutTest, LogPathShowsWhereTheLogGoes) {
     EXPECT_EQ(path.text(), "");
 }
 
+// The log path lies beneath "Show all Folders", which stays whole and takes the clicks on it.
+TEST_F(OptionsAboutTest, ShowAllFoldersStaysWholeAndClickableOverTheLogPath) {
+    auto& box = Get("Option_Box");
+    auto& allFolders = Get<QCheckBox>("Folder_check");
+    const QRect checkBox = allFolders.geometry();
+    Click("Folder_check");
+    const QImage alone = box.grab(checkBox).toImage();
+    Volume.SetProgramFolder("C:\\" + std::string(40, 'p') + "\\");
+    Click("Check_Log");
+    ASSERT_TRUE(Get("Log_Path").geometry().contains(checkBox.center()));
+    EXPECT_EQ(box.grab(checkBox).toImage(), alone);
+
+    // Clicks on the box and along its text, as a user places them.
+    for (int x = checkBox.left() + 6; x < checkBox.right(); x += 30) {
+        const QPoint at = box.mapTo(Form.get(), QPoint(x, checkBox.center().y()));
+        QWidget* hit = Form->childAt(at);
+        ASSERT_EQ(hit, &allFolders) << x;
+        const bool before = allFolders.isChecked();
+        QTest::mouseClick(hit, Qt::LeftButton, {}, hit->mapFrom(Form.get(), at));
+        EXPECT_NE(allFolders.isChecked(), before) << x;
+    }
+}
+
 TEST_F(OptionsAboutTest, AboutBoxContents) {
     TAboutBox& box = About();
     EXPECT_FALSE(box.isVisible());

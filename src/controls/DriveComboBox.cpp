@@ -48,7 +48,8 @@ void DriveComboBox::SelectWorkingDrive() {
 
 void DriveComboBox::ChooseDrive(char letter) {
     letter = LowerLetter(letter);
-    if (letter == drive_) return;
+    // A disabled selector changes no drive, neither from its list nor through the folder list.
+    if (letter == drive_ || !isEnabled()) return;
     try {
         EnterDrive(letter);
     } catch (...) {

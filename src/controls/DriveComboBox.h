@@ -22,9 +22,9 @@ class DriveComboBox : public QComboBox {
     // Fills the list, selects the drive of the working folder and opens that folder in the
     // folder list, then raises Change.
     void SelectWorkingDrive();
-    // What choosing `letter` does: nothing for the selected drive; else the folder list moves
-    // to the drive's remembered folder, or to its root when that folder cannot be entered,
-    // and Change is raised. When the drive cannot be entered the selection goes back to the
+    // What choosing `letter` does: nothing for the selected drive or while the selector is
+    // disabled; else the folder list moves to the drive's remembered folder, or to its root
+    // when that folder cannot be entered, and Change is raised. When the drive cannot be entered the selection goes back to the
     // folder list's drive and the error is thrown.
     void ChooseDrive(char letter);
 

@@ -19,6 +19,8 @@ class NestedFolderCounts {
     // entered it); the count is forgotten.
     std::int64_t Take(const std::string& folder);
     void Clear();
+    // The folders entered by all walks since the last Clear.
+    std::int64_t EnteredCount() const { return entered_; }
 
   private:
     struct OpenFolder {

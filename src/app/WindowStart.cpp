@@ -1,6 +1,5 @@
 #include "WindowStart.h"
 
-#include <QAbstractEventDispatcher>
 #include <memory>
 
 #include "DisplayGuard.h"
@@ -19,8 +18,7 @@ int RunWindow(int& argc, char** argv) {
     guard.reset();
 
     HostFileSystem files;
-    QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock,
-                     [&files] { files.LetGoOfOpenFolders(); });
+    app.Services().IdleWhenWaiting(files);
     HostRegionalSettings regional;
     HostClock clock;
     const NameCollator collator("");

@@ -30,7 +30,8 @@ void TFtw::WalkDirectory(std::string Dir, std::int32_t Mask, const TOnProcess_Fi
     do {
         bool goOn = false;
         {
-            const TSearchRec info = rec;
+            // The callback gets a copy of the record, never the search's own.
+            const TSearchRec info = rec;  // NOLINT(performance-unnecessary-copy-initialization)
             goOn = Callback(Dir, info);
         }
         if (!goOn) return;

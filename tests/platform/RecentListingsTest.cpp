@@ -106,7 +106,7 @@ TEST_F(RecentListingsTest, ManyListingsAcrossChunks) {
         Listing listing;
         for (int i = 0; i < 4; ++i) {
             ListedEntry& entry = listing.Emplace();
-            entry.Rec.Name = std::to_string(folder) + std::string(200, 'a' + i);
+            entry.Rec.Name = std::to_string(folder) + std::string(200, static_cast<char>('a' + i));
             entry.Rec.Attr = 32;
         }
         return listing;

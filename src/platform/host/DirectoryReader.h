@@ -25,7 +25,7 @@ class DirectoryReader {
     std::optional<std::string> FindIgnoringCase(int dirFd, std::string_view name);
 
   private:
-    std::vector<char> buffer_ = std::vector<char>(64 * 1024);
+    std::vector<char> buffer_ = std::vector<char>(std::size_t{64} * 1024);
 };
 
 template <class Visit>

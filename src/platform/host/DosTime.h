@@ -15,7 +15,7 @@ class DosTimePacker {
   private:
     // Zones change their offset on quarter hours only, so one block has one offset and, when
     // the offset is whole quarter hours, lies within one local day.
-    static constexpr std::int64_t kBlockSeconds = 15 * 60;
+    static constexpr std::int64_t kBlockSeconds = std::int64_t{15} * 60;
     struct Slot {
         std::int64_t Block = std::numeric_limits<std::int64_t>::min();
         std::int64_t Offset = 0;

@@ -73,7 +73,9 @@ void TFtw::WalkDirectory(std::string Dir, std::int32_t Mask, const TOnProcess_Fi
         Dir.resize(search.DirLength);
         bool goOn = false;
         {
-            const TSearchRec info = search.Rec;
+            // The callback gets a copy of the record, never the search's own.
+            const TSearchRec info =
+                search.Rec;  // NOLINT(performance-unnecessary-copy-initialization)
             goOn = Callback(Dir, info);
         }
         // Only this folder's listing ends: the walk goes on with the next entry around it.

@@ -114,6 +114,9 @@ class TMain_Form : public QMainWindow {
     void FinishFolderRow();
     void ShowFrame();
     void ShowProgress();
+    // Whatever reads the grid or the totals calls this first: during a full-tree scan it
+    // writes what the scan holds back until its next frame.
+    void CatchUpResults();
     void WriteFileCells();
     void RemoveOpenRow();
     void WriteLogFile();

@@ -153,6 +153,10 @@ void TMain_Form::ShowProgress() {
     SetCaption(*ui->lblBytes, FixedText(TotalBytes * MBFactor, 10, 2, RegionalSeparators) + " MB");
 }
 
+void TMain_Form::CatchUpResults() {
+    if (TreeScanner1.SearchInProgress()) ShowProgress();
+}
+
 // The Files and size cells of the last row, whose folder's files are being reported.
 void TMain_Form::WriteFileCells() {
     if (!FileCellsDue) return;

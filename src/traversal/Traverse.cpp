@@ -74,8 +74,8 @@ void TFtw::WalkDirectory(std::string Dir, std::int32_t Mask, const TOnProcess_Fi
         bool goOn = false;
         {
             // The callback gets a copy of the record, never the search's own.
-            const TSearchRec info =
-                search.Rec;  // NOLINT(performance-unnecessary-copy-initialization)
+            // NOLINTNEXTLINE(performance-unnecessary-copy-initialization)
+            const TSearchRec info = search.Rec;
             goOn = Callback(Dir, info);
         }
         // Only this folder's listing ends: the walk goes on with the next entry around it.

@@ -129,9 +129,10 @@ void TMain_Form::showEvent(QShowEvent* event) {
     Services.App.Run([this] { FirstShow(); });
 }
 
-// Runs before the first paint, so the value labels' design texts are never seen.
+// Runs before the first paint, so the value labels' design texts are never seen. It always
+// completes: a drive that cannot be entered is reported and the window shows all the same.
 void TMain_Form::FirstShow() {
-    ui->DriveComboBox1->SelectWorkingDrive();
+    Services.App.Run([this] { ui->DriveComboBox1->SelectWorkingDrive(); });
     if (const QScreen* shown = screen()) {
         QRect frame = frameGeometry();
         frame.moveCenter(shown->availableGeometry().center());

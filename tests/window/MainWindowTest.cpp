@@ -10,6 +10,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QRadioButton>
+#include <QScreen>
 #include <QSignalSpy>
 
 #include "WindowFixture.h"
@@ -226,6 +227,49 @@ TEST_F(MainWindowTest, AfterStartTheRootIsOpenAndEnterEndsTheProgram) {
 
     Press(Qt::Key_Return);
     EXPECT_FALSE(Form->isVisible());
+}
+
+// First show completes whatever the working folder: a folder that is gone leaves the list at
+// its drive's root without a box; a drive that cannot be entered is reported.
+TEST_F(MainWindowTest, FirstShowCompletesWhenTheWorkingFolderCannotBeEntered) {
+    const struct {
+        const char* Case;
+        std::function<void(WindowVolume&)> Prepare;
+        std::string Header;
+        std::string Folder;  // what the folder list opened
+        std::vector<std::string> Boxes;
+    } cases[] = {
+        {"removed", [](WindowVolume& v) { v.Remove("C:\\Data"); }, "Drive C:\\", "C:\\", {}},
+        {"drive not ready",
+         [](WindowVolume& v) {
+             v.SetCurrentDirectory("D:\\Photos");
+             v.SetDriveNotReady('d');
+         },
+         "Drive D:\\",
+         "",
+         {"Cannot open D:\\: The device is not ready."}},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.Case);
+        Volume.AddFolder("C:\\Data\\Old");
+        Volume.SetCurrentDirectory("C:\\Data");
+        App.Boxes.clear();
+        test.Prepare(Volume);
+        Open();
+        std::vector<std::string> boxes;
+        for (const auto& box : App.Boxes) boxes.push_back(box.Text.toStdString());
+        EXPECT_EQ(boxes, test.Boxes);
+        EXPECT_EQ(Cell(0, 0), test.Header);
+        auto& folders = Get<DirectoryListBox>("DirectoryListBox1");
+        EXPECT_EQ(folders.count() > 0 ? folders.EntryPath(folders.currentRow()) : "", test.Folder);
+        EXPECT_TRUE(Caption("lblDisk_Size").ends_with(" GB")) << Caption("lblDisk_Size");
+        for (const char* total : {"lblFolders", "lblFiles", "lblBytes"}) {
+            EXPECT_EQ(Caption(total), "") << total;
+        }
+        EXPECT_EQ(Form->frameGeometry().center(), Form->screen()->availableGeometry().center());
+        EXPECT_EQ(QApplication::focusWidget(), &Get("BitBtn1"));
+        Form.reset();
+    }
 }
 
 TEST_F(MainWindowTest, ChoosingAnotherDriveResetsTheResultsAndOpensItsRoot) {

@@ -5,6 +5,7 @@
 #include <QAbstractEventDispatcher>
 #include <clocale>
 
+#include "cli/HostCommand.h"
 #include "controls/FileWriter.h"
 #include "controls/GuardedApplication.h"
 #include "platform/NameCollator.h"
@@ -13,6 +14,8 @@
 #include "platform/host/HostRegionalSettings.h"
 
 int main(int argc, char** argv) {
+    // The report commands run before anything of the window exists: they need no display.
+    if (IsReportCommandLine(argc, argv)) return RunReportCommandLine(argc, argv);
     // The regional settings and the collation follow the user's environment.
     std::setlocale(LC_ALL, "");
     // The title of the task-bar button and of the error boxes; the window keeps its caption.

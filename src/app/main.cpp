@@ -6,8 +6,11 @@
 
 #include "CommandLine.h"
 #include "WindowStart.h"
+#include "cli/HostCommand.h"
 
 int main(int argc, char** argv) {
+    // The report commands run before anything of the window exists: they need no display.
+    if (IsReportCommandLine(argc, argv)) return RunReportCommandLine(argc, argv);
     // The regional settings and the collation follow the user's environment.
     std::setlocale(LC_ALL, "");
     QCoreApplication::setApplicationName(QStringLiteral("brackenfell"));

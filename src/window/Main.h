@@ -146,8 +146,8 @@ class TMain_Form : public QMainWindow {
     // its last file, and the totals since the end of a folder.
     bool FileCellsDue = false;
     bool TotalsDue = false;
-    // What the nested counts of the full-tree report found, for the folders still to come.
-    NestedFolderCounts KnownSubFolders;
+    // The nested counts of the full-tree report, for the folders still to come.
+    NestedFolderCounts KnownSubFolders{Services.Collator};
     // The last window of the program that had the focus, to tell the About box's giving it
     // back from every other activation.
     QPointer<QWindow> lastFocusWindow_;

@@ -39,6 +39,11 @@ std::string FolderName(const std::string& folderPath) {
     return name.find(':') == std::string::npos ? name : "\\";
 }
 
+// The Sub-Folders cell of a folder with `count` - 1 folders below it.
+std::string SubFolderText(std::int64_t count) {
+    return count - 1 >= 1 ? IntegerText(count - 1) : "NO SUBS";
+}
+
 }  // namespace
 
 void TMain_Form::RunFullTreeReport() {
@@ -49,6 +54,9 @@ void TMain_Form::RunFullTreeReport() {
     FileCellsDue = false;
     TotalsDue = false;
     KnownSubFolders.Clear();
+    KnownSubFolders.CountChanged = [this](int row, std::int64_t count) {
+        ui->StringGrid1->SetCell(1, row, SubFolderText(count));
+    };
     {
         const FullTreeLook look(*ui);
         const ScanFramesScope frames(FullTreeFrames);
@@ -97,27 +105,31 @@ void TMain_Form::TreeScanner1FileFound(TTreeScanner&) {
 }
 
 void TMain_Form::TreeScanner1DirectoryDone(TTreeScanner&) {
+    KnownSubFolders.Leave(TreeScanner1.FContinueSearch);
     TotalsDue = true;
     ShowFrame();
 }
 
 void TMain_Form::TreeScanner2DirectoryFound(TTreeScanner&) {
-    KnownSubFolders.Entered(TreeScanner2.FileFound());
+    KnownSubFolders.Counted(TreeScanner2.FileFound());
     // The nested count of a big tree is long: the window stays painted meanwhile.
     ShowFrame();
 }
 
-// SubFolderCount := 1 + the number of folders below the one just entered. A folder-only walk
-// counts it, and with it every folder of its sub-tree, which the scan enters next: so only
-// the starting folder, and a folder made after the walk, need a walk of their own.
+// SubFolderCount := 1 + the number of folders below the one just entered. One folder-only
+// walk of the starting folder counts every folder of the tree, and each folder the scan
+// enters takes its count from it; only a folder made after that walk needs a walk of its
+// own. Where the tree changed under the scan, the rows already written are corrected as it
+// goes, so each row ends counting the folders the scan entered below it, where a walk for
+// every folder entered would count what that walk saw.
 void TMain_Form::CountSubFolders() {
     const std::string& folder = TreeScanner1.FileFound();
-    if (!KnownSubFolders.Known(folder)) {
+    if (!KnownSubFolders.Enter(folder, OpenRow)) {
         TreeScanner2.SetInitialDirectory(folder);
         TreeScanner2.StartSearch();
-        KnownSubFolders.WalkEnded();
+        KnownSubFolders.CountEnded();
     }
-    SubFolderCount = KnownSubFolders.Take(folder);
+    SubFolderCount = KnownSubFolders.Count();
 }
 
 // Completes the open row for the folder just entered and opens a new one. Every folder gets
@@ -127,7 +139,7 @@ void TMain_Form::FinishFolderRow() {
     grid.SetCell(0, OpenRow, FolderName(TreeScanner1.FileFound()));
     // The folder's files come after it: until the first one its row has none.
     grid.SetCell(3, OpenRow, "NO FILES");
-    grid.SetCell(1, OpenRow, SubFolderCount - 1 >= 1 ? IntegerText(SubFolderCount - 1) : "NO SUBS");
+    grid.SetCell(1, OpenRow, SubFolderText(SubFolderCount));
     ++OpenRow;
     for (int col = 0; col < 4; ++col) grid.SetCell(col, OpenRow, "");
     FolderBytes = 0;

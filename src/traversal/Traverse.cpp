@@ -73,6 +73,8 @@ void TFtw::WalkDirectory(std::string Dir, std::int32_t Mask, const TOnProcess_Fi
         Dir.resize(search.DirLength);
         bool goOn = false;
         {
+            // The callback gets a copy of the record, never the search's own.
+            // NOLINTNEXTLINE(performance-unnecessary-copy-initialization)
             const TSearchRec info = search.Rec;
             goOn = Callback(Dir, info);
         }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -279,6 +280,28 @@ TEST_F(TreeScanTest, ExceptionFromAHandlerEndsTheSearchCleanly) {
                               {"File", "C:\\R\\S\\T\\a"}}));
     EXPECT_FALSE(scanner.SearchInProgress());
     EXPECT_EQ(volume.OpenSearchCount(), 0u);
+}
+
+// The handler's own state lives in its closure; it tells here when that closure is gone.
+bool handlerGone = false;
+struct HandlerState {
+    ~HandlerState() { handlerGone = true; }
+};
+
+TEST_F(TreeScanTest, HandlerThatReplacesItsOwnEventRunsToItsEnd) {
+    volume.AddFile("C:\\R\\a", 1);
+    for (TNotifyEvent* event :
+         {&scanner.OnDirectoryFound, &scanner.OnFileFound, &scanner.OnDirectoryDone}) {
+        handlerGone = false;
+        *event = [event, state = std::make_shared<HandlerState>()](TTreeScanner&) {
+            TNotifyEvent* const self = event;
+            *self = [](TTreeScanner&) {};
+            // The rest of a handler still runs on what it captured.
+            EXPECT_FALSE(handlerGone);
+        };
+        Scan("C:\\R");
+        EXPECT_TRUE(handlerGone);
+    }
 }
 
 // The walk uses no stack in proportion to the depth: a chain of folders far deeper than a

@@ -39,6 +39,8 @@ class NestedFolderCounts {
     // sub-folders it did not enter are gone.
     void Leave(bool complete);
     void Clear();
+    // The folders entered by all walks since the last Clear.
+    std::int64_t EnteredCount() const { return static_cast<std::int64_t>(walked_.size()); }
 
   private:
     // A folder a walk entered, in the walk's order; those below it follow it.

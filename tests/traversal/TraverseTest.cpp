@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -297,7 +298,7 @@ TEST_F(TraverseTest, BearsAVeryDeepTreeOnASmallStack) {
         return true;
     };
 
-    RunOnSmallStack(128 * 1024, [this] { Walk("C:\\D"); });
+    RunOnSmallStack(std::size_t{128} * 1024, [this] { Walk("C:\\D"); });
     ASSERT_EQ(seen.size(), static_cast<std::size_t>(kDepth));
     EXPECT_EQ(seen[1], Seen("C:\\D\\d", "d"));
     EXPECT_EQ(seen.back(), Seen(path, "d"));

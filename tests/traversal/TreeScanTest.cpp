@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -312,7 +313,7 @@ TEST_F(TreeScanTest, BearsAVeryDeepTreeOnASmallStack) {
     for (int level = 1; level < kDepth; ++level) path += "\\d";
     volume.AddFile(path + "\\leaf", 1);
 
-    RunOnSmallStack(128 * 1024, [this] { Scan("C:\\D"); });
+    RunOnSmallStack(std::size_t{128} * 1024, [this] { Scan("C:\\D"); });
     ASSERT_EQ(events.size(), 2u * kDepth + 1);
     EXPECT_EQ(events[kDepth - 1], Event("Found", path + "\\"));
     EXPECT_EQ(events[kDepth], Event("File", path + "\\leaf"));

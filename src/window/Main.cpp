@@ -24,10 +24,6 @@ namespace {
 constexpr int kClientWidth = 663;
 constexpr int kClientHeight = 490;
 
-char UpperLetter(char c) {
-    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
 }  // namespace
 
 TMain_Form::TMain_Form(const MainServices& services, QWidget* parent)
@@ -38,7 +34,9 @@ TMain_Form::TMain_Form(const MainServices& services, QWidget* parent)
       TreeScanner1(services.Files, services.Collator, services.App),
       TreeScanner2(services.Files, services.Collator, services.App),
       Ftw1(services.Files),
-      Services(services) {
+      Services(services),
+      FullTree(*this, services.Files, TreeScanner2, *this, RegionalSeparators),
+      Summary(*this, services.Files, *this, RegionalSeparators) {
     setFont(FormFont(13));
     ui->setupUi(this);
     setWindowIcon(ProgramIcon());
@@ -167,10 +165,8 @@ void TMain_Form::ResetResults() {
     for (int col = 0; col < 4; ++col) grid.SetColWidth(col, widths[col]);
 
     const char drive = ui->DriveComboBox1->Drive();
-    grid.SetCell(0, 0, std::string("Drive ") + UpperLetter(drive) + ":\\");
-    grid.SetCell(1, 0, "Sub-Folders");
-    grid.SetCell(2, 0, "Files");
-    grid.SetCell(3, 0, "File-Size (MB)");
+    const RowTexts header = HeaderRow(drive);
+    for (int col = 0; col < 4; ++col) grid.SetCell(col, 0, header[col]);
     grid.SetRowCount(2);
     for (int col = 0; col < 4; ++col) grid.SetCell(col, 1, "");
 

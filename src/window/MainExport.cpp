@@ -3,7 +3,6 @@
 #include <QLabel>
 #include <QLineEdit>
 
-#include "ExportText.h"
 #include "Main.h"
 #include "SaveDialog.h"
 #include "controls/FileWriter.h"
@@ -11,6 +10,7 @@
 #include "platform/FileSystem.h"
 #include "platform/LocalClock.h"
 #include "platform/RegionalSettings.h"
+#include "report/ExportText.h"
 #include "ui_Main.h"
 
 namespace {

@@ -27,7 +27,7 @@ TEST(DosTimeTest, PacksLocalTimeAndHoldsTheRange) {
         {"UTC0", 315532800, Packed(1980, 1, 1, 0, 0, 0)},
         {"UTC0", 1709214331, Packed(2024, 2, 29, 13, 45, 31)},
         {"UTC0", 0, Packed(1980, 1, 1, 0, 0, 0)},  // before 1980
-        {"UTC0", -86400 * 400, Packed(1980, 1, 1, 0, 0, 0)},
+        {"UTC0", std::int64_t{-86400} * 400, Packed(1980, 1, 1, 0, 0, 0)},
         {"UTC0", 4354819199, Packed(2107, 12, 31, 23, 59, 58)},
         {"UTC0", 4354819200, Packed(2107, 12, 31, 23, 59, 58)},               // past 2107
         {"EST5EDT,M3.2.0,M11.1.0", 1625140800, Packed(2021, 7, 1, 8, 0, 0)},  // summer time

@@ -78,7 +78,7 @@ class FullTreeReportTest : public WindowFixture {
         scanner.OnFileFound = Hook(scanner.OnFileFound, fileActions_);
         scanner.OnDirectoryFound = Hook(scanner.OnDirectoryFound, folderActions_);
     }
-    static TNotifyEvent Hook(TNotifyEvent handler, const Actions& actions) {
+    static TNotifyEvent Hook(const TNotifyEvent& handler, const Actions& actions) {
         return [handler, &actions](TTreeScanner& sender) {
             handler(sender);
             const auto found = actions.find(sender.FileFound());

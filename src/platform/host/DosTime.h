@@ -16,7 +16,7 @@ class DosTimePacker {
     // A block whose two ends have one offset has it throughout: zones change their offset at
     // most once in a few weeks, though not always on a quarter hour (some at 00:01 local).
     // A block that holds a change asks the zone for each time.
-    static constexpr std::int64_t kBlockSeconds = 15 * 60;
+    static constexpr std::int64_t kBlockSeconds = std::int64_t{15} * 60;
     struct Slot {
         std::int64_t Block = std::numeric_limits<std::int64_t>::min();
         bool Uniform = true;  // one offset from the block's start to its end

@@ -5,11 +5,11 @@
 #include <QAbstractEventDispatcher>
 #include <clocale>
 
-#include "controls/FileWriter.h"
 #include "controls/GuardedApplication.h"
 #include "platform/NameCollator.h"
 #include "platform/host/HostClock.h"
 #include "platform/host/HostFileSystem.h"
+#include "platform/host/HostFileWriter.h"
 #include "platform/host/HostRegionalSettings.h"
 
 int main(int argc, char** argv) {
@@ -23,7 +23,7 @@ int main(int argc, char** argv) {
     HostRegionalSettings regional;
     HostClock clock;
     const NameCollator collator("");
-    SaveFileWriter writer;
+    HostFileWriter writer;
     const MainServices services{files, regional, clock, collator, app.Services(), writer};
 
     // Creating the window runs FormCreate and creates the About box, hidden.

@@ -15,6 +15,7 @@
 #include "WindowFixture.h"
 #include "controls/DirectoryListBox.h"
 #include "platform/NameCodec.h"
+#include "platform/host/HostFileWriter.h"
 #include "platform/host/StrftimeLocale.h"
 #include "support/EnglishLocale.h"
 #include "support/TempFolder.h"
@@ -345,7 +346,8 @@ TEST_F(ExportTest, FileThatCannotBeWrittenIsReportedAndKept) {
     ASSERT_EQ(App.Boxes.size(), 1u);
     EXPECT_EQ(App.Boxes[0].Icon, QMessageBox::Critical);
     EXPECT_EQ(App.Boxes[0].Title, "Brackenfell");
-    EXPECT_EQ(App.Boxes[0].Text, QString::fromStdString("Cannot write " + kept + "."));
+    EXPECT_EQ(App.Boxes[0].Text,
+              QString::fromStdString("Cannot write the file " + kept + ": Access is denied."));
     EXPECT_EQ(ReadFile(kept), "old");
     EXPECT_EQ(Shown(), before);
 }
@@ -369,7 +371,7 @@ TEST_F(ExportTest, ReplacingIsConfirmedFirst) {
 
 // With the program's own writer the file lands on the disk, whole, with no byte-order mark.
 TEST_F(ExportTest, WritesTheFileOnTheDisk) {
-    SaveFileWriter disk;
+    HostFileWriter disk;
     Form = std::make_unique<TMain_Form>(MainServices{Volume, Regional, Clock, Collator, App, disk});
     Form->show();
     Get("Export_Button").setEnabled(true);

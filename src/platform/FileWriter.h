@@ -10,11 +10,7 @@
 #include <string>
 #include <string_view>
 
-// The program's text files end every line, the last one too, with CR LF.
-inline constexpr std::string_view kTextLineEnd = "\r\n";
-inline void AppendTextLine(std::string& text, std::string_view line) {
-    text.append(line).append(kTextLineEnd);
-}
+#include "TextLine.h"
 
 // A text held in pieces, which make the file one after the other.
 using TextPieces = std::span<const std::string_view>;

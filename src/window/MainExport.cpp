@@ -3,7 +3,6 @@
 #include <QLabel>
 #include <QLineEdit>
 
-#include "ExportText.h"
 #include "Main.h"
 #include "SaveDialog.h"
 #include "controls/StringGrid.h"
@@ -11,6 +10,7 @@
 #include "platform/FileWriter.h"
 #include "platform/LocalClock.h"
 #include "platform/RegionalSettings.h"
+#include "report/ExportText.h"
 #include "ui_Main.h"
 
 namespace {
@@ -38,6 +38,7 @@ void TMain_Form::Export_ButtonClick() {
     Export_Save->setDirectory(QDir::cleanPath(QFile::decodeName(programFolder.c_str())));
     if (!Export_Save->Execute()) return;
 
+    CatchUpResults();
     ExportGrid grid;
     const StringGrid& cells = *ui->StringGrid1;
     grid.Rows.reserve(static_cast<std::size_t>(cells.RowCount()));

@@ -122,6 +122,17 @@ TEST_F(WorkedExampleTest, RowsTotalsAndLog) {
     ExpectIdle();
 }
 
+// A program on a folder that no drive maps (a copy in /dev/shm): the label shows the folder's
+// host path and the log goes there, never to the root of C:.
+TEST_F(WorkedExampleTest, ProgramFolderOnNoDrive) {
+    Volume.SetProgramFolder("/dev/shm/copy/");
+    Click("Check_Log");
+    EXPECT_EQ(Caption("Log_Path"), "/dev/shm/copy/results.txt");
+    Start();
+    EXPECT_EQ(Writer.Files,
+              (std::map<std::string, std::string>{{"/dev/shm/copy/results.txt", kExampleLog}}));
+}
+
 TEST_F(WorkedExampleTest, WindowWhileTheScanRuns) {
     std::vector<std::string> captionsInX;
     bool cancelKind = false, drivesEnabled = true;

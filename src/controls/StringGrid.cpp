@@ -100,6 +100,8 @@ StringGrid::StringGrid(QWidget* parent)
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setWordWrap(false);
+    // Tab and Shift+Tab leave the grid for the next and previous control; arrows move within.
+    setTabKeyNavigation(false);
 
     QHeaderView* header = horizontalHeader();
     header->setMinimumSectionSize(1);

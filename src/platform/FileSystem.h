@@ -39,6 +39,12 @@ class FileSystem {
     virtual int FindNext(TSearchRec& rec) = 0;
     // Ends the search of `rec`; harmless when it is already closed.
     virtual void FindClose(TSearchRec& rec) = 0;
+    // The program waits for input. With `scanGoesOn` false no command runs: nothing is kept,
+    // no folder stays open (so a drive can be unmounted meanwhile) and no listing stays
+    // cached. With it true a command waits inside a loop of its own (a box opened during a
+    // scan): reading ahead pauses and folders close, but the listings the scan still needs
+    // stay. Open searches stay valid either way.
+    virtual void Idle(bool scanGoesOn) = 0;
 
     // The working folder: "C:\" at a root, "C:\Data" below it.
     virtual std::string CurrentDirectory() = 0;

@@ -54,6 +54,11 @@ TMain_Form::TMain_Form(const MainServices& services, QWidget* parent)
 
     // A text of spaces only does not survive the window's description.
     ui->Log_Path->setText(QString(12, ' '));
+    // The log path grows under "Show all Folders": it lies beneath the controls beside it and
+    // lets their clicks through, and the check box paints its own background over it.
+    ui->Log_Path->lower();
+    ui->Log_Path->setAttribute(Qt::WA_TransparentForMouseEvents);
+    ui->Folder_check->setAutoFillBackground(true);
     ui->BitBtn1->SetKind(ButtonKind::Close);
     ui->BtnGo->SetKind(ButtonKind::Yes);
     ui->Export_Button->setIcon(ExportPicture());
@@ -124,9 +129,10 @@ void TMain_Form::showEvent(QShowEvent* event) {
     Services.App.Run([this] { FirstShow(); });
 }
 
-// Runs before the first paint, so the value labels' design texts are never seen.
+// Runs before the first paint, so the value labels' design texts are never seen. It always
+// completes: a drive that cannot be entered is reported and the window shows all the same.
 void TMain_Form::FirstShow() {
-    ui->DriveComboBox1->SelectWorkingDrive();
+    Services.App.Run([this] { ui->DriveComboBox1->SelectWorkingDrive(); });
     if (const QScreen* shown = screen()) {
         QRect frame = frameGeometry();
         frame.moveCenter(shown->availableGeometry().center());

@@ -98,6 +98,9 @@ class TMain_Form : public QMainWindow,
     void RunFullTreeReport();
     void ShowFrame();
     void ShowProgress();
+    // Whatever reads the grid or the totals calls this first: during a full-tree scan it
+    // writes what the scan holds back until its next frame.
+    void CatchUpResults();
     void RemoveOpenRow();
     // What the full-tree report's counting finds, into the log list and the grid.
     void AddLogLine(std::string_view line) override;

@@ -38,6 +38,7 @@ void TMain_Form::Export_ButtonClick() {
     Export_Save->setDirectory(QDir::cleanPath(QFile::decodeName(programFolder.c_str())));
     if (!Export_Save->Execute()) return;
 
+    CatchUpResults();
     ExportGrid grid;
     const StringGrid& cells = *ui->StringGrid1;
     grid.Rows.reserve(static_cast<std::size_t>(cells.RowCount()));

@@ -122,6 +122,10 @@ void TMain_Form::ShowProgress() {
     SetCaption(*ui->lblBytes, totals.Bytes);
 }
 
+void TMain_Form::CatchUpResults() {
+    if (TreeScanner1.SearchInProgress()) ShowProgress();
+}
+
 // The grid shows every finished row, and no open row.
 void TMain_Form::RemoveOpenRow() {
     ui->StringGrid1->SetRowCount(OpenRow);

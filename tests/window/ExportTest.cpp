@@ -161,6 +161,43 @@ TEST_F(ScannedExportTest, DecimalCommaIsWrittenUnquoted) {
                                         kSeparator + "TOTAL:,4,4,3,50 MB\r\n");
 }
 
+// Export from the pump of a running full-tree scan writes the grid and the totals as they
+// stand then, not as the last frame painted them.
+TEST_F(ScannedExportTest, ExportDuringTheScanWritesTheGridAsItStands) {
+    const struct {
+        const char* AfterFile;  // the export runs in the pump that follows this file
+        std::string Body;       // the lines after the header
+    } cases[] = {
+        {"C:\\Data\\a.txt",  // the pump at the start of X
+         "Data,3,1,2.00\r\n,,,\r\n" + kSeparator + "TOTAL:,,,\r\n"},
+        {"C:\\Data\\X\\Z\\c.txt",  // the pump before Y
+         "Data,3,1,2.00\r\nX,1,1,0.50\r\nZ,NO SUBS,1,0.00\r\n,,,\r\n" + kSeparator +
+             "TOTAL:,3,3,2.50 MB\r\n"},
+    };
+    Volume.AddFile("C:\\Data\\a.txt", 2048000);
+    Volume.AddFile("C:\\Data\\X\\b.txt", 512000);
+    Volume.AddFile("C:\\Data\\X\\Z\\c.txt", 0);
+    Volume.AddFile("C:\\Data\\Y\\d.txt", 1024000);
+    OpenReady();
+    Get<DirectoryListBox>("DirectoryListBox1").SetDirectory("C:\\Data");
+    Click("Folder_check");
+    TTreeScanner& scanner = Form->TreeScanner1;
+    const TNotifyEvent fileFound = scanner.OnFileFound;
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.AfterFile);
+        scanner.OnFileFound = [&, fileFound](TTreeScanner& sender) {
+            fileFound(sender);
+            if (sender.FileFound() == test.AfterFile) {
+                QTimer::singleShot(0, [this] { ExportAs("during.txt"); });
+            }
+        };
+        Click("BtnGo");
+        const std::string file = Written("during.txt");
+        EXPECT_EQ(file.substr(file.find("\r\n") + 2), kSeparator + kHeaderLine + test.Body);
+    }
+    EXPECT_TRUE(App.Boxes.empty());
+}
+
 // The date line under regional settings given directly and as the C library's items.
 TEST_F(ExportTest, DateLineFollowsTheRegionalSettings) {
     LocaleInfo german;

@@ -12,6 +12,7 @@
 #include "WindowFixture.h"
 #include "WorkedExample.h"
 #include "controls/DirectoryListBox.h"
+#include "controls/DriveComboBox.h"
 #include "controls/KindButton.h"
 #include "controls/RadioGroup.h"
 #include "support/PaintRecorder.h"
@@ -77,7 +78,7 @@ class FullTreeReportTest : public WindowFixture {
         scanner.OnFileFound = Hook(scanner.OnFileFound, fileActions_);
         scanner.OnDirectoryFound = Hook(scanner.OnDirectoryFound, folderActions_);
     }
-    static TNotifyEvent Hook(TNotifyEvent handler, const Actions& actions) {
+    static TNotifyEvent Hook(const TNotifyEvent& handler, const Actions& actions) {
         return [handler, &actions](TTreeScanner& sender) {
             handler(sender);
             const auto found = actions.find(sender.FileFound());
@@ -280,6 +281,31 @@ TEST_F(WorkedExampleTest, CloseDuringTheNestedCount) {
     EXPECT_EQ(Form->FolderCount, 1);
     EXPECT_EQ(LogFile(), kOldLog);
     EXPECT_FALSE(Form->TreeScanner1.SearchInProgress());
+}
+
+// No way changes the drive while the scan runs: another drive's mount point opened in the
+// folder list does nothing, while folders of the same drive still open.
+TEST_F(FullTreeReportTest, NoDriveChangeThroughTheFolderListDuringTheScan) {
+    AddWorkedExample(Volume);
+    Volume.AddEntry("C:\\mnt\\d", faDirectory | faReparsePoint, 0);
+    Volume.AddDrive('d', DiskSpace{8, 512, 1000, 2000});
+    OpenOn("C:\\Data");
+    auto& folders = Get<DirectoryListBox>("DirectoryListBox1");
+    std::string openedInTheScan;
+    AtFile("C:\\Data\\a.txt", [&] {
+        OpenFolder(folders, "C:\\mnt");
+        ASSERT_EQ(folders.EntryPath(2), "C:\\mnt\\d");
+        const QPoint at = folders.visualItemRect(folders.item(2)).center();
+        QTest::mousePress(folders.viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(folders.viewport(), Qt::LeftButton, {}, at);
+        openedInTheScan = folders.Directory();
+    });
+    Start();
+    EXPECT_EQ(openedInTheScan, "C:\\mnt");
+    EXPECT_TRUE(App.Boxes.empty());
+    EXPECT_EQ(Get<DriveComboBox>("DriveComboBox1").Drive(), 'c');
+    EXPECT_EQ(Rows(), kExampleRows);
+    ExpectIdle();
 }
 
 TEST_F(FullTreeReportTest, DriveRootAndFoldersWithoutFilesOrSubFolders) {

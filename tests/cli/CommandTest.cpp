@@ -1,6 +1,6 @@
 // The report commands on the in-memory volume: the texts written for the worked example, and
 // every way a command ends (written, folder unreadable, output or log refused, usage, Ctrl+C).
-#include "CommandFixture.h"
+#include "support/CommandFixture.h"
 
 namespace {
 
@@ -105,7 +105,8 @@ TEST_F(CommandTest, UsageErrorsEndWithStatusTwo) {
         const CommandRun run = Run(args);
         EXPECT_EQ(run.Status, kExitUsage);
         EXPECT_TRUE(run.Errors.starts_with("brackenfell: " + args[0] + ": ")) << run.Errors;
-        EXPECT_TRUE(run.Errors.ends_with("\nTry 'brackenfell --help'\n")) << run.Errors;
+        EXPECT_TRUE(run.Errors.ends_with("\nTry 'brackenfell --help' for more information.\n"))
+            << run.Errors;
         EXPECT_EQ(Out.Standard, "");
     }
 }

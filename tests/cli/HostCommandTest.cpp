@@ -187,7 +187,7 @@ TEST_F(HostCommandTest, OutputsAndFailures) {
         {"full tree --log tree", 1, "brackenfell: cannot write 'tree': Is a directory"},
         {"summary --frob", 2,
          "brackenfell: summary: unknown option '--frob'\n"
-         "Try 'brackenfell --help'\n"},
+         "Try 'brackenfell --help' for more information.\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Args);

@@ -7,12 +7,12 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "CommandFixture.h"
+#include "WindowFixture.h"
 #include "controls/DirectoryListBox.h"
 #include "platform/host/HostFileSystem.h"
+#include "support/CommandFixture.h"
 #include "support/HostTree.h"
 #include "support/TempFolder.h"
-#include "window/WindowFixture.h"
 
 namespace {
 

@@ -1,14 +1,13 @@
 #include "WindowStart.h"
 
-#include <QAbstractEventDispatcher>
 #include <memory>
 
 #include "DisplayGuard.h"
-#include "controls/FileWriter.h"
 #include "controls/GuardedApplication.h"
 #include "platform/NameCollator.h"
 #include "platform/host/HostClock.h"
 #include "platform/host/HostFileSystem.h"
+#include "platform/host/HostFileWriter.h"
 #include "platform/host/HostRegionalSettings.h"
 #include "window/Main.h"
 
@@ -19,12 +18,11 @@ int RunWindow(int& argc, char** argv) {
     guard.reset();
 
     HostFileSystem files;
-    QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock,
-                     [&files] { files.LetGoOfOpenFolders(); });
+    app.Services().IdleWhenWaiting(files);
     HostRegionalSettings regional;
     HostClock clock;
     const NameCollator collator("");
-    SaveFileWriter writer;
+    HostFileWriter writer;
     const MainServices services{files, regional, clock, collator, app.Services(), writer};
 
     // Creating the window runs FormCreate and creates the About box, hidden.

@@ -5,9 +5,12 @@
 #include <cstdio>
 
 #include "CommandLine.h"
+#include "ReportCommandLine.h"
 #include "WindowStart.h"
 
 int main(int argc, char** argv) {
+    // The report commands run before anything of the window exists: they need no display.
+    if (IsReportCommandLine(argc, argv)) return RunReportCommandLine(argc, argv);
     // The regional settings and the collation follow the user's environment.
     std::setlocale(LC_ALL, "");
     QCoreApplication::setApplicationName(QStringLiteral("brackenfell"));

@@ -1,9 +1,13 @@
 #include "ApplicationServices.h"
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QEvent>
 #include <QMessageBox>
+#include <QThread>
 #include <stdexcept>
+
+#include "platform/FileSystem.h"
 
 ApplicationServices::ApplicationServices(QString title) : title_(std::move(title)) {
     QCoreApplication::instance()->installEventFilter(this);
@@ -37,6 +41,11 @@ void ApplicationServices::Run(const std::function<void()>& action) {
     } catch (...) {
         ShowException(std::runtime_error("An unknown error occurred"));
     }
+}
+
+void ApplicationServices::IdleWhenWaiting(FileSystem& files) {
+    connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, this,
+            [&files] { files.Idle(QThread::currentThread()->loopLevel() > 1); });
 }
 
 int ApplicationServices::RunModal(QDialog& dialog) {

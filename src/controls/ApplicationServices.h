@@ -12,6 +12,8 @@
 #include "BusyCursor.h"
 #include "traversal/EventPump.h"
 
+class FileSystem;
+
 class ApplicationServices : public QObject, public EventPump {
     Q_OBJECT
 
@@ -42,6 +44,10 @@ class ApplicationServices : public QObject, public EventPump {
         return
             [this, handler = std::move(handler)](Args... args) { Run([&] { handler(args...); }); };
     }
+
+    // Tells `files` whenever the event loop is about to wait for input: the outermost loop
+    // waits between commands, a nested one (a box, a dialog) inside a command.
+    void IdleWhenWaiting(FileSystem& files);
 
     // Runs a dialog modally and gives its result; tests override it to look at the dialog
     // (and fill it) instead.

@@ -39,6 +39,12 @@ class FileSystem {
     virtual int FindNext(TSearchRec& rec) = 0;
     // Ends the search of `rec`; harmless when it is already closed.
     virtual void FindClose(TSearchRec& rec) = 0;
+    // The program waits for input. With `scanGoesOn` false no command runs: nothing is kept,
+    // no folder stays open (so a drive can be unmounted meanwhile) and no listing stays
+    // cached. With it true a command waits inside a loop of its own (a box opened during a
+    // scan): reading ahead pauses and folders close, but the listings the scan still needs
+    // stay. Open searches stay valid either way.
+    virtual void Idle(bool scanGoesOn) = 0;
 
     // The working folder: "C:\" at a root, "C:\Data" below it.
     virtual std::string CurrentDirectory() = 0;
@@ -55,9 +61,11 @@ class FileSystem {
     // The space query of a drive root such as "c:\". False (and all four counts 0) when it fails.
     virtual bool GetDiskFreeSpace(const std::string& root, DiskSpace& space) = 0;
 
-    // The folder of the program's own file, with its trailing "\".
+    // The folder of the program's own file, with its trailing "\"; where no drive maps it, its
+    // host path ("/" first, names decoded) with a trailing "/".
     virtual std::string ProgramFolder() = 0;
-    // The host path of a drive path, for writing files there; empty when there is none.
+    // The host path of a drive path, or of a path in the host form that ProgramFolder gives,
+    // for writing files there; empty when there is none.
     virtual std::string HostPath(const std::string& path) = 0;
 };
 

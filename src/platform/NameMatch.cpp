@@ -102,6 +102,15 @@ bool EqualIgnoringCase(std::string_view a, std::string_view b) {
     return i == a.size() && j == b.size();
 }
 
+std::u32string FoldedName(std::string_view name) {
+    std::u32string folded;
+    folded.reserve(name.size());
+    size_t pos = 0;
+    while (pos < name.size())
+        folded.push_back(static_cast<char32_t>(Fold(NextCodePoint(name, pos))));
+    return folded;
+}
+
 std::string ListingKey(std::string_view name) {
     // Most names are ASCII: their key is the name with a to z raised, made in one pass.
     std::string key(name);

@@ -15,6 +15,10 @@ bool MatchesPattern(std::string_view pattern, std::string_view name);
 // True when the two names are equal without regard to case.
 bool EqualIgnoringCase(std::string_view a, std::string_view b);
 
+// The name with each character folded as EqualIgnoringCase folds it: two names are equal
+// without regard to case exactly when their folded forms are equal.
+std::u32string FoldedName(std::string_view name);
+
 // The key of the listing order: the name folded to upper case (UTF-8, so comparing keys
 // byte by byte compares characters). Entries are ordered by key, then by their own bytes.
 std::string ListingKey(std::string_view name);

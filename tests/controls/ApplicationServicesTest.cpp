@@ -5,12 +5,15 @@
 #include <QCoreApplication>
 #include <QCursor>
 #include <QEvent>
+#include <QEventLoop>
 #include <QGuiApplication>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTimer>
 #include <stdexcept>
 
 #include "RecordingServices.h"
+#include "platform/memory/MemoryVolume.h"
 
 namespace {
 
@@ -31,6 +34,27 @@ TEST(ApplicationServicesTest, AnExceptionInAHandlerEndsItInTheDefaultErrorBox) {
     button.click();  // the loop goes on, and so does the handler
     EXPECT_EQ(reached, 2);
     EXPECT_EQ(app.Boxes.size(), 1u);
+}
+
+// The file system hears of every wait for input: in the outermost loop as a wait between
+// commands, in a loop nested in a handler (a box during a scan) as a wait inside one.
+TEST(ApplicationServicesTest, TheFileSystemIsToldWhenTheLoopWaits) {
+    RecordingServices app;
+    MemoryVolume volume;
+    app.IdleWhenWaiting(volume);
+    QEventLoop outer;
+    int betweenBeforeNested = -1;
+    QTimer::singleShot(5, &outer, [&] {
+        betweenBeforeNested = volume.IdleBetweenCommands();
+        QEventLoop nested;
+        QTimer::singleShot(5, &nested, &QEventLoop::quit);
+        nested.exec();
+        EXPECT_EQ(volume.IdleBetweenCommands(), betweenBeforeNested);
+        outer.quit();
+    });
+    outer.exec();
+    EXPECT_GT(betweenBeforeNested, 0);
+    EXPECT_GT(volume.IdleDuringScans(), 0);
 }
 
 TEST(ApplicationServicesTest, AnythingElseThrownIsReportedToo) {

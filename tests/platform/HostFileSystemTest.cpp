@@ -28,7 +28,7 @@ struct Listed {
 class HostFileSystemTest : public ::testing::TestWithParam<bool> {
   protected:
     void SetUp() override {
-        if (GetParam() && !FolderResolver::Openat2Available()) GTEST_SKIP() << "no openat2";
+        if (GetParam() && !FolderChain::Openat2Available()) GTEST_SKIP() << "no openat2";
         temp_.AddFolder("mnt");
         const std::string info =
             "1 0 8:1 / / rw - ext4 /dev/sda1 rw\n"
@@ -185,14 +185,17 @@ TEST_P(HostFileSystemTest, TimeIsPackedLocalTime) {
     fs_->FindClose(rec);
 }
 
-TEST_P(HostFileSystemTest, DotsAreTheSameWhileTheParentIsListed) {
+// "." and ".." of a full search are the full records of the folder and its parent, whatever
+// search of the parent stands open meanwhile, as a walk has it.
+TEST_P(HostFileSystemTest, DotsAreFullRecordsWhileTheParentIsListed) {
     temp_.AddFolder("p");
     temp_.AddFolder("p/c");
     temp_.AddFile("p/c/f");
     ASSERT_EQ(::chmod(temp_.Make("p/c").c_str(), 0555), 0);
     ASSERT_EQ(::chmod(temp_.Make("p").c_str(), 0555), 0);
+    using Record = std::tuple<std::string, std::int32_t, std::int64_t, std::int32_t>;
     const auto dots = [&] {
-        std::vector<std::tuple<std::string, std::int32_t, std::int64_t, std::int32_t>> found;
+        std::vector<Record> found;
         TSearchRec rec;
         EXPECT_EQ(fs_->FindFirst("D:\\p\\c\\.*", faAnyFile, rec), kFindOk);
         SearchScope scope(*fs_, rec);
@@ -204,13 +207,23 @@ TEST_P(HostFileSystemTest, DotsAreTheSameWhileTheParentIsListed) {
     const auto alone = dots();
     ASSERT_EQ(alone.size(), 2u);
     EXPECT_EQ(std::get<1>(alone[0]), faDirectory | faReadOnly);
+    EXPECT_EQ(std::get<1>(alone[1]), faDirectory | faReadOnly);
+    // The folder's own record is its entry in the parent.
+    const std::vector<Listed> parent = List("D:\\p\\c");
+    ASSERT_EQ(parent.size(), 1u);
+    EXPECT_EQ(std::get<2>(alone[0]), parent[0].Size);
+    EXPECT_GT(std::get<2>(alone[0]), 0);
+    EXPECT_NE(std::get<3>(alone[0]), 0);
 
-    // As a walk does it: the parent's search stands on the entry "c".
-    TSearchRec parent;
-    ASSERT_EQ(fs_->FindFirst("D:\\p\\*.*", faAnyFile, parent), kFindOk);
-    SearchScope scope(*fs_, parent);
-    while (parent.Name != "c") ASSERT_EQ(fs_->FindNext(parent), kFindOk);
-    EXPECT_EQ(dots(), alone);
+    for (const SearchDetail detail : {SearchDetail::Kind, SearchDetail::Full}) {
+        SCOPED_TRACE(int(detail));
+        fs_->Idle(false);
+        TSearchRec outer;
+        ASSERT_EQ(fs_->FindFirst("D:\\p\\*.*", faAnyFile, outer, detail), kFindOk);
+        SearchScope scope(*fs_, outer);
+        while (outer.Name != "c") ASSERT_EQ(fs_->FindNext(outer), kFindOk);
+        EXPECT_EQ(dots(), alone);
+    }
 }
 
 TEST_P(HostFileSystemTest, LinksAndMountPointsAreNotEntered) {

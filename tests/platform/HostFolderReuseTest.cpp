@@ -1,25 +1,41 @@
-// Searches that follow each other in one folder reuse its descriptor and its listing: what
-// changes on disk in between must still show.
+// The folder cache reuses a listing only while the folder provably holds what it held: what
+// changes on disk between two searches must show, and an unchanged folder is read once.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
 
 #include "platform/FindError.h"
+#include "platform/host/CoarseClock.h"
 #include "platform/host/HostFileSystem.h"
 #include "support/TempFolder.h"
 
 namespace {
 
+// Waits until the kernel's coarse clock has passed the folder's time stamps, so that they lie
+// before the next read (a read begun in the same tick as a change cannot prove it came after).
+void StampsBehind(const std::string& folder) {
+    struct statx st {};
+    ASSERT_EQ(::statx(AT_FDCWD, folder.c_str(), 0, STATX_MTIME | STATX_CTIME, &st), 0);
+    const auto nanoseconds = [](const statx_timestamp& t) {
+        return Nanoseconds(timespec{t.tv_sec, static_cast<long>(t.tv_nsec)});
+    };
+    const std::int64_t latest = std::max(nanoseconds(st.stx_mtime), nanoseconds(st.stx_ctime));
+    while (Nanoseconds(CoarseRealTime()) <= latest) {
+    }
+}
+
 // The temporary folder is drive D:, holding the folder "a" with the files f and b.txt; the
-// table names "a/s/m" the mount point of a file system without a letter. Runs once with
+// table names "a/s/m" the mount point of a file system without a letter. The rule has no
+// slack, so that a listing read after the tree was made is reused at once. Runs once with
 // openat2 and once without.
 class HostFolderReuseTest : public ::testing::TestWithParam<bool> {
-  protected:
+  public:
     HostFolderReuseTest()
         : table_(MountTable::Parse("1 0 8:1 / / rw - ext4 /dev/sda1 rw\n"
                                    "2 1 8:2 / " +
@@ -28,13 +44,14 @@ class HostFolderReuseTest : public ::testing::TestWithParam<bool> {
                                        "3 2 0:9 / " +
                                        temp_.Make("a/s/m") + " rw - autofs auto rw\n",
                                    [](const std::string&) { return true; })),
-          fs_(table_, GetParam()) {
+          fs_(table_, GetParam(), ReuseRule(0, CoarseRealTime)) {
         temp_.AddFolder("a");
         temp_.AddFile("a/f", 5);
         temp_.AddFile("a/b.txt", 7);
+        StampsBehind(temp_.Make("a"));
     }
     void SetUp() override {
-        if (GetParam() && !FolderResolver::Openat2Available()) GTEST_SKIP() << "no openat2";
+        if (GetParam() && !FolderChain::Openat2Available()) GTEST_SKIP() << "no openat2";
     }
 
     // The names a search gives, and its first result in `code`.
@@ -61,17 +78,14 @@ class HostFolderReuseTest : public ::testing::TestWithParam<bool> {
         Names(path, SearchDetail::Full, faAnyFile, &code);
         return code;
     }
-    // Sets the folder's modification time an hour back, as a folder not changed lately has;
-    // only such a folder's listing is kept for the next search.
-    void Age(const std::string& relative) const {
+    // Sets the folder's times an hour back, as tar, cp -a and rsync -a do after writing.
+    void SetTimesBack(const std::string& relative) const {
         const timespec old{std::time(nullptr) - 3600, 0};
         const timespec times[2] = {old, old};
         ASSERT_EQ(::utimensat(AT_FDCWD, temp_.Make(relative).c_str(), times, 0), 0);
     }
-    void RemoveFolderA() const {
-        ASSERT_EQ(std::remove(temp_.Make("a/f").c_str()), 0);
-        ASSERT_EQ(std::remove(temp_.Make("a/b.txt").c_str()), 0);
-        ASSERT_EQ(::rmdir(temp_.Make("a").c_str()), 0);
+    void Remove(const std::string& relative) const {
+        ASSERT_EQ(std::system(("rm -r '" + temp_.Make(relative) + "'").c_str()), 0);
     }
 
     TempFolder temp_;
@@ -81,18 +95,110 @@ class HostFolderReuseTest : public ::testing::TestWithParam<bool> {
 
 const std::vector<std::string> kListedA = {".", "..", "b.txt", "f"};
 
+TEST_P(HostFolderReuseTest, UnchangedFolderIsReadOnce) {
+    temp_.AddFolder("c");
+    temp_.AddFile("c/f", 5);
+    temp_.AddFile("c/b.txt", 7);
+    StampsBehind(temp_.Make("c"));
+    for (const SearchDetail detail : {SearchDetail::Kind, SearchDetail::Full}) {
+        fs_.Idle(false);
+        const std::size_t before = fs_.FoldersRead();
+        EXPECT_EQ(Names("D:\\c\\*.*", detail), kListedA);
+        EXPECT_EQ(Names("D:\\c\\*.*", detail), kListedA);
+        EXPECT_EQ(Names("D:\\c\\*.txt", detail), std::vector<std::string>{"b.txt"});
+        EXPECT_EQ(fs_.FoldersRead(), before + 1);
+    }
+    // A listing in full serves one by kind; once the program waited for input, none is kept.
+    EXPECT_EQ(Names("D:\\c\\*.*", SearchDetail::Kind), kListedA);
+    EXPECT_EQ(fs_.FoldersRead(), 2u);
+    fs_.Idle(false);
+    EXPECT_EQ(fs_.CachedListings(), 0u);
+    EXPECT_EQ(Names("D:\\c\\*.*"), kListedA);
+    EXPECT_EQ(fs_.FoldersRead(), 3u);
+}
+
+// Each change between a listing and the next search of the folder shows in that search,
+// whatever the detail of either.
+TEST_P(HostFolderReuseTest, FolderChangedBetweenReadAndUseIsListedAsItIs) {
+    struct Case {
+        const char* Name;
+        void (*Change)(const HostFolderReuseTest& test);
+        std::vector<std::string> After;
+    };
+    const Case cases[] = {
+        {"entry added",
+         [](const HostFolderReuseTest& t) { t.temp_.AddFile("a/new"); },
+         {".", "..", "b.txt", "f", "new"}},
+        {"folder added",
+         [](const HostFolderReuseTest& t) { t.temp_.AddFolder("a/newdir"); },
+         {".", "..", "b.txt", "f", "newdir"}},
+        {"entry removed",
+         [](const HostFolderReuseTest& t) { t.Remove("a/f"); },
+         {".", "..", "b.txt"}},
+        {"entry renamed",
+         [](const HostFolderReuseTest& t) {
+             ASSERT_EQ(::rename(t.temp_.Make("a/f").c_str(), t.temp_.Make("a/g").c_str()), 0);
+         },
+         {".", "..", "b.txt", "g"}},
+        {"all of it, then times set back",
+         [](const HostFolderReuseTest& t) {
+             t.temp_.AddFile("a/new");
+             t.temp_.AddFolder("a/newdir");
+             t.Remove("a/f");
+             t.SetTimesBack("a");
+         },
+         {".", "..", "b.txt", "new", "newdir"}},
+    };
+    for (const Case& c : cases) {
+        for (const SearchDetail first : {SearchDetail::Kind, SearchDetail::Full}) {
+            for (const SearchDetail second : {SearchDetail::Kind, SearchDetail::Full}) {
+                SCOPED_TRACE(testing::Message() << c.Name << " " << int(first) << int(second));
+                fs_.Idle(false);
+                EXPECT_EQ(Names("D:\\a\\*.*", first), kListedA);
+                c.Change(*this);
+                EXPECT_EQ(Names("D:\\a\\*.*", second), c.After);
+                // Back as it was, and stamped before the next read.
+                std::system(("rm -rf '" + temp_.Make("a") + "'/*").c_str());
+                temp_.AddFile("a/f", 5);
+                temp_.AddFile("a/b.txt", 7);
+                StampsBehind(temp_.Make("a"));
+            }
+        }
+    }
+}
+
 TEST_P(HostFolderReuseTest, FileRemovedBetweenTwoLookups) {
     EXPECT_EQ(Names("D:\\a\\*.*"), kListedA);
     EXPECT_EQ(LookupCode("D:\\a\\f"), kFindOk);
-    ASSERT_EQ(std::remove(temp_.Make("a/f").c_str()), 0);
+    Remove("a/f");
     EXPECT_EQ(LookupCode("D:\\a\\f"), kErrorFileNotFound);
     EXPECT_EQ(LookupCode("D:\\a\\b.txt"), kFindOk);
 }
 
+// A name that is gone is answered from the folder's listing as it stands: no folder is read
+// again for it, however many are missing.
+TEST_P(HostFolderReuseTest, MissingNamesFailWithoutReadingTheFolderAgain) {
+    for (int i = 0; i < 50; ++i) temp_.AddFile("a/x" + std::to_string(i));
+    StampsBehind(temp_.Make("a"));
+    for (const SearchDetail detail : {SearchDetail::Full, SearchDetail::Kind}) {
+        SCOPED_TRACE(int(detail));
+        fs_.Idle(false);
+        EXPECT_EQ(Names("D:\\a\\*.*", detail).size(), 54u);
+        const std::size_t read = fs_.FoldersRead();
+        for (int i = 0; i < 50; ++i) {
+            if (detail == SearchDetail::Kind) Remove("a/x" + std::to_string(i));
+            // A listing in full answers with what it read: the size when it was read.
+            EXPECT_EQ(LookupCode("D:\\a\\X" + std::to_string(i)),
+                      detail == SearchDetail::Kind ? kErrorFileNotFound : kFindOk);
+        }
+        EXPECT_EQ(LookupCode("D:\\a\\never"), kErrorFileNotFound);
+        EXPECT_EQ(fs_.FoldersRead(), read);
+    }
+}
+
 TEST_P(HostFolderReuseTest, FolderRemovedBetweenTwoSearches) {
-    Age("a");
     EXPECT_EQ(Names("D:\\a\\*.*"), kListedA);
-    RemoveFolderA();
+    Remove("a");
     EXPECT_EQ(LookupCode("D:\\a\\f"), kErrorPathNotFound);
     int code = kFindOk;
     EXPECT_TRUE(Names("D:\\a\\*.*", SearchDetail::Kind, faAnyFile, &code).empty());
@@ -105,76 +211,60 @@ TEST_P(HostFolderReuseTest, FolderMadeAnewBetweenTwoSearches) {
         if (lookupFirst) {
             EXPECT_EQ(LookupCode("D:\\a\\f"), kFindOk);
         } else {
-            Age("a");
             EXPECT_EQ(Names("D:\\a\\*.*"), kListedA);
         }
-        RemoveFolderA();
+        Remove("a");
         temp_.AddFolder("a");
         temp_.AddFile("a/g");
         temp_.AddFile("a/f", 9);
         EXPECT_EQ(Names("D:\\a\\*.*"), (std::vector<std::string>{".", "..", "f", "g"}));
         EXPECT_EQ(LookupCode("D:\\a\\g"), kFindOk);
-        ASSERT_EQ(std::remove(temp_.Make("a/g").c_str()), 0);
+        Remove("a/g");
         temp_.AddFile("a/b.txt", 7);
+        StampsBehind(temp_.Make("a"));
     }
 }
 
-TEST_P(HostFolderReuseTest, FolderRenamedAwayAndMadeAnew) {
+// Within one command a folder once opened stands for its path, as a search's own folder does;
+// once the program waited for input, the path reaches what is there now.
+TEST_P(HostFolderReuseTest, FolderRenamedAwayIsLeftOnceIdle) {
+    temp_.AddFolder("a/s1");
+    temp_.AddFolder("a/s1/t");
+    EXPECT_EQ(Names("D:\\a\\s1\\t\\*.*").size(), 2u);
     EXPECT_EQ(LookupCode("D:\\a\\f"), kFindOk);
     ASSERT_EQ(::rename(temp_.Make("a").c_str(), temp_.Make("old").c_str()), 0);
     temp_.AddFolder("a");
+    temp_.AddFolder("a/s1");
+    temp_.AddFolder("a/s1/t");
+    temp_.AddFile("a/s1/t/new");
     temp_.AddFile("a/g");
-    EXPECT_EQ(LookupCode("D:\\a\\g"), kFindOk);
-}
-
-TEST_P(HostFolderReuseTest, FolderRenamedAwayIsGoneOnceLetGo) {
-    EXPECT_EQ(Names("D:\\a\\*.*"), kListedA);
-    ASSERT_EQ(::rename(temp_.Make("a").c_str(), temp_.Make("old").c_str()), 0);
-    temp_.AddFolder("a");
-    fs_.LetGoOfOpenFolders();
-    EXPECT_EQ(Names("D:\\a\\*.*"), (std::vector<std::string>{".", ".."}));
-    EXPECT_EQ(LookupCode("D:\\a\\f"), kErrorFileNotFound);
+    for (const bool nested : {true, false}) {
+        fs_.Idle(nested);
+        EXPECT_EQ(Names("D:\\a\\s1\\t\\*.*"), (std::vector<std::string>{".", "..", "new"}));
+        EXPECT_EQ(LookupCode("D:\\a\\g"), kFindOk);
+        EXPECT_EQ(LookupCode("D:\\a\\f"), kErrorFileNotFound);
+    }
 }
 
 // While the program waits for input it holds no descriptor of its own: no folder stays open
-// and no drive is kept busy, so a drive can be unmounted.
-TEST_P(HostFolderReuseTest, NothingStaysOpenOnceLetGo) {
+// and no drive is kept busy, so a drive can be unmounted. A wait inside a command keeps the
+// listings.
+TEST_P(HostFolderReuseTest, NothingStaysOpenOnceIdle) {
     const auto openDescriptors = [] {
         int count = 0;
         for (int fd = 0; fd < 1024; ++fd) count += ::fcntl(fd, F_GETFD) != -1 ? 1 : 0;
         return count;
     };
     const int before = openDescriptors();
-    EXPECT_EQ(Names("D:\\a\\*.*"), kListedA);
-    EXPECT_EQ(LookupCode("D:\\a\\f"), kFindOk);
-    EXPECT_GT(openDescriptors(), before);
-    fs_.LetGoOfOpenFolders();
-    EXPECT_EQ(openDescriptors(), before);
+    for (const bool nested : {true, false}) {
+        EXPECT_EQ(Names("D:\\a\\*.*"), kListedA);
+        EXPECT_EQ(LookupCode("D:\\a\\f"), kFindOk);
+        EXPECT_GT(openDescriptors(), before);
+        fs_.Idle(nested);
+        EXPECT_EQ(openDescriptors(), before);
+        EXPECT_EQ(fs_.CachedListings(), nested ? 1u : 0u);
+    }
     EXPECT_EQ(LookupCode("D:\\a\\b.txt"), kFindOk);
-}
-
-TEST_P(HostFolderReuseTest, EntryAddedBetweenTwoPassesOfAFolder) {
-    Age("a");
-    EXPECT_EQ(Names("D:\\a\\*.*"), kListedA);
-    temp_.AddFile("a/c.txt");
-    EXPECT_EQ(Names("D:\\a\\*.*"), (std::vector<std::string>{".", "..", "b.txt", "c.txt", "f"}));
-    Age("a");
-    EXPECT_EQ(Names("D:\\a\\*.*"), (std::vector<std::string>{".", "..", "b.txt", "c.txt", "f"}));
-    ASSERT_EQ(std::remove(temp_.Make("a/f").c_str()), 0);
-    EXPECT_EQ(Names("D:\\a\\*.txt"), (std::vector<std::string>{"b.txt", "c.txt"}));
-    EXPECT_EQ(Names("D:\\a\\*.*"), (std::vector<std::string>{".", "..", "b.txt", "c.txt"}));
-}
-
-// A folder listed again after another was: set back in time, it still shows what was added.
-TEST_P(HostFolderReuseTest, FolderListedAgainAfterAnotherShowsWhatChanged) {
-    temp_.AddFolder("a/s1");
-    Age("a");
-    EXPECT_EQ(Names("D:\\a\\*.*"), (std::vector<std::string>{".", "..", "b.txt", "f", "s1"}));
-    EXPECT_EQ(Names("D:\\a\\s1\\*.*"), (std::vector<std::string>{".", ".."}));
-    temp_.AddFile("a/c.txt");
-    Age("a");
-    EXPECT_EQ(Names("D:\\a\\*.*"),
-              (std::vector<std::string>{".", "..", "b.txt", "c.txt", "f", "s1"}));
 }
 
 TEST_P(HostFolderReuseTest, SecondSearchOfAnUnchangedFolderIsAFreshOnesEqual) {
@@ -182,7 +272,7 @@ TEST_P(HostFolderReuseTest, SecondSearchOfAnUnchangedFolderIsAFreshOnesEqual) {
     temp_.AddFolder("a/.hid");
     temp_.AddFile("a/B.C");
     temp_.AddFile("a/x.c");
-    Age("a");
+    StampsBehind(temp_.Make("a"));
     struct Case {
         const char* Pattern;
         std::int32_t Mask;
@@ -192,20 +282,22 @@ TEST_P(HostFolderReuseTest, SecondSearchOfAnUnchangedFolderIsAFreshOnesEqual) {
         {"*.*", faAnyFile, SearchDetail::Kind}, {"*.txt", faAnyFile, SearchDetail::Kind},
         {"?.c", faAnyFile, SearchDetail::Kind}, {"*", 0, SearchDetail::Kind},
         {"*", faDirectory, SearchDetail::Kind}, {"*.*", faAnyFile, SearchDetail::Full},
-        {"SUB", faAnyFile, SearchDetail::Kind},
+        {"SUB", faAnyFile, SearchDetail::Kind}, {"*.TXT", faDirectory, SearchDetail::Full},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.Pattern);
-        EXPECT_EQ(Names("D:\\a\\*.*"),
-                  (std::vector<std::string>{".", "..", ".hid", "B.C", "b.txt", "f", "sub", "x.c"}));
-        HostFileSystem fresh(table_, GetParam());
-        const std::string spec = std::string("D:\\a\\") + c.Pattern;
-        EXPECT_EQ(Names(spec, c.Detail, c.Mask), NamesIn(fresh, spec, c.Detail, c.Mask));
+    for (const SearchDetail first : {SearchDetail::Kind, SearchDetail::Full}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.Pattern);
+            EXPECT_EQ(
+                Names("D:\\a\\*.*", first),
+                (std::vector<std::string>{".", "..", ".hid", "B.C", "b.txt", "f", "sub", "x.c"}));
+            HostFileSystem fresh(table_, GetParam());
+            const std::string spec = std::string("D:\\a\\") + c.Pattern;
+            EXPECT_EQ(Names(spec, c.Detail, c.Mask), NamesIn(fresh, spec, c.Detail, c.Mask));
+        }
     }
 }
 
 TEST_P(HostFolderReuseTest, FullSearchAfterAKindListingHasSizes) {
-    Age("a");
     EXPECT_EQ(Names("D:\\a\\*.*"), kListedA);
     TSearchRec rec;
     ASSERT_EQ(fs_.FindFirst("D:\\a\\*.txt", faAnyFile, rec, SearchDetail::Full), kFindOk);
@@ -215,8 +307,11 @@ TEST_P(HostFolderReuseTest, FullSearchAfterAKindListingHasSizes) {
 }
 
 TEST_P(HostFolderReuseTest, LookupIgnoringCaseAfterTheFolderWasListed) {
-    EXPECT_EQ(Names("D:\\a\\*.*", SearchDetail::Full), kListedA);
-    EXPECT_EQ(Names("D:\\a\\B.TXT", SearchDetail::Full), std::vector<std::string>{"b.txt"});
+    for (const SearchDetail detail : {SearchDetail::Kind, SearchDetail::Full}) {
+        fs_.Idle(false);
+        EXPECT_EQ(Names("D:\\a\\*.*", detail), kListedA);
+        EXPECT_EQ(Names("D:\\a\\B.TXT", SearchDetail::Full), std::vector<std::string>{"b.txt"});
+    }
 }
 
 // A walk opens each folder from the one above it, held open since it was listed.
@@ -228,7 +323,7 @@ TEST_P(HostFolderReuseTest, FolderRemadeBetweenSearchesOfItsChildren) {
         temp_.AddFolder("a/s2");
         EXPECT_FALSE(Names("D:\\a\\*.*").empty());
         EXPECT_EQ(Names("D:\\a\\s1\\*.*"), (std::vector<std::string>{".", "..", "x"}));
-        ASSERT_EQ(std::system(("rm -r " + temp_.Make("a")).c_str()), 0);
+        Remove("a");
         temp_.AddFolder("a");
         temp_.AddFolder("a/s1");
         temp_.AddFolder("a/s2");
@@ -236,29 +331,9 @@ TEST_P(HostFolderReuseTest, FolderRemadeBetweenSearchesOfItsChildren) {
         EXPECT_EQ(Names(std::string("D:\\a\\") + child + "\\*.*"),
                   (std::vector<std::string>{".", "..", "y"}));
         EXPECT_EQ(LookupCode(std::string("D:\\a\\") + child + "\\y"), kFindOk);
-        ASSERT_EQ(std::system(("rm -r " + temp_.Make("a/s1") + " " + temp_.Make("a/s2")).c_str()),
-                  0);
+        Remove("a/s1");
+        Remove("a/s2");
     }
-}
-
-TEST_P(HostFolderReuseTest, FolderRenamedAwayBetweenSearchesOfItsChildren) {
-    temp_.AddFolder("a/s1");
-    temp_.AddFolder("a/s1/t");
-    EXPECT_EQ(Names("D:\\a\\*.*").size(), 5u);
-    EXPECT_EQ(Names("D:\\a\\s1\\*.*").size(), 3u);
-    EXPECT_EQ(Names("D:\\a\\s1\\t\\*.*").size(), 2u);
-    ASSERT_EQ(::rename(temp_.Make("a").c_str(), temp_.Make("old").c_str()), 0);
-    temp_.AddFolder("a");
-    temp_.AddFolder("a/s2");
-    temp_.AddFile("a/s2/z");
-    EXPECT_EQ(Names("D:\\a\\s2\\*.*"), (std::vector<std::string>{".", "..", "z"}));
-
-    // Once let go, the path reaches the new folder even where the old one has the same names.
-    temp_.AddFolder("a/s1");
-    temp_.AddFolder("a/s1/t");
-    temp_.AddFile("a/s1/t/new");
-    fs_.LetGoOfOpenFolders();
-    EXPECT_EQ(Names("D:\\a\\s1\\t\\*.*"), (std::vector<std::string>{".", "..", "new"}));
 }
 
 TEST_P(HostFolderReuseTest, ChildOfARemovedHeldFolder) {
@@ -266,7 +341,7 @@ TEST_P(HostFolderReuseTest, ChildOfARemovedHeldFolder) {
     temp_.AddFolder("a/s2");
     EXPECT_EQ(Names("D:\\a\\*.*").size(), 6u);
     EXPECT_EQ(Names("D:\\a\\s1\\*.*").size(), 2u);
-    ASSERT_EQ(std::system(("rm -r " + temp_.Make("a")).c_str()), 0);
+    Remove("a");
     int code = kFindOk;
     EXPECT_TRUE(Names("D:\\a\\s2\\*.*", SearchDetail::Kind, faAnyFile, &code).empty());
     EXPECT_EQ(code, kErrorPathNotFound);

@@ -1,19 +1,7 @@
 #include "CoarseClock.h"
 
-namespace {
-
-timespec Now(clockid_t clock) {
-    timespec now{};
-    ::clock_gettime(clock, &now);
-    return now;
-}
-
-}  // namespace
-
 timespec CoarseRealTime() {
-    return Now(CLOCK_REALTIME_COARSE);
-}
-
-timespec CoarseMonotonicTime() {
-    return Now(CLOCK_MONOTONIC_COARSE);
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME_COARSE, &now);
+    return now;
 }

@@ -1,14 +1,12 @@
-// Reads the entries of an open host folder in one getdents64 pass into a reused buffer,
-// and finds the entry whose name equals a given name without regard to case.
+// Reads the entries of an open host folder in one getdents64 pass into a reused buffer.
 #pragma once
 
 #include <dirent.h>
+#include <sys/types.h>
 
 #include <cerrno>
 #include <cstddef>
 #include <cstring>
-#include <optional>
-#include <string>
 #include <string_view>
 #include <vector>
 
@@ -19,10 +17,6 @@ class DirectoryReader {
     // current offset. Returns 0 or the errno of a failed read.
     template <class Visit>
     int ForEach(int dirFd, Visit&& visit);
-
-    // The host name of the entry of `dirFd` whose decoded name equals `name` without regard
-    // to case; of several, the first in listing order. Reads the folder from its start.
-    std::optional<std::string> FindIgnoringCase(int dirFd, std::string_view name);
 
   private:
     std::vector<char> buffer_ = std::vector<char>(std::size_t{64} * 1024);

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -55,11 +56,11 @@ std::int32_t Attributes(Kind kind, std::string_view name, bool mountPoint) {
     return attr;
 }
 
-constexpr int kNoFollow = AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT;
+constexpr int kNoFollow = AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT | AT_STATX_DONT_SYNC;
 constexpr unsigned kFullMask = STATX_TYPE | STATX_MODE | STATX_SIZE | STATX_MTIME | STATX_MNT_ID;
 
-std::string ChildPath(const std::string& folder, std::string_view name) {
-    std::string path = folder;
+std::string ChildPath(std::string_view folder, std::string_view name) {
+    std::string path(folder);
     if (!path.ends_with('/')) path += '/';
     path += name;
     return path;
@@ -67,19 +68,23 @@ std::string ChildPath(const std::string& folder, std::string_view name) {
 
 }  // namespace
 
-FolderLister::FolderLister(DirectoryReader& reader, const MountTable& mounts)
-    : reader_(reader), mounts_(mounts) {}
+FolderLister::FolderLister(const MountTable& mounts) : mounts_(mounts) {}
 
-bool FolderLister::StatEntry(const SearchedFolder& folder, const char* hostName, int flags,
-                             TSearchRec& rec) {
+bool FolderLister::Stat(const SearchedFolder& folder, const char* hostName, TSearchRec& rec) {
     struct statx st;  // filled by the kernel; 256 bytes not worth clearing per entry
-    if (::statx(folder.Fd, hostName, flags, kFullMask, &st) != 0) return false;
+    if (::statx(folder.Fd, hostName, kNoFollow, kFullMask, &st) != 0) return false;
     const Kind kind = KindOfMode(st.stx_mode);
     rec.Attr = Attributes(kind, rec.Name, kind == Kind::Folder && VolumeOf(st) != folder.Volume);
     if ((st.stx_mode & S_IWUSR) == 0) rec.Attr |= faReadOnly;
     rec.Size = static_cast<std::int64_t>(st.stx_size);
     rec.Time = times_.Pack(st.stx_mtime.tv_sec);
     return true;
+}
+
+void FolderLister::FolderRecord(const FolderState& state, TSearchRec& rec) {
+    rec.Attr = faDirectory | ((state.Mode & S_IWUSR) == 0 ? faReadOnly : 0);
+    rec.Size = static_cast<std::int64_t>(state.Size);
+    rec.Time = times_.Pack(state.Modified.tv_sec);
 }
 
 bool FolderLister::KindOfEntry(const SearchedFolder& folder, std::string_view hostName,
@@ -96,98 +101,45 @@ bool FolderLister::KindOfEntry(const SearchedFolder& folder, std::string_view ho
     return true;
 }
 
-void FolderLister::AddDots(const SearchedFolder& folder, std::string_view pattern,
-                           std::int32_t mask, SearchDetail detail, Listing& listing) {
-    if (folder.DriveRoot) return;
-    for (const char* dots : {".", ".."}) {
-        if (!MatchesPattern(pattern, dots)) continue;
-        ListedEntry entry;
-        entry.Rec.Name = dots;
-        entry.Rec.Attr = faDirectory;
-        const bool self = entry.Rec.Name == ".";
-        if (const TSearchRec* known = self ? folder.Self : folder.Parent;
-            detail == SearchDetail::Full && known != nullptr) {
-            entry.Rec.Attr |= known->Attr & faReadOnly;
-            entry.Rec.Size = known->Size;
-            entry.Rec.Time = known->Time;
-        } else if (detail == SearchDetail::Full &&
-                   !StatEntry(folder, self ? "" : "..", self ? AT_EMPTY_PATH : kNoFollow,
-                              entry.Rec)) {
-            continue;
-        }
-        if (PassesMask(entry.Rec.Attr, mask)) listing.Add(std::move(entry));
-    }
-}
-
-int FolderLister::List(const SearchedFolder& folder, std::string_view pattern, std::int32_t mask,
-                       SearchDetail detail, Listing& listing) {
-    listing.Clear();
+int FolderLister::Read(const SearchedFolder& folder, std::string_view pattern, std::int32_t mask,
+                       SearchDetail detail, std::vector<TSearchRec>& entries) {
+    entries.clear();
+    keys_.clear();
+    if (::lseek(folder.Fd, 0, SEEK_SET) != 0) return errno;
     const bool full = detail == SearchDetail::Full;
     const bool mountsBelow = !full && mounts_.HasMountBelow(folder.HostPath);
-
-    AddDots(folder, pattern, mask, detail, listing);
-    const std::size_t firstNamed = listing.Size();
     const int error =
         reader_.ForEach(folder.Fd, [&](std::string_view hostName, unsigned char type) {
-            ListedEntry& entry = listing.Emplace();
-            entry.Rec.Name = DecodeName(hostName);
-            const bool kept =
-                MatchesPattern(pattern, entry.Rec.Name) &&
-                (full ? StatEntry(folder, hostName.data(), kNoFollow, entry.Rec)
-                      : KindOfEntry(folder, hostName, type, mountsBelow, entry.Rec)) &&
-                PassesMask(entry.Rec.Attr, mask);
+            TSearchRec& rec = entries.emplace_back();
+            rec.Name = DecodeName(hostName);
+            const bool kept = MatchesPattern(pattern, rec.Name) &&
+                              (full ? Stat(folder, hostName.data(), rec)
+                                    : KindOfEntry(folder, hostName, type, mountsBelow, rec)) &&
+                              PassesMask(rec.Attr, mask);
             if (!kept) {
-                listing.DropLast();
+                entries.pop_back();
                 return;
             }
-            entry.Key = ListingKey(entry.Rec.Name);
+            keys_.push_back(ListingKey(rec.Name));
         });
-    const std::vector<ListedEntry>& entries = listing.Entries;
-    std::sort(listing.Order.begin() + static_cast<std::ptrdiff_t>(firstNamed), listing.Order.end(),
-              [&](std::uint32_t a, std::uint32_t b) {
-                  return std::tie(entries[a].Key, entries[a].Rec.Name) <
-                         std::tie(entries[b].Key, entries[b].Rec.Name);
-              });
+    order_.resize(entries.size());
+    for (std::uint32_t i = 0; i < order_.size(); ++i) order_[i] = i;
+    std::sort(order_.begin(), order_.end(), [&](std::uint32_t a, std::uint32_t b) {
+        return std::tie(keys_[a], entries[a].Name) < std::tie(keys_[b], entries[b].Name);
+    });
+    std::vector<TSearchRec> sorted;
+    sorted.reserve(entries.size());
+    for (const std::uint32_t at : order_) sorted.push_back(std::move(entries[at]));
+    entries = std::move(sorted);
     return error;
 }
 
-void FolderLister::Lookup(const SearchedFolder& folder, std::string_view name, std::int32_t mask,
-                          SearchDetail detail, Listing& listing) {
-    listing.Clear();
-    if (name == "." || name == "..") {
-        AddDots(folder, name, mask, detail, listing);
-        return;
-    }
-    const std::string hostName = EncodeName(name);
-    if (!IsHostName(hostName)) return;
-    ListedEntry entry;
-    entry.Rec.Name = DecodeName(hostName);
-    if (!StatEntry(folder, hostName.c_str(), kNoFollow, entry.Rec)) {
-        if (errno != ENOENT) return;
-        std::optional<std::string> found = reader_.FindIgnoringCase(folder.Fd, name);
-        if (!found) return;
-        entry.Rec.Name = DecodeName(*found);
-        if (!StatEntry(folder, found->c_str(), kNoFollow, entry.Rec)) return;
-    }
-    if (detail == SearchDetail::Kind) {
-        entry.Rec.Attr &= ~faReadOnly;
-        entry.Rec.Size = 0;
-        entry.Rec.Time = 0;
-    }
-    if (PassesMask(entry.Rec.Attr, mask)) listing.Add(std::move(entry));
+void FolderLister::MakeKind(TSearchRec& rec) {
+    rec.Attr &= ~faReadOnly;
+    rec.Size = 0;
+    rec.Time = 0;
 }
 
 bool FolderLister::TakesEverything(std::string_view pattern, std::int32_t mask) {
     return (pattern == "*" || pattern == "*.*") && PassesMask(faAnyFile, mask);
-}
-
-void FolderLister::Select(const Listing& complete, std::string_view pattern, std::int32_t mask,
-                          Listing& listing) {
-    listing.Clear();
-    for (std::size_t position = 0; position < complete.Size(); ++position) {
-        const ListedEntry& entry = complete[position];
-        if (MatchesPattern(pattern, entry.Rec.Name) && PassesMask(entry.Rec.Attr, mask)) {
-            listing.Add(entry);
-        }
-    }
 }

@@ -1,93 +1,52 @@
-// Builds the entries a directory search returns from one open host folder: a listing by
-// wildcard pattern in the listing order, or the lookup of a single name.
+// Reads the entries of one open host folder as a directory search gives them: names decoded,
+// attribute bits, and for a full search sizes and times, sorted into the listing order.
+// Each thread that reads folders has its own lister.
 #pragma once
 
 #include <cstdint>
-#include <string>
 #include <string_view>
 #include <vector>
 
 #include "DirectoryReader.h"
 #include "DosTime.h"
+#include "FolderState.h"
 #include "MountTable.h"
 #include "platform/FileSystem.h"
 
-// One entry of a search, with the key of its place in the listing order.
-struct ListedEntry {
-    std::string Key;
-    TSearchRec Rec;
-};
-
-// The entries of one search and the order in which it gives them: sorting moves indices, not
-// entries.
-struct Listing {
-    std::vector<ListedEntry> Entries;
-    std::vector<std::uint32_t> Order;
-
-    void Clear() {
-        Entries.clear();
-        Order.clear();
-    }
-    // A new last entry, filled in place; DropLast takes it back.
-    ListedEntry& Emplace() {
-        Order.push_back(static_cast<std::uint32_t>(Entries.size()));
-        return Entries.emplace_back();
-    }
-    void DropLast() {
-        Order.pop_back();
-        Entries.pop_back();
-    }
-    void Add(ListedEntry entry) { Emplace() = std::move(entry); }
-    std::size_t Size() const { return Order.size(); }
-    ListedEntry& operator[](std::size_t position) { return Entries[Order[position]]; }
-    const ListedEntry& operator[](std::size_t position) const { return Entries[Order[position]]; }
-};
-
-// The open folder a search lists, and what is known of it.
+// The open folder a read lists, and what is known of it.
 struct SearchedFolder {
     int Fd = -1;
     bool DriveRoot = false;
-    std::uint64_t Volume = 0;  // of the drive: a folder is only ever opened on its own drive
-    std::string HostPath;      // for the mount-point rule of a Kind search
-    // The records of the folder itself and of its parent when the search that listed the
-    // parent still holds them; else they are asked of the host.
-    const TSearchRec* Self = nullptr;
-    const TSearchRec* Parent = nullptr;
+    std::uint64_t Volume = 0;   // of the drive: a folder is only ever opened on its own drive
+    std::string_view HostPath;  // for the mount-point rule of a Kind read
 };
 
 class FolderLister {
   public:
-    FolderLister(DirectoryReader& reader, const MountTable& mounts);
+    explicit FolderLister(const MountTable& mounts);
 
-    // The entries of `folder` that match the wildcard `pattern` and pass `mask`: "." and ".."
-    // first (not in a drive root), then by key and name. Returns 0 or the errno of the read.
-    int List(const SearchedFolder& folder, std::string_view pattern, std::int32_t mask,
-             SearchDetail detail, Listing& listing);
+    // The entries of `folder` but "." and ".." that match `pattern` and pass `mask`, by key
+    // and name. Reads the folder from its start. Returns 0 or the errno of the read.
+    int Read(const SearchedFolder& folder, std::string_view pattern, std::int32_t mask,
+             SearchDetail detail, std::vector<TSearchRec>& entries);
+    // The full record of the entry `hostName` of the folder but its name; false, with errno
+    // set, when there is none.
+    bool Stat(const SearchedFolder& folder, const char* hostName, TSearchRec& rec);
+    // The full record of a folder itself, for "." and "..", but its name.
+    void FolderRecord(const FolderState& state, TSearchRec& rec);
 
-    // The entry named `name` (exact name first, then without regard to case), if it passes
-    // `mask`.
-    void Lookup(const SearchedFolder& folder, std::string_view name, std::int32_t mask,
-                SearchDetail detail, Listing& listing);
-
-    // True when a listing by `pattern` and `mask` holds every entry of its folder.
+    // The record a Kind search gives of an entry read in full.
+    static void MakeKind(TSearchRec& rec);
+    // True when a read by `pattern` and `mask` holds every entry of its folder.
     static bool TakesEverything(std::string_view pattern, std::int32_t mask);
-    // The entries of `complete`, a listing that holds every entry, that a listing by `pattern`
-    // and `mask` holds, in the same order.
-    static void Select(const Listing& complete, std::string_view pattern, std::int32_t mask,
-                       Listing& listing);
 
   private:
-    // Fills `rec` but its name from statx of `hostName` in the folder (Full detail); false,
-    // with errno set, when that fails.
-    bool StatEntry(const SearchedFolder& folder, const char* hostName, int flags, TSearchRec& rec);
-    // Fills the attributes from the listing's file type alone (Kind detail); false when the
-    // entry is gone.
     bool KindOfEntry(const SearchedFolder& folder, std::string_view hostName, unsigned char type,
                      bool mountsBelow, TSearchRec& rec) const;
-    void AddDots(const SearchedFolder& folder, std::string_view pattern, std::int32_t mask,
-                 SearchDetail detail, Listing& listing);
 
-    DirectoryReader& reader_;
     const MountTable& mounts_;
+    DirectoryReader reader_;
     DosTimePacker times_;
+    std::vector<std::string> keys_;
+    std::vector<std::uint32_t> order_;
 };

@@ -6,11 +6,13 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <climits>
 
-#include "CoarseClock.h"
 #include "HostFacts.h"
+#include "ProgramFolder.h"
 #include "platform/FindError.h"
+#include "platform/NameCodec.h"
 #include "platform/NameMatch.h"
 
 namespace {
@@ -19,12 +21,21 @@ std::size_t LetterIndex(char letter) {
     return static_cast<std::size_t>(letter - 'a');
 }
 
-// Copies rather than moves the name: the entry may yet give a sub-folder its "." record.
-void FillRecord(TSearchRec& rec, const ListedEntry& entry) {
-    rec.Name = entry.Rec.Name;
-    rec.Attr = entry.Rec.Attr;
-    rec.Size = entry.Rec.Size;
-    rec.Time = entry.Rec.Time;
+char UpperLetter(char c) {
+    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+// True for "X:\a\b" whose names hold no empty, "." or ".." step: the chain takes it as it is.
+bool IsPlainAbsolute(std::string_view path) {
+    if (!IsAbsoluteDrivePath(path)) return false;
+    for (std::size_t at = 3; at < path.size();) {
+        const std::size_t end = std::min(path.find('\\', at), path.size());
+        const std::string_view step = path.substr(at, end - at);
+        if (step.empty() || step == "." || step == "..") return false;
+        at = end + 1;
+        if (end + 1 == path.size()) return false;  // a trailing separator
+    }
+    return true;
 }
 
 // The process's working folder as a drive path: C:\ when it lies on no drive.
@@ -34,12 +45,15 @@ DrivePath StartingFolder(const MountTable& mounts) {
     return mounts.DrivePathOf(buffer).value_or(DrivePath{'c', {}});
 }
 
+constexpr std::string_view kDots[] = {".", ".."};
+
 }  // namespace
 
-HostFileSystem::HostFileSystem(MountTable mounts, bool useOpenat2)
+HostFileSystem::HostFileSystem(MountTable mounts, bool useOpenat2, ReuseRule rule)
     : mounts_(std::move(mounts)),
-      resolver_(reader_, useOpenat2),
-      lister_(reader_, mounts_),
+      chain_(useOpenat2),
+      cache_(std::move(rule)),
+      lister_(mounts_),
       working_(StartingFolder(mounts_)) {}
 
 DrivePath HostFileSystem::RememberedFolder(char letter) const {
@@ -52,173 +66,220 @@ std::optional<DrivePath> HostFileSystem::Resolve(std::string_view path) const {
     return ResolveDrivePath(path, working_, [&](char letter) { return RememberedFolder(letter); });
 }
 
+std::optional<std::string> HostFileSystem::ChainPath(std::string_view path) const {
+    // A walk names every folder by its whole absolute path: that text is taken as it is,
+    // without splitting it into names, which would cost the depth on every search.
+    if (path.size() > 3 && path.ends_with('\\')) path.remove_suffix(1);
+    if (path.size() == 3 && IsAbsoluteDrivePath(path)) {
+        return std::string{UpperLetter(path[0]), ':', '\\'};
+    }
+    if (IsPlainAbsolute(path)) {
+        std::string text(path);
+        text[0] = UpperLetter(text[0]);
+        return text;
+    }
+    const std::optional<DrivePath> resolved = Resolve(path);
+    if (!resolved) return std::nullopt;
+    return FormatDrivePath(*resolved);
+}
+
 const DriveRoot* HostFileSystem::Root(char letter) {
     const DriveInfo* drive = mounts_.Drive(letter);
     if (drive == nullptr) return nullptr;
     auto& root = roots_[LetterIndex(letter)];
     if (!root) {
-        UniqueFd fd(::open(drive->Root.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+        UniqueFd fd(::open(drive->Root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
         struct statx st {};
         if (!fd.Valid() || ::statx(fd.Get(), "", AT_EMPTY_PATH, STATX_MNT_ID, &st) != 0) {
             return nullptr;
         }
-        root = DriveRoot{std::move(fd), VolumeOf(st)};
+        root = DriveRoot{std::move(fd), VolumeOf(st), drive->Root};
     }
     return &*root;
 }
 
-int HostFileSystem::OpenFolder(DrivePath& path, int flags, UniqueFd& folder) {
-    if (mounts_.Drive(path.Drive) == nullptr) return kErrorPathNotFound;
-    const DriveRoot* root = Root(path.Drive);
+std::optional<std::string> HostFileSystem::FindIgnoringCase(int fd, std::string_view name) {
+    // From the folder's listing as it stands: read once, however many names are missing.
+    FolderState now;
+    if (!StatFolder(fd, now)) return std::nullopt;
+    SharedListing listing = cache_.AsItStood(now.Id);
+    if (!listing) listing = ReadNames(fd, now);
+    if (!listing) return std::nullopt;
+    const std::size_t found = listing->Find(name);
+    if (found == FolderListing::kNone) return std::nullopt;
+    return EncodeName(listing->Entries[found].Name);
+}
+
+SharedListing HostFileSystem::ReadNames(int fd, const FolderState& now) {
+    auto listing = std::make_shared<FolderListing>();
+    listing->Id = now.Id;
+    listing->Detail = SearchDetail::Kind;
+    listing->ReadStart = cache_.Rule().Now();
+    SearchedFolder folder{fd, chain_.AtRoot(), chain_.Volume(), chain_.HostPath()};
+    ++foldersRead_;
+    if (lister_.Read(folder, "*", faAnyFile, SearchDetail::Kind, listing->Entries) != 0) {
+        return nullptr;
+    }
+    cache_.Keep(listing);
+    return listing;
+}
+
+int HostFileSystem::OpenFolder(const std::string& asked) {
+    const char letter = static_cast<char>(asked[0] - 'A' + 'a');
+    if (mounts_.Drive(letter) == nullptr) return kErrorPathNotFound;
+    const DriveRoot* root = Root(letter);
     if (root == nullptr) return kErrorNotReady;
-    // The kept folder is the latest opened, the held ones lie above it: the deeper is nearer.
-    const HeldFolder* start = kept_.Above(path);
-    if (const HeldFolder* held = held_.Above(path);
-        held != nullptr &&
-        (start == nullptr || held->Asked.Components.size() > start->Asked.Components.size())) {
-        start = held;
-    }
-    return start != nullptr ? resolver_.Open(*root, *start, path.Components, flags, folder)
-                            : resolver_.Open(*root, path.Components, flags, folder);
+    if (chain_.Empty() || chain_.AskedPath() != asked) visit_.reset();
+    const int code = chain_.Open(
+        *root, asked, [this](int fd, std::string_view name) { return FindIgnoringCase(fd, name); });
+    if (code != kFindOk) visit_.reset();
+    return code;
 }
 
-void HostFileSystem::KnownDots(const DrivePath& path, SearchedFolder& folder) {
-    // A walk lists a folder right after the search of its parent gave the folder's entry:
-    // that entry holds the folder's own record, and the parent's "." the record of "..".
-    if (path.Components.empty()) return;
-    for (auto it = searches_.rbegin(); it != searches_.rend(); ++it) {
-        const DrivePath& parent = *it->Folder;
-        if (parent.Drive != path.Drive || parent.Components.size() + 1 != path.Components.size() ||
-            !std::equal(parent.Components.begin(), parent.Components.end(),
-                        path.Components.begin())) {
-            continue;
+int HostFileSystem::Reach(const std::string& asked, FolderState& now) {
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        const int opened = OpenFolder(asked);
+        if (opened != kFindOk) return opened;
+        const int fd = chain_.Fd();
+        if (fd < 0) return kErrorPathNotFound;
+        if (!StatFolder(fd, now)) return FindErrorOf(errno);
+        if (!now.Removed) return kFindOk;
+        // Removed since it was opened: a folder may have been made anew at its path.
+        chain_.DropDeepest();
+        visit_.reset();
+    }
+    return kErrorPathNotFound;
+}
+
+SearchedFolder HostFileSystem::Searched() {
+    return SearchedFolder{chain_.Fd(), chain_.AtRoot(), chain_.Volume(), chain_.HostPath()};
+}
+
+void HostFileSystem::AddDots(std::string_view pattern, std::int32_t attr, SearchDetail detail,
+                             const FolderState& now, Search& search) {
+    if (chain_.AtRoot()) return;
+    for (const std::string_view dots : kDots) {
+        if (!MatchesPattern(pattern, dots)) continue;
+        TSearchRec rec;
+        rec.Name = dots;
+        rec.Attr = faDirectory;
+        if (detail == SearchDetail::Full) {
+            FolderState state = now;
+            if (dots == "..") {
+                struct statx st {};
+                if (::statx(chain_.Fd(), "..", AT_SYMLINK_NOFOLLOW | AT_STATX_DONT_SYNC,
+                            kFolderStateMask, &st) != 0) {
+                    continue;
+                }
+                state = FolderStateOf(st);
+            }
+            lister_.FolderRecord(state, rec);
         }
-        const ListedEntry& given = it->Found[it->Next - 1];
-        if (given.Rec.Name == path.Components.back() && (given.Rec.Attr & faDirectory) != 0) {
-            folder.Self = &given.Rec;
-        }
-        const ListedEntry& first = it->Found[0];
-        if (first.Rec.Name == ".") folder.Parent = &first.Rec;
-        return;
+        if (PassesMask(rec.Attr, attr)) search.Own.push_back(std::move(rec));
     }
 }
 
-int HostFileSystem::Collect(const std::string& spec, std::int32_t attr, SearchDetail detail,
-                            Search& search) {
-    const SplitSpecification split = SplitSpec(spec);
-    // The look-ups of a folder's files name it by the same absolute text: no need to resolve.
-    const std::string_view absoluteFolder =
-        IsAbsoluteDrivePath(split.Folder) ? split.Folder : std::string_view();
-    std::optional<DrivePath> resolved;
-    bool held = kept_.Holds(absoluteFolder);
-    if (!held) {
-        resolved = Resolve(split.Folder);
-        if (!resolved) return kErrorPathNotFound;
-        held = kept_.Holds(*resolved);
+int HostFileSystem::List(const std::string& asked, std::string_view pattern, std::int32_t attr,
+                         SearchDetail detail, Search& search) {
+    FolderState now;
+    const int reached = Reach(asked, now);
+    if (reached != kFindOk) return reached;
+    const SearchedFolder folder = Searched();
+    const bool complete =
+        detail == SearchDetail::Kind || FolderLister::TakesEverything(pattern, attr);
+    const bool fullServesKind = !mounts_.HasMountBelow(folder.HostPath);
+    SharedListing listing = cache_.Current(now, detail, fullServesKind);
+    bool selected = false;
+    if (!listing) {
+        auto read = std::make_shared<FolderListing>();
+        read->Id = now.Id;
+        read->Detail = detail;
+        read->ReadStart = cache_.Rule().Now();
+        ++foldersRead_;
+        const int error = complete ? lister_.Read(folder, "*", faAnyFile, detail, read->Entries)
+                                   : lister_.Read(folder, pattern, attr, detail, read->Entries);
+        if (error != 0) return FindErrorOf(error);
+        selected = !complete;
+        if (complete) cache_.Keep(read);
+        listing = std::move(read);
     }
-    if (held) {
-        if (const std::optional<int> code = SearchKept(split.Pattern, attr, detail, true, search)) {
-            return *code;
-        }
-        if (!resolved) resolved = Resolve(split.Folder);
-    }
-    const int opened = KeepFolder(absoluteFolder, std::move(*resolved));
-    if (opened != kFindOk) return opened;
-    return *SearchKept(split.Pattern, attr, detail, false, search);
-}
+    if (complete) visit_ = listing;
 
-int HostFileSystem::KeepFolder(std::string_view absoluteFolder, DrivePath asked) {
-    DrivePath onDisk = asked;
-    UniqueFd fd;
-    const int opened = OpenFolder(onDisk, O_RDONLY, fd);
-    if (opened != kFindOk) {
-        kept_.Drop();
-        return opened;
+    AddDots(pattern, attr, detail, now, search);
+    search.Listing = listing;
+    search.Kind = detail == SearchDetail::Kind && listing->Detail == SearchDetail::Full;
+    const std::vector<TSearchRec>& entries = listing->Entries;
+    const bool all = selected || FolderLister::TakesEverything(pattern, attr);
+    search.Selected.reserve(all ? entries.size() : 0);
+    for (std::uint32_t i = 0; i < entries.size(); ++i) {
+        if (all ||
+            (MatchesPattern(pattern, entries[i].Name) && PassesMask(entries[i].Attr, attr))) {
+            search.Selected.push_back(i);
+        }
     }
-    held_.Update(asked, kept_.Release());
-    kept_.Keep(absoluteFolder, std::move(asked), std::move(onDisk), std::move(fd));
     return kFindOk;
 }
 
-std::optional<int> HostFileSystem::SearchKept(std::string_view pattern, std::int32_t attr,
-                                              SearchDetail detail, bool reused, Search& search) {
-    search.Folder = kept_.OnDisk();
-    if (pattern.empty()) return kErrorFileNotFound;
-    const DrivePath& path = *search.Folder;
-    SearchedFolder folder{kept_.Fd(), path.Components.empty(), Root(path.Drive)->Volume, {}};
-    Listing& found = search.Found;
-    if (!HasWildcard(pattern)) {
-        lister_.Lookup(folder, pattern, attr, detail, found);
-        if (found.Size() != 0) return kFindOk;
-        // Missing from a reused folder: it may have been removed or replaced since.
-        if (reused) return std::nullopt;
-        return kErrorFileNotFound;
+int HostFileSystem::LookUp(const std::string& asked, std::string_view name, std::int32_t attr,
+                           SearchDetail detail, Search& search) {
+    if (name == "." || name == "..") {
+        FolderState now;
+        const int reached = Reach(asked, now);
+        if (reached != kFindOk) return reached;
+        AddDots(name, attr, detail, now, search);
+        return kFindOk;
     }
-
-    if (reused) {
-        const KeptFolder::State state = kept_.Check();
-        if (state == KeptFolder::State::Removed) return std::nullopt;
-        if (state == KeptFolder::State::Unchanged && detail == SearchDetail::Kind) {
-            TakeKeptListing(pattern, attr, search);
-            return found.Size() == 0 ? kErrorFileNotFound : kFindOk;
-        }
-        if (::lseek(folder.Fd, 0, SEEK_SET) != 0) return FindErrorOf(errno);
-    }
-    const bool complete =
-        detail == SearchDetail::Kind && FolderLister::TakesEverything(pattern, attr);
-    if (complete && !reused && recent_.Take(folder.Fd, found, search.ReadStart)) {
-        search.CompleteOf = kept_.Generation();
-        return found.Size() == 0 ? kErrorFileNotFound : kFindOk;
-    }
-    if (detail == SearchDetail::Full) {
-        KnownDots(path, folder);
+    const int opened = OpenFolder(asked);
+    if (opened != kFindOk) return opened;
+    const std::string hostName = EncodeName(name);
+    if (!IsHostName(hostName)) return kFindOk;
+    TSearchRec rec;
+    if (visit_ && visit_->Detail == SearchDetail::Full) {
+        // The folder's visit took a listing in full: it answers every name, also a missing one.
+        const std::size_t found = visit_->Find(name);
+        if (found == FolderListing::kNone) return kFindOk;
+        rec = visit_->Entries[found];
     } else {
-        folder.HostPath = mounts_.HostPathOf(path);
+        rec.Name = DecodeName(hostName);
+        if (!lister_.Stat(Searched(), hostName.c_str(), rec)) {
+            if (errno != ENOENT) return kFindOk;
+            FolderState now;
+            const int reached = Reach(asked, now);
+            if (reached != kFindOk) return reached;
+            // Missing exactly: a name equal but for case, from the listing as it stands.
+            SharedListing listing = visit_ ? visit_ : cache_.AsItStood(now.Id);
+            if (!listing) listing = ReadNames(chain_.Fd(), now);
+            const std::size_t found = listing ? listing->Find(name) : FolderListing::kNone;
+            if (found == FolderListing::kNone) return kFindOk;
+            rec.Name = listing->Entries[found].Name;
+            if (rec.Name == name) return kFindOk;
+            if (!lister_.Stat(Searched(), EncodeName(rec.Name).c_str(), rec)) return kFindOk;
+        }
     }
-    const timespec readStart = CoarseRealTime();
-    const int error = lister_.List(folder, pattern, attr, detail, found);
-    if (error != 0) return FindErrorOf(error);
-    if (complete) {
-        search.CompleteOf = kept_.Generation();
-        search.ReadStart = readStart;
-        search.ReadFromDisk = true;
-    }
-    return found.Size() == 0 ? kErrorFileNotFound : kFindOk;
-}
-
-void HostFileSystem::TakeKeptListing(std::string_view pattern, std::int32_t attr, Search& search) {
-    if (!FolderLister::TakesEverything(pattern, attr)) {
-        FolderLister::Select(kept_.KeptListing(), pattern, attr, search.Found);
-        return;
-    }
-    // The same search again: it takes the listing, and gives it back when it is closed.
-    search.ReadStart = kept_.ReadStart();
-    search.Found = kept_.TakeListing(std::move(search.Found));
-    search.CompleteOf = kept_.Generation();
-}
-
-Listing HostFileSystem::SpareListing() {
-    // Listings are reused from closed searches, so a walk does not grow one per folder.
-    if (spareListings_.empty()) return {};
-    Listing listing = std::move(spareListings_.back());
-    spareListings_.pop_back();
-    return listing;
+    if (detail == SearchDetail::Kind) FolderLister::MakeKind(rec);
+    if (PassesMask(rec.Attr, attr)) search.Own.push_back(std::move(rec));
+    return kFindOk;
 }
 
 int HostFileSystem::FindFirst(const std::string& spec, std::int32_t attr, TSearchRec& rec,
                               SearchDetail detail) {
+    const SplitSpecification split = SplitSpec(spec);
+    const std::optional<std::string> asked = ChainPath(split.Folder);
+    if (!asked) return kErrorPathNotFound;
     Search search;
-    search.Found = SpareListing();
-    const int code = Collect(spec, attr, detail, search);
-    if (code != kFindOk) {
-        search.Found.Clear();
-        spareListings_.push_back(std::move(search.Found));
-        return code;
+    int code = kFindOk;
+    if (split.Pattern.empty()) {
+        code = OpenFolder(*asked);
+    } else if (HasWildcard(split.Pattern)) {
+        code = List(*asked, split.Pattern, attr, detail, search);
+    } else {
+        code = LookUp(*asked, split.Pattern, attr, detail, search);
     }
-    FillRecord(rec, search.Found[0]);
-    rec.Handle = search.Handle = ++lastHandle_;
-    search.Next = 1;
+    if (code != kFindOk) return code;
+    if (search.Size() == 0) return kErrorFileNotFound;
+    search.Handle = rec.Handle = ++lastHandle_;
     searches_.push_back(std::move(search));
+    FindNext(rec);
     return kFindOk;
 }
 
@@ -231,31 +292,32 @@ HostFileSystem::Search* HostFileSystem::OpenSearch(FindHandle handle) {
 
 int HostFileSystem::FindNext(TSearchRec& rec) {
     Search* search = OpenSearch(rec.Handle);
-    if (search == nullptr || search->Next == search->Found.Size()) return kErrorNoMoreFiles;
-    FillRecord(rec, search->Found[search->Next++]);
+    if (search == nullptr || search->Next == search->Size()) return kErrorNoMoreFiles;
+    const std::size_t at = search->Next++;
+    const TSearchRec& entry =
+        at < search->Own.size()
+            ? search->Own[at]
+            : search->Listing->Entries[search->Selected[at - search->Own.size()]];
+    rec.Name = entry.Name;
+    rec.Attr = entry.Attr;
+    rec.Size = entry.Size;
+    rec.Time = entry.Time;
+    if (search->Kind) FolderLister::MakeKind(rec);
     return kFindOk;
 }
 
 void HostFileSystem::FindClose(TSearchRec& rec) {
     if (Search* search = OpenSearch(rec.Handle)) {
-        if (search->CompleteOf == kept_.Generation()) {
-            if (search->ReadFromDisk) recent_.Keep(kept_.Fd(), search->Found, search->ReadStart);
-            spareListings_.push_back(
-                kept_.KeepListing(std::move(search->Found), search->ReadStart));
-        } else {
-            search->Found.Clear();
-            spareListings_.push_back(std::move(search->Found));
-        }
         searches_.erase(searches_.begin() + (search - searches_.data()));
     }
     rec.Handle = kNoSearch;
 }
 
-void HostFileSystem::LetGoOfOpenFolders() {
-    recent_.Clear();
-    kept_.Drop();
-    held_.Drop();
+void HostFileSystem::Idle(bool scanGoesOn) {
+    visit_.reset();
+    chain_.Clear();
     for (std::optional<DriveRoot>& root : roots_) root.reset();
+    if (!scanGoesOn) cache_.Clear();
 }
 
 std::string HostFileSystem::CurrentDirectory() {
@@ -265,10 +327,11 @@ std::string HostFileSystem::CurrentDirectory() {
 int HostFileSystem::SetCurrentDirectory(const std::string& path) {
     std::optional<DrivePath> target = Resolve(path);
     if (!target) return kErrorPathNotFound;
-    UniqueFd fd;
-    const int opened = OpenFolder(*target, O_PATH, fd);
+    const std::string asked = FormatDrivePath(*target);
+    const int opened = OpenFolder(asked);
     if (opened != kFindOk) return opened;
-    if (::fchdir(fd.Get()) != 0) return FindErrorOf(errno);
+    if (::fchdir(chain_.Fd()) != 0) return FindErrorOf(errno);
+    *target = chain_.OnDisk();
     working_ = *target;
     remembered_[LetterIndex(target->Drive)] = std::move(*target);
     return kFindOk;
@@ -305,14 +368,12 @@ bool HostFileSystem::GetDiskFreeSpace(const std::string& root, DiskSpace& space)
 std::string HostFileSystem::ProgramFolder() {
     char buffer[PATH_MAX];
     const ssize_t length = ::readlink("/proc/self/exe", buffer, sizeof buffer);
-    std::string exe = length > 0 ? std::string(buffer, static_cast<std::size_t>(length)) : "/";
-    exe.erase(std::max<std::size_t>(exe.rfind('/'), 1));
-    std::string folder = FormatDrivePath(mounts_.DrivePathOf(exe).value_or(DrivePath{'c', {}}));
-    if (!folder.ends_with('\\')) folder += '\\';
-    return folder;
+    return ProgramFolderName(
+        mounts_, length > 0 ? std::string_view(buffer, static_cast<std::size_t>(length)) : "/");
 }
 
 std::string HostFileSystem::HostPath(const std::string& path) {
+    if (IsHostFormPath(path)) return HostBytesOfHostForm(path);
     const std::optional<DrivePath> resolved = Resolve(path);
     return resolved ? mounts_.HostPathOf(*resolved) : std::string();
 }

@@ -50,6 +50,9 @@ class MemoryVolume : public FileSystem {
 
     // Inspection.
     std::size_t OpenSearchCount() const { return open_.size(); }
+    // How often the program waited for input between two commands, and inside one.
+    int IdleBetweenCommands() const { return idleBetweenCommands_; }
+    int IdleDuringScans() const { return idleDuringScans_; }
     // The specification of every FindFirst, in order.
     const std::vector<std::string>& SearchLog() const { return searchLog_; }
     void ClearSearchLog() { searchLog_.clear(); }
@@ -60,6 +63,10 @@ class MemoryVolume : public FileSystem {
                   SearchDetail detail = SearchDetail::Full) override;
     int FindNext(TSearchRec& rec) override;
     void FindClose(TSearchRec& rec) override;
+    // Counts the waits for input, which hold nothing here.
+    void Idle(bool scanGoesOn) override {
+        ++(scanGoesOn ? idleDuringScans_ : idleBetweenCommands_);
+    }
     std::string CurrentDirectory() override;
     int SetCurrentDirectory(const std::string& path) override;
     std::string DriveDirectory(char letter) override;
@@ -120,4 +127,6 @@ class MemoryVolume : public FileSystem {
     std::map<FindHandle, std::vector<TSearchRec>> open_;  // entries not yet handed out, reversed
     FindHandle lastHandle_ = kNoSearch;
     std::vector<std::string> searchLog_;
+    int idleBetweenCommands_ = 0;
+    int idleDuringScans_ = 0;
 };

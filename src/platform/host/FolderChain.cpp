@@ -1,0 +1,192 @@
+#include "FolderChain.h"
+
+#include <fcntl.h>
+#include <linux/openat2.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+
+#include <algorithm>
+#include <cerrno>
+
+#include "FolderState.h"
+#include "HostFacts.h"
+#include "platform/FindError.h"
+#include "platform/NameCodec.h"
+
+namespace {
+
+constexpr int kOpenFlags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
+// Internal: the folder to open below was removed, so the one above must be opened again.
+constexpr int kStale = -1;
+
+int Openat2(int at, const char* path) {
+    open_how how{};
+    how.flags = static_cast<std::uint64_t>(kOpenFlags);
+    how.resolve = RESOLVE_NO_SYMLINKS | RESOLVE_NO_XDEV | RESOLVE_BENEATH;
+    const long fd = ::syscall(SYS_openat2, at, path, &how, sizeof how);
+    return fd >= 0 ? static_cast<int>(fd) : -errno;
+}
+
+bool Removed(int fd) {
+    FolderState state;
+    return StatFolder(fd, state) && state.Removed;
+}
+
+}  // namespace
+
+FolderChain::FolderChain(bool useOpenat2) : useOpenat2_(useOpenat2) {}
+
+bool FolderChain::Openat2Available() {
+    // Opening "." again through it cannot fail by itself: any error means the call is missing
+    // or filtered out (older container filters answer EPERM for calls they do not know).
+    const UniqueFd root(::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC));
+    const UniqueFd again(root.Valid() ? Openat2(root.Get(), ".") : -1);
+    return again.Valid();
+}
+
+int FolderChain::OpenChild(int at, const char* hostName) const {
+    if (useOpenat2_) return Openat2(at, hostName);
+
+    const int fd = ::openat(at, hostName, kOpenFlags | O_NOFOLLOW);
+    if (fd < 0) {
+        const int error = errno;
+        struct stat st {};
+        const bool link = (error == ENOTDIR || error == ELOOP) &&
+                          ::fstatat(at, hostName, &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+                          S_ISLNK(st.st_mode);
+        return link ? -ELOOP : -error;
+    }
+    struct statx st {};
+    if (::statx(fd, "", AT_EMPTY_PATH, STATX_MNT_ID, &st) != 0 || VolumeOf(st) != volume_) {
+        ::close(fd);
+        return -EXDEV;
+    }
+    return fd;
+}
+
+void FolderChain::Clear() {
+    levels_.clear();
+    asked_.clear();
+    host_.clear();
+    held_ = 0;
+    drive_ = 0;
+    rootFd_ = -1;
+}
+
+void FolderChain::Truncate(std::size_t levels) {
+    while (levels_.size() > levels) {
+        if (levels_.back().Fd.Valid()) --held_;
+        levels_.pop_back();
+    }
+    if (levels_.empty()) return;
+    asked_.resize(levels_.back().AskedEnd);
+    host_.resize(levels_.back().HostEnd);
+}
+
+void FolderChain::DropDeepest() {
+    Truncate(levels_.size() - 1);
+}
+
+void FolderChain::Push(std::string_view name, std::string_view hostName, int fd) {
+    if (levels_.size() > 1) asked_ += '\\';
+    asked_ += name;
+    if (!host_.ends_with('/')) host_ += '/';
+    const std::size_t hostBegin = host_.size();
+    host_ += hostName;
+    levels_.push_back({asked_.size(), hostBegin, host_.size(), UniqueFd(fd)});
+    ++held_;
+    if (held_ > kMostHeld) Thin();
+}
+
+void FolderChain::Thin() {
+    bool drop = false;
+    for (std::size_t i = 1; i + kDeepestHeld < levels_.size(); ++i) {
+        if (!levels_[i].Fd.Valid()) continue;
+        if (drop) {
+            levels_[i].Fd.Reset();
+            --held_;
+        }
+        drop = !drop;
+    }
+}
+
+int FolderChain::FdOf(std::size_t level) {
+    if (level == 0) return rootFd_;
+    if (levels_[level].Fd.Valid()) return levels_[level].Fd.Get();
+    // Opened again by its name on disk from the nearest folder held above it.
+    const int at = FdOf(level - 1);
+    if (at < 0) return -1;
+    const Level& held = levels_[level];
+    const std::string hostName = host_.substr(held.HostBegin, held.HostEnd - held.HostBegin);
+    const int fd = OpenChild(at, hostName.c_str());
+    if (fd < 0) return -1;
+    levels_[level].Fd.Reset(fd);
+    ++held_;
+    return fd;
+}
+
+DrivePath FolderChain::OnDisk() const {
+    DrivePath path{static_cast<char>(drive_ - 'A' + 'a'), {}};
+    for (std::size_t i = 1; i < levels_.size(); ++i) {
+        const Level& level = levels_[i];
+        path.Components.push_back(DecodeName(
+            std::string_view(host_).substr(level.HostBegin, level.HostEnd - level.HostBegin)));
+    }
+    return path;
+}
+
+int FolderChain::Fd() {
+    return levels_.empty() ? -1 : FdOf(levels_.size() - 1);
+}
+
+int FolderChain::OpenNext(std::string_view name, const CaseFinder& finder) {
+    std::string hostName = EncodeName(name);
+    if (!IsHostName(hostName)) return kErrorPathNotFound;
+    const int at = Fd();
+    if (at < 0) return kStale;
+    int fd = OpenChild(at, hostName.c_str());
+    if (fd == -ENOENT) {
+        if (levels_.size() > 1 && Removed(at)) return kStale;
+        std::optional<std::string> found = finder(at, name);
+        if (!found) return kErrorPathNotFound;
+        hostName = std::move(*found);
+        fd = OpenChild(at, hostName.c_str());
+    }
+    if (fd < 0) return FindErrorOf(-fd);
+    Push(name, hostName, fd);
+    return kFindOk;
+}
+
+int FolderChain::Open(const DriveRoot& root, std::string_view asked, const CaseFinder& finder) {
+    if (levels_.empty() || drive_ != asked[0] || rootFd_ != root.Fd.Get()) {
+        Clear();
+        drive_ = asked[0];
+        rootFd_ = root.Fd.Get();
+        volume_ = root.Volume;
+        asked_.assign(asked.substr(0, 3));
+        host_ = root.HostPath;
+        levels_.push_back({asked_.size(), 0, host_.size(), UniqueFd()});
+    }
+    for (;;) {
+        // The levels whose names end where `asked` has a separator or ends, within the part
+        // it shares with the chain, stay.
+        const std::size_t shared = static_cast<std::size_t>(
+            std::mismatch(asked.begin(), asked.end(), asked_.begin(), asked_.end()).first -
+            asked.begin());
+        std::size_t keep = 1;
+        while (keep < levels_.size() && levels_[keep].AskedEnd <= shared &&
+               (asked.size() == levels_[keep].AskedEnd || asked[levels_[keep].AskedEnd] == '\\')) {
+            ++keep;
+        }
+        Truncate(keep);
+        std::size_t at = levels_.size() == 1 ? 3 : asked_.size() + 1;
+        int code = kFindOk;
+        while (at < asked.size() && code == kFindOk) {
+            const std::size_t end = std::min(asked.find('\\', at), asked.size());
+            code = OpenNext(asked.substr(at, end - at), finder);
+            at = end + 1;
+        }
+        if (code != kStale) return code;
+        if (levels_.size() > 1) DropDeepest();
+    }
+}

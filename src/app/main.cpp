@@ -1,31 +1,35 @@
-// The program's start: the platform, the application title, the main window with its About
-// box, and the event loop.
-#include "window/Main.h"
-
+// The program's start: the command line first, which needs no display, then the window.
+#include <QCoreApplication>
+#include <QGuiApplication>
 #include <clocale>
+#include <cstdio>
 
-#include "controls/FileWriter.h"
-#include "controls/GuardedApplication.h"
-#include "platform/NameCollator.h"
-#include "platform/host/HostClock.h"
-#include "platform/host/HostFileSystem.h"
-#include "platform/host/HostRegionalSettings.h"
+#include "CommandLine.h"
+#include "ReportCommandLine.h"
+#include "WindowStart.h"
 
 int main(int argc, char** argv) {
+    // The report commands run before anything of the window exists: they need no display.
+    if (IsReportCommandLine(argc, argv)) return RunReportCommandLine(argc, argv);
     // The regional settings and the collation follow the user's environment.
     std::setlocale(LC_ALL, "");
-    // The title of the task-bar button and of the error boxes; the window keeps its caption.
-    GuardedApplication app(argc, argv, "Brackenfell");
-    HostFileSystem files;
-    app.Services().IdleWhenWaiting(files);
-    HostRegionalSettings regional;
-    HostClock clock;
-    const NameCollator collator("");
-    SaveFileWriter writer;
-    const MainServices services{files, regional, clock, collator, app.Services(), writer};
+    QCoreApplication::setApplicationName(QStringLiteral("brackenfell"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(BRACKENFELL_VERSION));
+    // Lets a Wayland desktop match the window to the installed desktop entry and its icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral(BRACKENFELL_APP_ID));
 
-    // Creating the window runs FormCreate and creates the About box, hidden.
-    TMain_Form mainForm(services);
-    mainForm.show();
-    return app.exec();
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
+    const StartChoice choice = ChooseStart(arguments);
+    switch (choice.What) {
+        case StartChoice::Kind::Print:
+            std::fputs(choice.Text.c_str(), stdout);
+            return 0;
+        case StartChoice::Kind::Refuse:
+            std::fputs(choice.Text.c_str(), stderr);
+            return 2;
+        case StartChoice::Kind::OpenWindow:
+            break;
+    }
+    return RunWindow(argc, argv);
 }

@@ -28,20 +28,12 @@ bool IsLetterOrDigit(int key) {
 
 DialogKeys::DialogKeys(QWidget& window) : QObject(&window), window_(window) {
     window_.installEventFilter(this);
+    qApp->installEventFilter(this);
 }
 
 bool DialogKeys::eventFilter(QObject* watched, QEvent* event) {
-    if (watched != &window_) return false;
-    if (event->type() == QEvent::ShortcutOverride) {
-        // Claims Alt+letter for a button, so that the menu bar's shortcut does not take it.
-        auto& key = static_cast<QKeyEvent&>(*event);
-        if (key.modifiers() == Qt::AltModifier && AcceleratorButton(key) != nullptr) {
-            key.accept();
-            return true;
-        }
-        return false;
-    }
-    if (event->type() != QEvent::KeyPress) return false;
+    if (AltAccelerator(watched, event)) return true;
+    if (watched != &window_ || event->type() != QEvent::KeyPress) return false;
     const auto& key = static_cast<const QKeyEvent&>(*event);
     if (IsEnter(key)) {
         auto* focused = qobject_cast<QPushButton*>(QApplication::focusWidget());
@@ -52,6 +44,24 @@ bool DialogKeys::eventFilter(QObject* watched, QEvent* event) {
         return Press(ButtonWithRole(&KindButton::IsCancel));
     }
     return Press(AcceleratorButton(key));
+}
+
+bool DialogKeys::AltAccelerator(QObject* watched, QEvent* event) const {
+    const QEvent::Type type = event->type();
+    if (type != QEvent::ShortcutOverride && type != QEvent::KeyPress) return false;
+    const auto* widget = qobject_cast<const QWidget*>(watched);
+    if (widget == nullptr || widget->window() != &window_) return false;
+    auto& key = static_cast<QKeyEvent&>(*event);
+    if (key.modifiers() != Qt::AltModifier) return false;
+    QAbstractButton* const button = AcceleratorButton(key);
+    if (button == nullptr) return false;
+    if (type == QEvent::ShortcutOverride) {
+        // The key is the window's: the menu bar's shortcut does not take it, and the key press
+        // that follows comes here first.
+        key.accept();
+        return true;
+    }
+    return Press(button);
 }
 
 QAbstractButton* DialogKeys::AcceleratorButton(const QKeyEvent& key) const {

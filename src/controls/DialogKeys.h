@@ -10,19 +10,23 @@ class QWidget;
 class KindButton;
 
 // Qt gives default and cancel buttons only inside a QDialog, and fires neither of two
-// shortcuts that clash; so the window's keys are routed here. A key reaches this filter only
-// when the focused control did not take it. An accelerator works with Alt, and alone when
-// the focused control takes no typed characters; buttons come before the menu bar, and of two
-// buttons with the same letter the one created first takes it.
+// shortcuts that clash; so the window's keys are routed here. Alt+letter is taken before any
+// control of the window sees it, so that an edit field or a list never types or searches its
+// letter; Enter, Esc and a letter alone arrive only when the focused control did not take
+// them. An accelerator works with Alt, and alone when the focused control takes no typed
+// characters; buttons come before the menu bar, and of two buttons with the same letter the
+// one created first takes it.
 class DialogKeys : public QObject {
   public:
-    // Installs itself as an event filter of `window`, which owns it.
+    // Installs itself as an event filter of `window`, which owns it, and of the application.
     explicit DialogKeys(QWidget& window);
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
+    // Alt+letter on its way to a control of the window.
+    bool AltAccelerator(QObject* watched, QEvent* event) const;
     QAbstractButton* AcceleratorButton(const QKeyEvent& key) const;
     KindButton* ButtonWithRole(bool (KindButton::*role)() const) const;
     bool Press(QAbstractButton* button) const;

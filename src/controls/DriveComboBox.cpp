@@ -42,15 +42,16 @@ void DriveComboBox::SelectWorkingDrive() {
     const std::string working = fs_->CurrentDirectory();
     drive_ = LowerLetter(working.at(0));
     ShowSelected();
-    folders_->SetDirectory(working);
+    OpenOrRoot(working, drive_);
     emit Change();
 }
 
 void DriveComboBox::ChooseDrive(char letter) {
     letter = LowerLetter(letter);
-    if (letter == drive_) return;
+    // A disabled selector changes no drive, neither from its list nor through the folder list.
+    if (letter == drive_ || !isEnabled()) return;
     try {
-        EnterDrive(letter);
+        OpenOrRoot(fs_->DriveDirectory(letter), letter);
     } catch (...) {
         // The header must never name a drive other than the one whose folder Start scans.
         drive_ = LowerLetter(folders_->Directory().at(0));
@@ -62,14 +63,14 @@ void DriveComboBox::ChooseDrive(char letter) {
     emit Change();
 }
 
-void DriveComboBox::EnterDrive(char letter) {
-    const std::string remembered = fs_->DriveDirectory(letter);
+void DriveComboBox::OpenOrRoot(const std::string& folder, char letter) {
     const std::string root = RootOf(letter);
     try {
-        folders_->SetDirectory(remembered);
+        folders_->SetDirectory(folder);
     } catch (...) {
-        // The remembered folder may have been removed: the root is tried before giving up.
-        if (remembered.size() <= root.size()) throw;
+        // The folder may have been removed, or may not be entered: the root is tried before
+        // giving up.
+        if (folder.size() <= root.size()) throw;
         folders_->SetDirectory(root);
     }
 }

@@ -20,12 +20,12 @@ class DriveComboBox : public QComboBox {
     void Bind(FileSystem& fs, DirectoryListBox& folders, ApplicationServices& app);
 
     // Fills the list, selects the drive of the working folder and opens that folder in the
-    // folder list, then raises Change.
+    // folder list (its drive's root when it cannot be entered), then raises Change.
     void SelectWorkingDrive();
-    // What choosing `letter` does: nothing for the selected drive; else the folder list moves
-    // to the drive's remembered folder, or to its root when that folder cannot be entered,
-    // and Change is raised. When the drive cannot be entered the selection goes back to the
-    // folder list's drive and the error is thrown.
+    // What choosing `letter` does: nothing for the selected drive or while the selector is
+    // disabled; else the folder list moves to the drive's remembered folder, or to its root
+    // when that folder cannot be entered, and Change is raised. When the drive cannot be entered
+    // the selection goes back to the folder list's drive and the error is thrown.
     void ChooseDrive(char letter);
 
     // The selected drive's letter, in lower case.
@@ -35,7 +35,8 @@ class DriveComboBox : public QComboBox {
     void Change();
 
   private:
-    void EnterDrive(char letter);
+    // Opens `folder` of drive `letter` in the folder list, or else that drive's root.
+    void OpenOrRoot(const std::string& folder, char letter);
     void ShowSelected();
 
     FileSystem* fs_ = nullptr;

@@ -1,7 +1,9 @@
 #include "RadioGroup.h"
 
 #include <QButtonGroup>
+#include <QKeyEvent>
 #include <QRadioButton>
+#include <algorithm>
 
 namespace {
 
@@ -35,6 +37,7 @@ void RadioGroup::SetItems(const QStringList& items) {
     for (const QString& text : items) {
         auto* button = new GroupButton(text, this);
         group_->addButton(button, static_cast<int>(buttons_.size()));
+        button->installEventFilter(this);
         buttons_.push_back(button);
         button->show();
     }
@@ -60,6 +63,22 @@ void RadioGroup::Check() {
 
 QRadioButton* RadioGroup::Button(int index) const {
     return index >= 0 && index < static_cast<int>(buttons_.size()) ? buttons_[index] : nullptr;
+}
+
+bool RadioGroup::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::KeyPress) return false;
+    const auto& key = static_cast<const QKeyEvent&>(*event);
+    int step = 0;
+    if (key.key() == Qt::Key_Down || key.key() == Qt::Key_Right) step = 1;
+    if (key.key() == Qt::Key_Up || key.key() == Qt::Key_Left) step = -1;
+    const auto from = std::find(buttons_.begin(), buttons_.end(), watched);
+    if (step == 0 || from == buttons_.end()) return false;
+    QRadioButton* const to = Button(static_cast<int>(from - buttons_.begin()) + step);
+    if (to != nullptr && to->isEnabled()) {
+        to->setFocus(step > 0 ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+        to->click();
+    }
+    return true;
 }
 
 void RadioGroup::resizeEvent(QResizeEvent* event) {

@@ -29,6 +29,9 @@ class RadioGroup : public QGroupBox {
 
   protected:
     void resizeEvent(QResizeEvent* event) override;
+    // The arrow keys move the focus to the next or previous item first and then choose it, so
+    // that Click's handler may move the focus on.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     void Arrange();

@@ -2,6 +2,7 @@
 // search, to one callback, whose result decides whether the folder's listing goes on.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <stdexcept>
@@ -34,8 +35,15 @@ class TFtw {
     bool Walk();
 
   private:
+    class OpenSearches;
+
+    // Walks the tree below `Dir`: every entry to `Callback`, each sub-folder entered when
+    // `Recursive`, all searches made with `Mask`.
     void WalkDirectory(std::string Dir, std::int32_t Mask, const TOnProcess_File& Callback,
                        bool Recursive);
+    // Begins the search of the folder `Dir` names, less one trailing "\", which `Dir` then
+    // holds. True when the search yields an entry: it then joins `open`.
+    bool BeginFolder(std::string& Dir, std::int32_t Mask, OpenSearches& open);
 
     FileSystem& fs_;
     std::string FSearchPattern;

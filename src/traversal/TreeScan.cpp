@@ -34,7 +34,9 @@ bool IsFile(const TSearchRec& rec) {
     return (rec.Attr & (faDirectory | faVolumeID)) == 0;
 }
 
-void Fire(const TNotifyEvent& event, TTreeScanner& sender) {
+// A copy runs: a handler may assign a new handler to the event that is calling it.
+// NOLINTNEXTLINE(performance-unnecessary-value-param): the copy is the point
+void Fire(TNotifyEvent event, TTreeScanner& sender) {
     if (event) event(sender);
 }
 
@@ -49,54 +51,67 @@ void TTreeScanner::StartSearch() {
     if (FInitialDirectory.empty()) FInitialDirectory = fs_.CurrentDirectory();
     if (!FInitialDirectory.ends_with('\\')) FInitialDirectory += '\\';
     FContinueSearch = true;
-    // A copy: a handler may set InitialDirectory while the search runs.
-    const std::string start = FInitialDirectory;
-    ScanDirectory(start);
+
+    // The walk keeps one path, which grows by a name on the way down and shrinks on the way
+    // up, and a stack of the open folders in place of recursion: memory grows with the
+    // entries of the open folders and the length of the path, and no depth of folders can
+    // exhaust the thread's stack. A copy of the start: a handler may set InitialDirectory.
+    std::string path = FInitialDirectory;
+    std::vector<OpenFolder> open;
+    EnterFolder(path, open);
+    while (!open.empty()) {
+        OpenFolder& folder = open.back();
+        if (folder.Next < folder.SubFolders.size()) {
+            path.resize(folder.PathLength);
+            path += folder.SubFolders[folder.Next++];
+            EnterFolder(path, open);
+        } else {
+            open.pop_back();
+            Fire(OnDirectoryDone, *this);
+        }
+    }
 }
 
-void TTreeScanner::ScanDirectory(const std::string& path) {
+void TTreeScanner::EnterFolder(std::string& path, std::vector<OpenFolder>& open) {
     pump_.ProcessMessages();
     if (!FContinueSearch) return;
     FFileFound = path;
     Fire(OnDirectoryFound, *this);
 
-    // The folder list lives on the heap through the whole visit; the file list is gone before
-    // the walk descends, so a deep tree holds one folder list per open level.
-    const std::vector<std::string> folders = List(path, "*.*", IsSubFolder, "\\");
+    // The folder's sub-folders wait on the stack through its whole visit; its files are
+    // reported, and their list gone, before the walk descends.
+    OpenFolder folder{SortedNames(path, "*.*", IsSubFolder, "\\"), 0, path.size()};
     if (NamesFiles(FFileMask)) {
-        const std::vector<std::string> files = List(path, FFileMask, IsFile, "");
+        const std::vector<std::string> files = SortedNames(path, FFileMask, IsFile, "");
         for (const std::string& file : files) {
-            FFileFound = file;
+            FFileFound.assign(path).append(file);
             Fire(OnFileFound, *this);
         }
     }
-    for (const std::string& folder : folders) ScanDirectory(folder);
-    Fire(OnDirectoryDone, *this);
+    open.push_back(std::move(folder));
 }
 
-std::vector<std::string> TTreeScanner::List(const std::string& folder, const std::string& pattern,
-                                            bool (*accept)(const TSearchRec&),
-                                            const char* suffix) const {
-    // All paths of one list start with the folder's, which leaves their order to the names
-    // and suffix: those are sorted, and the paths made from them after.
+std::vector<std::string> TTreeScanner::SortedNames(std::string& folder, const std::string& pattern,
+                                                   bool (*accept)(const TSearchRec&),
+                                                   const char* suffix) const {
     std::vector<std::string> names;
     TSearchRec rec;
-    if (fs_.FindFirst(folder + pattern, faAnyFile, rec, SearchDetail::Kind) != kFindOk) return {};
+    const std::size_t folderLength = folder.size();
+    folder += pattern;
+    const int found = fs_.FindFirst(folder, faAnyFile, rec, SearchDetail::Kind);
+    folder.resize(folderLength);
+    if (found != kFindOk) return names;
     const SearchScope search(fs_, rec);
     do {
         if (accept(rec)) names.push_back(rec.Name + suffix);
     } while (fs_.FindNext(rec) == kFindOk);
 
-    // One sort per folder gives the order that inserting one by one would: the comparison
-    // ties only identical names, and of those one stays.
+    // All paths of one list start with the folder's, which leaves their order to the names
+    // and suffix. One sort per folder gives the order that inserting one by one would: the
+    // comparison ties only identical names, and of those one stays.
     std::sort(names.begin(), names.end(), [this](const std::string& a, const std::string& b) {
         return collator_.Compare(a, b) < 0;
     });
     names.erase(std::unique(names.begin(), names.end()), names.end());
-    std::vector<std::string> paths(names.size());
-    for (std::size_t i = 0; i < names.size(); ++i) {
-        paths[i].reserve(folder.size() + names[i].size());
-        paths[i].append(folder).append(names[i]);
-    }
-    return paths;
+    return names;
 }

@@ -2,6 +2,7 @@
 // when its sub-tree is done, and each matching file, files first and both sorted by name.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <vector>
@@ -32,6 +33,9 @@ class TTreeScanner {
     const std::string& FileMask() const { return FFileMask; }
     void SetFileMask(std::string value) { FFileMask = std::move(value); }
 
+    // The comparison that orders the names of each folder.
+    const NameCollator& Collator() const { return collator_; }
+
     // Runs the whole search; returns when it is over or stopped.
     void StartSearch();
 
@@ -39,11 +43,23 @@ class TTreeScanner {
     bool FContinueSearch = false;
 
   private:
-    void ScanDirectory(const std::string& path);
-    // The sorted paths (folder + name + suffix) of the entries of one search that `accept`
-    // takes. The search uses the mask 63, so it skips no entry for its bits.
-    std::vector<std::string> List(const std::string& folder, const std::string& pattern,
-                                  bool (*accept)(const TSearchRec&), const char* suffix) const;
+    // A folder the walk has entered and not yet left: the names of its sub-folders, each with
+    // its "\", and the next one to visit. Its path is the start of the walk's path.
+    struct OpenFolder {
+        std::vector<std::string> SubFolders;
+        std::size_t Next = 0;
+        std::size_t PathLength = 0;
+    };
+
+    // One folder visit up to its sub-folders: the pump, the folder's event and its files.
+    // A folder it enters joins `open`, which keeps its sub-folders for the walk to visit.
+    void EnterFolder(std::string& path, std::vector<OpenFolder>& open);
+    // The sorted names (with `suffix`) of the entries of `folder` + `pattern` that `accept`
+    // takes. The search uses the mask 63, so it skips no entry for its bits. `folder` is
+    // lent for the search's specification and given back as it was.
+    std::vector<std::string> SortedNames(std::string& folder, const std::string& pattern,
+                                         bool (*accept)(const TSearchRec&),
+                                         const char* suffix) const;
 
     FileSystem& fs_;
     const NameCollator& collator_;

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "NumberText.h"
 #include "platform/FileSystem.h"
+#include "report/NumberText.h"
 
 struct DriveGigabytes {
     double Total = 0;

@@ -10,6 +10,7 @@
 
 #include "About.h"
 #include "DriveFigures.h"
+#include "FormFont.h"
 #include "ProgramIcon.h"
 #include "controls/ApplicationServices.h"
 #include "controls/ButtonPictures.h"
@@ -23,17 +24,6 @@ namespace {
 constexpr int kClientWidth = 663;
 constexpr int kClientHeight = 490;
 
-QFont WindowFont() {
-    QFont font("MS Sans Serif");
-    font.setStyleHint(QFont::SansSerif);
-    font.setPixelSize(13);
-    return font;
-}
-
-char UpperLetter(char c) {
-    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
 }  // namespace
 
 TMain_Form::TMain_Form(const MainServices& services, QWidget* parent)
@@ -44,8 +34,10 @@ TMain_Form::TMain_Form(const MainServices& services, QWidget* parent)
       TreeScanner1(services.Files, services.Collator, services.App),
       TreeScanner2(services.Files, services.Collator, services.App),
       Ftw1(services.Files),
-      Services(services) {
-    setFont(WindowFont());
+      Services(services),
+      FullTree(*this, services.Files, TreeScanner2, *this, RegionalSeparators),
+      Summary(*this, services.Files, *this, RegionalSeparators) {
+    setFont(FormFont(13));
     ui->setupUi(this);
     setWindowIcon(ProgramIcon());
     centralWidget()->setFixedSize(kClientWidth, kClientHeight);
@@ -55,7 +47,12 @@ TMain_Form::TMain_Form(const MainServices& services, QWidget* parent)
     }
 
     // A text of spaces only does not survive the window's description.
-    ui->Log_Path->setText(QString(12, ' '));
+    SetCaption(*ui->Log_Path, std::string(12, ' '));
+    // The log path grows under "Show all Folders": it lies beneath the controls beside it and
+    // lets their clicks through, and the check box paints its own background over it.
+    ui->Log_Path->lower();
+    ui->Log_Path->setAttribute(Qt::WA_TransparentForMouseEvents);
+    ui->Folder_check->setAutoFillBackground(true);
     ui->BitBtn1->SetKind(ButtonKind::Close);
     ui->BtnGo->SetKind(ButtonKind::Yes);
     ui->Export_Button->setIcon(ExportPicture());
@@ -126,9 +123,10 @@ void TMain_Form::showEvent(QShowEvent* event) {
     Services.App.Run([this] { FirstShow(); });
 }
 
-// Runs before the first paint, so the value labels' design texts are never seen.
+// Runs before the first paint, so the value labels' design texts are never seen. It always
+// completes: a drive that cannot be entered is reported and the window shows all the same.
 void TMain_Form::FirstShow() {
-    ui->DriveComboBox1->SelectWorkingDrive();
+    Services.App.Run([this] { ui->DriveComboBox1->SelectWorkingDrive(); });
     if (const QScreen* shown = screen()) {
         QRect frame = frameGeometry();
         frame.moveCenter(shown->availableGeometry().center());
@@ -167,10 +165,8 @@ void TMain_Form::ResetResults() {
     for (int col = 0; col < 4; ++col) grid.SetColWidth(col, widths[col]);
 
     const char drive = ui->DriveComboBox1->Drive();
-    grid.SetCell(0, 0, std::string("Drive ") + UpperLetter(drive) + ":\\");
-    grid.SetCell(1, 0, "Sub-Folders");
-    grid.SetCell(2, 0, "Files");
-    grid.SetCell(3, 0, "File-Size (MB)");
+    const RowTexts header = HeaderRow(drive);
+    for (int col = 0; col < 4; ++col) grid.SetCell(col, 0, header[col]);
     grid.SetRowCount(2);
     for (int col = 0; col < 4; ++col) grid.SetCell(col, 1, "");
 

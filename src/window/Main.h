@@ -7,12 +7,14 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "MainServices.h"
-#include "NestedFolderCounts.h"
-#include "NumberText.h"
 #include "ScanFrames.h"
 #include "platform/SearchRec.h"
+#include "report/FullTreeCount.h"
+#include "report/NumberText.h"
+#include "report/TopFolderSummary.h"
 #include "traversal/Traverse.h"
 #include "traversal/TreeScan.h"
 
@@ -27,7 +29,13 @@ class TAboutBox;
 // The handlers' bodies live by topic: Main.cpp the start-up, activation, drive change,
 // ResetResults and Start/Stop; MainFullTree.cpp the full-tree report; MainSummary.cpp the
 // top-level folder summary; MainExport.cpp the export; MainOptions.cpp the options and menu.
-class TMain_Form : public QMainWindow {
+// The counting of both scan modes is shared with the command line: the window's state is
+// theirs (FullTreeCounters, SummaryFields), and the window shows what they find (the sinks).
+class TMain_Form : public QMainWindow,
+                   public FullTreeCounters,
+                   public SummaryFields,
+                   private FullTreeSink,
+                   private SummarySink {
     Q_OBJECT
 
   public:
@@ -47,30 +55,8 @@ class TMain_Form : public QMainWindow {
     // folder each time.
     SaveDialog* Export_Save = nullptr;
 
-    // Window state. Counters of the full-tree report; Start zeroes the first four.
-    std::int64_t FileCount = 0;
-    std::int64_t FolderCount = 0;
-    std::int64_t TotalBytes = 0;
-    std::int64_t SubFolderCount = 0;
-    std::int64_t FolderFileCount = 0;
-    std::int64_t FolderBytes = 0;
-    // Fields of the top-level folder summary.
-    std::string SearchSpec;
-    std::string CurrentPath;
-    std::string SearchMask;
-    int SeparatorPos = 0;
-    int FindStatus = 0;
-    int GridRow = 0;
-    std::int32_t SearchAttr = 0;
-    TSearchRec SearchRec;
-    long double SummaryFiles = 0;
-    long double SummaryFolders = 0;
-    long double SummaryBytes = 0;
-    long double TreeBytes = 0;
-    // The summary's two hidden name lists, ListBox2 and ListBox3: only their counts are ever
-    // read, so the names themselves are not kept.
-    std::int64_t ListBox2Count = 0;
-    std::int64_t ListBox3Count = 0;
+    // Window state besides the counters and fields of the two modes (Start zeroes the first
+    // four counters of the full-tree report).
     bool AboutShown = false;
 
     // Handlers (Main.cpp).
@@ -110,24 +96,31 @@ class TMain_Form : public QMainWindow {
     static void SetCaption(QLabel& label, const std::string& text);
     // MainFullTree.cpp: the full-tree branch of Start; it ends by restoring the cursor.
     void RunFullTreeReport();
-    void CountSubFolders();
-    void FinishFolderRow();
     void ShowFrame();
     void ShowProgress();
-    void WriteFileCells();
+    // Whatever reads the grid or the totals calls this first: during a full-tree scan it
+    // writes what the scan holds back until its next frame.
+    void CatchUpResults();
     void RemoveOpenRow();
+    // What the full-tree report's counting finds, into the log list and the grid.
+    void AddLogLine(std::string_view line) override;
+    void FinishRow(const RowTexts& row) override;
+    void SetFileCells(const std::string& files, const std::string& size) override;
+    void SetSubFolderCell(int row, const std::string& text) override;
     void WriteLogFile();
     // The log file of the full-tree report, beside the program: the path the log option shows.
     std::string LogFileName() const;
     // MainSummary.cpp: the summary branch of Start; it ends by restoring the cursor.
     void RunTopFolderSummary();
     void ScanTopFolders();
-    void CountWorkingFolder(const std::string& folderText);
-    void WalkSubFolders(const std::string& workingFolder);
     void ShowFileTotals();
     void ShowSummaryTotals();
-    void CollapseDoubleSeparator();
     void ReportCompletion();
+    // What the summary's counting finds, into the grid and the totals labels.
+    void SetCell(int col, int row, const std::string& text) override;
+    void AddEmptyRow() override;
+    void SubFolderStarted() override;
+    void FileTotalsChanged() override;
 
     MainServices Services;
     // The separators of the number texts, read at start and on each change of the settings.
@@ -142,12 +135,11 @@ class TMain_Form : public QMainWindow {
     // The full-tree report's open row. The grid is told of the rows above it only once a
     // frame, since each new row costs the view a layout.
     int OpenRow = 1;
-    // Texts made only when they are shown: the Files and size cells of the last row since
-    // its last file, and the totals since the end of a folder.
-    bool FileCellsDue = false;
+    // The totals are made only when they are shown, once a folder has ended since.
     bool TotalsDue = false;
-    // What the nested counts of the full-tree report found, for the folders still to come.
-    NestedFolderCounts KnownSubFolders;
+    // The counting of the two modes.
+    FullTreeCount FullTree;
+    TopFolderSummary Summary;
     // The last window of the program that had the focus, to tell the About box's giving it
     // back from every other activation.
     QPointer<QWindow> lastFocusWindow_;

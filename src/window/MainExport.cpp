@@ -3,14 +3,14 @@
 #include <QLabel>
 #include <QLineEdit>
 
-#include "ExportText.h"
 #include "Main.h"
 #include "SaveDialog.h"
-#include "controls/FileWriter.h"
 #include "controls/StringGrid.h"
 #include "platform/FileSystem.h"
+#include "platform/FileWriter.h"
 #include "platform/LocalClock.h"
 #include "platform/RegionalSettings.h"
+#include "report/ExportText.h"
 #include "ui_Main.h"
 
 namespace {
@@ -38,6 +38,7 @@ void TMain_Form::Export_ButtonClick() {
     Export_Save->setDirectory(QDir::cleanPath(QFile::decodeName(programFolder.c_str())));
     if (!Export_Save->Execute()) return;
 
+    CatchUpResults();
     ExportGrid grid;
     const StringGrid& cells = *ui->StringGrid1;
     grid.Rows.reserve(static_cast<std::size_t>(cells.RowCount()));
@@ -52,5 +53,6 @@ void TMain_Form::Export_ButtonClick() {
 
     const std::string text =
         ExportFileText(grid, Services.Clock.Now(), PatternsFrom(Services.Regional.Read()));
-    Services.Writer.WriteWhole(QFile::encodeName(Export_Save->FileName()).toStdString(), text);
+    Services.Writer.WriteWhole(QFile::encodeName(Export_Save->FileName()).toStdString(),
+                               FileTarget::Chosen, text);
 }

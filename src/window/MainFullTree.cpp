@@ -3,8 +3,8 @@
 
 #include "Main.h"
 #include "controls/ApplicationServices.h"
-#include "controls/FileWriter.h"
 #include "platform/FileSystem.h"
+#include "platform/FileWriter.h"
 #include "platform/FindError.h"
 #include "ui_Main.h"
 
@@ -32,13 +32,6 @@ class FullTreeLook {
     Ui::TMain_Form& ui_;
 };
 
-// The last component of a folder path that ends in "\"; "\" for a drive root.
-std::string FolderName(const std::string& folderPath) {
-    const std::string folder = folderPath.substr(0, folderPath.size() - 1);
-    const std::string name = folder.substr(folder.rfind('\\') + 1);
-    return name.find(':') == std::string::npos ? name : "\\";
-}
-
 }  // namespace
 
 void TMain_Form::RunFullTreeReport() {
@@ -46,9 +39,10 @@ void TMain_Form::RunFullTreeReport() {
     TreeScanner1.SetFileMask(ui->File_Mask->text().toStdString());
     ClosedDuringScan = false;
     OpenRow = 1;
-    FileCellsDue = false;
     TotalsDue = false;
-    KnownSubFolders.Clear();
+    FullTree.Begin();
+    // A long log stays in memory only in part: the rest waits in the file that becomes the log.
+    ui->ListBox1->SpillTowards(Services.Writer, Services.Files.HostPath(LogFileName()));
     {
         const FullTreeLook look(*ui);
         const ScanFramesScope frames(FullTreeFrames);
@@ -65,73 +59,55 @@ void TMain_Form::RunFullTreeReport() {
     Services.App.Cursor().Restore();
     ui->Export_Button->setEnabled(true);
     // The folders entered below the starting one; 0 rather than "NO SUBS" when there are none.
-    ui->StringGrid1->SetCell(1, 1, IntegerText(FolderCount - 1));
+    ui->StringGrid1->SetCell(1, 1, FullTree.StartRowSubFolders());
     RemoveOpenRow();
     // A window closed during the scan holds a fragment, which must not replace an older log.
     if (ui->Check_Log->isChecked() && !ClosedDuringScan) WriteLogFile();
 }
 
 void TMain_Form::TreeScanner1DirectoryFound(TTreeScanner&) {
-    // The last row's files are over: its cells are written before a new row begins.
-    WriteFileCells();
-    ++FolderCount;
-    ui->ListBox1->Add("----" + TreeScanner1.FileFound() + "----");
-    FolderFileCount = 0;
-    CountSubFolders();
-    FinishFolderRow();
+    FullTree.DirectoryFound(TreeScanner1.FileFound());
     ShowFrame();
 }
 
 void TMain_Form::TreeScanner1FileFound(TTreeScanner&) {
-    const std::string& path = TreeScanner1.FileFound();
-    ui->ListBox1->Add(path);
-    ++FileCount;
-    TSearchRec rec;
-    if (Services.Files.FindFirst(path, faAnyFile, rec) == kFindOk) {
-        const SearchScope search(Services.Files, rec);
-        TotalBytes += rec.Size;
-        ++FolderFileCount;
-        FolderBytes += rec.Size;
-    }
-    FileCellsDue = true;
+    FullTree.FileFound(TreeScanner1.FileFound());
 }
 
 void TMain_Form::TreeScanner1DirectoryDone(TTreeScanner&) {
+    FullTree.DirectoryDone(TreeScanner1.FContinueSearch);
     TotalsDue = true;
     ShowFrame();
 }
 
 void TMain_Form::TreeScanner2DirectoryFound(TTreeScanner&) {
-    KnownSubFolders.Entered(TreeScanner2.FileFound());
+    FullTree.NestedDirectoryFound(TreeScanner2.FileFound());
     // The nested count of a big tree is long: the window stays painted meanwhile.
     ShowFrame();
 }
 
-// SubFolderCount := 1 + the number of folders below the one just entered. A folder-only walk
-// counts it, and with it every folder of its sub-tree, which the scan enters next: so only
-// the starting folder, and a folder made after the walk, need a walk of their own.
-void TMain_Form::CountSubFolders() {
-    const std::string& folder = TreeScanner1.FileFound();
-    if (!KnownSubFolders.Known(folder)) {
-        TreeScanner2.SetInitialDirectory(folder);
-        TreeScanner2.StartSearch();
-        KnownSubFolders.WalkEnded();
-    }
-    SubFolderCount = KnownSubFolders.Take(folder);
+void TMain_Form::AddLogLine(std::string_view line) {
+    ui->ListBox1->Add(line);
 }
 
-// Completes the open row for the folder just entered and opens a new one. Every folder gets
-// exactly this one row: the end of a folder adds none.
-void TMain_Form::FinishFolderRow() {
+// Completes the open row and opens a new one.
+void TMain_Form::FinishRow(const RowTexts& row) {
     StringGrid& grid = *ui->StringGrid1;
-    grid.SetCell(0, OpenRow, FolderName(TreeScanner1.FileFound()));
-    // The folder's files come after it: until the first one its row has none.
-    grid.SetCell(3, OpenRow, "NO FILES");
-    grid.SetCell(1, OpenRow, SubFolderCount - 1 >= 1 ? IntegerText(SubFolderCount - 1) : "NO SUBS");
+    for (int col = 0; col < 4; ++col) grid.SetCell(col, OpenRow, row[col]);
     ++OpenRow;
     for (int col = 0; col < 4; ++col) grid.SetCell(col, OpenRow, "");
-    FolderBytes = 0;
-    SubFolderCount = 0;
+}
+
+// The cells of the last row, whose folder's files are being reported.
+void TMain_Form::SetFileCells(const std::string& files, const std::string& size) {
+    StringGrid& grid = *ui->StringGrid1;
+    grid.SetCell(2, OpenRow - 1, files);
+    grid.SetCell(3, OpenRow - 1, size);
+}
+
+// The Sub-Folders cell of a row above the open one, after the tree changed under the scan.
+void TMain_Form::SetSubFolderCell(int row, const std::string& text) {
+    ui->StringGrid1->SetCell(1, row, text);
 }
 
 // At most once a frame: the progress is shown and the window painted.
@@ -144,22 +120,18 @@ void TMain_Form::ShowFrame() {
 // The grid shows every row written so far, the open row too; and once a folder has been
 // finished since the last time, the totals labels show the running totals.
 void TMain_Form::ShowProgress() {
-    WriteFileCells();
+    FullTree.WriteFileCells();
     ui->StringGrid1->SetRowCount(OpenRow + 1);
     if (!TotalsDue) return;
     TotalsDue = false;
-    SetCaption(*ui->lblFiles, GroupedText(FileCount, RegionalSeparators));
-    SetCaption(*ui->lblFolders, GroupedText(FolderCount, RegionalSeparators));
-    SetCaption(*ui->lblBytes, FixedText(TotalBytes * MBFactor, 10, 2, RegionalSeparators) + " MB");
+    const TotalsTexts totals = FullTree.Totals();
+    SetCaption(*ui->lblFiles, totals.Files);
+    SetCaption(*ui->lblFolders, totals.Folders);
+    SetCaption(*ui->lblBytes, totals.Bytes);
 }
 
-// The Files and size cells of the last row, whose folder's files are being reported.
-void TMain_Form::WriteFileCells() {
-    if (!FileCellsDue) return;
-    FileCellsDue = false;
-    StringGrid& grid = *ui->StringGrid1;
-    grid.SetCell(2, OpenRow - 1, IntegerText(FolderFileCount));
-    grid.SetCell(3, OpenRow - 1, FixedText(FolderBytes * MBFactor, 10, 2, RegionalSeparators));
+void TMain_Form::CatchUpResults() {
+    if (TreeScanner1.SearchInProgress()) ShowProgress();
 }
 
 // The grid shows every finished row, and no open row.
@@ -172,8 +144,7 @@ std::string TMain_Form::LogFileName() const {
 }
 
 void TMain_Form::WriteLogFile() {
-    const std::string path = Services.Files.HostPath(LogFileName());
-    Services.Writer.WriteWhole(path, ui->ListBox1->Text());
+    ui->ListBox1->SaveToFile(Services.Writer, Services.Files.HostPath(LogFileName()));
 }
 
 void TMain_Form::closeEvent(QCloseEvent* event) {

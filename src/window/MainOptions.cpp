@@ -19,7 +19,9 @@ void TMain_Form::Option_GroupClick() {
     if (ui->Option_Group->ItemIndex() == 1) {
         ui->File_Mask->setEnabled(true);
         ui->lblFile_Type->setEnabled(true);
+        // Typing replaces the mask.
         ui->File_Mask->setFocus();
+        ui->File_Mask->selectAll();
     } else {
         ui->File_Mask->setText("*.*");
         ui->File_Mask->setEnabled(false);

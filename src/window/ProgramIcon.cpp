@@ -67,18 +67,26 @@ void DrawQuestionMark(QPainter& p) {
 
 }  // namespace
 
-QPixmap ProgramIconPixmap() {
-    QPixmap pixmap(kSide, kSide);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
+QImage ProgramIconImage(int side) {
+    QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
+    painter.scale(static_cast<double>(side) / kSide, static_cast<double>(side) / kSide);
     DrawBackground(painter);
     DrawDrive(painter);
     DrawFolder(painter);
     DrawQuestionMark(painter);
-    return pixmap;
+    return image;
+}
+
+QPixmap ProgramIconPixmap() {
+    return QPixmap::fromImage(ProgramIconImage(kSide));
 }
 
 QIcon ProgramIcon() {
-    return QIcon(ProgramIconPixmap());
+    QIcon icon;
+    for (const int side : kProgramIconSides)
+        icon.addPixmap(QPixmap::fromImage(ProgramIconImage(side)));
+    return icon;
 }

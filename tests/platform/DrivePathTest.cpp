@@ -13,7 +13,7 @@ struct FormCase {
 std::optional<std::string> Resolved(const char* path) {
     const DrivePath working{'c', {"Data", "Sub"}};
     const auto remembered = [&](char letter) {
-        if (letter == 'c') return working;
+        if (letter == 'c') return DrivePath(working);
         if (letter == 'd') return DrivePath{'d', {"Work"}};
         return DrivePath{letter, {}};
     };

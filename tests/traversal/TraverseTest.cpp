@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "platform/memory/MemoryVolume.h"
+#include "support/SmallStack.h"
 #include "traversal/Traverse.h"
 
 namespace {
@@ -282,16 +284,25 @@ TEST_F(TraverseTest, WalkFromTheCallbackSetsThePatternOfTheOuterWalk) {
                                        "C:\\R\\Second\\*.txt"}));
 }
 
-TEST_F(TraverseTest, BearsAVeryDeepTree) {
+// The walk uses no stack in proportion to the depth; each level still holds its search.
+TEST_F(TraverseTest, BearsAVeryDeepTreeOnASmallStack) {
     constexpr int kDepth = 3000;
     std::string path = "C:\\D";
     for (int level = 1; level < kDepth; ++level) path += "\\d";
     volume.AddFile(path + "\\d", 1);
     ftw.Filter = "d";  // one look-up per folder, no dot entries
+    std::size_t openAtLeaf = 0;
+    ftw.OnProcessFile = [&](const std::string& dir, const TSearchRec& info) {
+        seen.emplace_back(dir, info.Name);
+        if (dir == path) openAtLeaf = volume.OpenSearchCount();
+        return true;
+    };
 
-    const SeenList got = Walk("C:\\D");
-    ASSERT_EQ(got.size(), static_cast<std::size_t>(kDepth));
-    EXPECT_EQ(got.back(), Seen(path, "d"));
+    RunOnSmallStack(std::size_t{128} * 1024, [this] { Walk("C:\\D"); });
+    ASSERT_EQ(seen.size(), static_cast<std::size_t>(kDepth));
+    EXPECT_EQ(seen[1], Seen("C:\\D\\d", "d"));
+    EXPECT_EQ(seen.back(), Seen(path, "d"));
+    EXPECT_EQ(openAtLeaf, static_cast<std::size_t>(kDepth));
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <functional>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -8,6 +10,7 @@
 
 #include "platform/NameCollator.h"
 #include "platform/memory/MemoryVolume.h"
+#include "support/SmallStack.h"
 #include "traversal/TreeScan.h"
 
 namespace {
@@ -146,6 +149,37 @@ TEST_F(TreeScanTest, NarrowMaskPicksFilesAndEntersEveryFolder) {
                                               {"Done", "C:\\R\\notes.txt\\"}}));
 }
 
+// A handler may set the properties while the search runs: the walk keeps its start and its
+// way through the tree, and each folder's files are picked by the mask as it then stands.
+TEST_F(TreeScanTest, PropertiesSetByAHandlerDuringTheSearch) {
+    volume.AddFile("C:\\R\\a.txt", 1);
+    volume.AddFile("C:\\R\\S\\T\\b.doc", 1);
+    volume.AddFile("C:\\R\\S\\T\\c.txt", 1);
+    volume.AddFile("C:\\R\\U\\d.doc", 1);
+    volume.AddFolder("C:\\Other\\V");
+    const TNotifyEvent record = scanner.OnDirectoryFound;
+    scanner.OnDirectoryFound = [&](TTreeScanner& sender) {
+        record(sender);
+        if (sender.FileFound() == "C:\\R\\S\\T\\") {
+            sender.SetInitialDirectory("C:\\Other");
+            sender.SetFileMask("*.doc");
+        }
+    };
+
+    EXPECT_EQ(Scan("C:\\R", "*.txt"), (Events{{"Found", "C:\\R\\"},
+                                              {"File", "C:\\R\\a.txt"},
+                                              {"Found", "C:\\R\\S\\"},
+                                              {"Found", "C:\\R\\S\\T\\"},
+                                              {"File", "C:\\R\\S\\T\\b.doc"},
+                                              {"Done", "C:\\R\\S\\T\\b.doc"},
+                                              {"Done", "C:\\R\\S\\T\\b.doc"},
+                                              {"Found", "C:\\R\\U\\"},
+                                              {"File", "C:\\R\\U\\d.doc"},
+                                              {"Done", "C:\\R\\U\\d.doc"},
+                                              {"Done", "C:\\R\\U\\d.doc"}}));
+    EXPECT_EQ(scanner.InitialDirectory(), "C:\\Other");
+}
+
 TEST_F(TreeScanTest, ReportsHiddenAndSystemEntriesButNoVolumeLabel) {
     volume.AddEntry("C:\\LABEL", faVolumeID, 0);
     volume.AddFile("C:\\hidden.sys", 1, faHidden | faSysFile | faArchive);
@@ -249,15 +283,42 @@ TEST_F(TreeScanTest, ExceptionFromAHandlerEndsTheSearchCleanly) {
     EXPECT_EQ(volume.OpenSearchCount(), 0u);
 }
 
-TEST_F(TreeScanTest, BearsAVeryDeepTree) {
+// The handler's own state lives in its closure; it tells here when that closure is gone.
+bool handlerGone = false;
+struct HandlerState {
+    ~HandlerState() { handlerGone = true; }
+};
+
+TEST_F(TreeScanTest, HandlerThatReplacesItsOwnEventRunsToItsEnd) {
+    volume.AddFile("C:\\R\\a", 1);
+    for (TNotifyEvent* event :
+         {&scanner.OnDirectoryFound, &scanner.OnFileFound, &scanner.OnDirectoryDone}) {
+        handlerGone = false;
+        *event = [event, state = std::make_shared<HandlerState>()](TTreeScanner&) {
+            TNotifyEvent* const self = event;
+            *self = [](TTreeScanner&) {};
+            // The rest of a handler still runs on what it captured.
+            EXPECT_FALSE(handlerGone);
+        };
+        Scan("C:\\R");
+        EXPECT_TRUE(handlerGone);
+    }
+}
+
+// The walk uses no stack in proportion to the depth: a chain of folders far deeper than a
+// eighth of a MiB of stack could hold as recursion is scanned whole, in order.
+TEST_F(TreeScanTest, BearsAVeryDeepTreeOnASmallStack) {
     constexpr int kDepth = 3000;
     std::string path = "C:\\D";
     for (int level = 1; level < kDepth; ++level) path += "\\d";
     volume.AddFile(path + "\\leaf", 1);
 
-    const Events seen = Scan("C:\\D");
-    ASSERT_EQ(seen.size(), 2u * kDepth + 1);
-    EXPECT_EQ(seen[kDepth], Event("File", path + "\\leaf"));
+    RunOnSmallStack(std::size_t{128} * 1024, [this] { Scan("C:\\D"); });
+    ASSERT_EQ(events.size(), 2u * kDepth + 1);
+    EXPECT_EQ(events[kDepth - 1], Event("Found", path + "\\"));
+    EXPECT_EQ(events[kDepth], Event("File", path + "\\leaf"));
+    EXPECT_EQ(events.back(), Event("Done", path + "\\leaf"));
+    EXPECT_EQ(volume.OpenSearchCount(), 0u);
 }
 
 }  // namespace

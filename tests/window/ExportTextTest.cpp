@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "report/ExportText.h"
 #include "support/EnglishLocale.h"
-#include "window/ExportText.h"
 
 namespace {
 

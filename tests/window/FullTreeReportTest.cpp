@@ -12,6 +12,7 @@
 #include "WindowFixture.h"
 #include "WorkedExample.h"
 #include "controls/DirectoryListBox.h"
+#include "controls/DriveComboBox.h"
 #include "controls/KindButton.h"
 #include "controls/RadioGroup.h"
 #include "support/PaintRecorder.h"
@@ -77,7 +78,7 @@ class FullTreeReportTest : public WindowFixture {
         scanner.OnFileFound = Hook(scanner.OnFileFound, fileActions_);
         scanner.OnDirectoryFound = Hook(scanner.OnDirectoryFound, folderActions_);
     }
-    static TNotifyEvent Hook(TNotifyEvent handler, const Actions& actions) {
+    static TNotifyEvent Hook(const TNotifyEvent& handler, const Actions& actions) {
         return [handler, &actions](TTreeScanner& sender) {
             handler(sender);
             const auto found = actions.find(sender.FileFound());
@@ -119,6 +120,17 @@ TEST_F(WorkedExampleTest, RowsTotalsAndLog) {
     EXPECT_EQ(LogFile(), kExampleLog);
     EXPECT_TRUE(Get<QWidget>("Export_Button").isEnabled());
     ExpectIdle();
+}
+
+// A program on a folder that no drive maps (a copy in /dev/shm): the label shows the folder's
+// host path and the log goes there, never to the root of C:.
+TEST_F(WorkedExampleTest, ProgramFolderOnNoDrive) {
+    Volume.SetProgramFolder("/dev/shm/copy/");
+    Click("Check_Log");
+    EXPECT_EQ(Caption("Log_Path"), "/dev/shm/copy/results.txt");
+    Start();
+    EXPECT_EQ(Writer.Files,
+              (std::map<std::string, std::string>{{"/dev/shm/copy/results.txt", kExampleLog}}));
 }
 
 TEST_F(WorkedExampleTest, WindowWhileTheScanRuns) {
@@ -282,6 +294,31 @@ TEST_F(WorkedExampleTest, CloseDuringTheNestedCount) {
     EXPECT_FALSE(Form->TreeScanner1.SearchInProgress());
 }
 
+// No way changes the drive while the scan runs: another drive's mount point opened in the
+// folder list does nothing, while folders of the same drive still open.
+TEST_F(FullTreeReportTest, NoDriveChangeThroughTheFolderListDuringTheScan) {
+    AddWorkedExample(Volume);
+    Volume.AddEntry("C:\\mnt\\d", faDirectory | faReparsePoint, 0);
+    Volume.AddDrive('d', DiskSpace{8, 512, 1000, 2000});
+    OpenOn("C:\\Data");
+    auto& folders = Get<DirectoryListBox>("DirectoryListBox1");
+    std::string openedInTheScan;
+    AtFile("C:\\Data\\a.txt", [&] {
+        OpenFolder(folders, "C:\\mnt");
+        ASSERT_EQ(folders.EntryPath(2), "C:\\mnt\\d");
+        const QPoint at = folders.visualItemRect(folders.item(2)).center();
+        QTest::mousePress(folders.viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(folders.viewport(), Qt::LeftButton, {}, at);
+        openedInTheScan = folders.Directory();
+    });
+    Start();
+    EXPECT_EQ(openedInTheScan, "C:\\mnt");
+    EXPECT_TRUE(App.Boxes.empty());
+    EXPECT_EQ(Get<DriveComboBox>("DriveComboBox1").Drive(), 'c');
+    EXPECT_EQ(Rows(), kExampleRows);
+    ExpectIdle();
+}
+
 TEST_F(FullTreeReportTest, DriveRootAndFoldersWithoutFilesOrSubFolders) {
     Volume.AddFolder("C:\\Empty");
     Volume.AddFile("C:\\Full\\f.bin", 512000);
@@ -344,6 +381,100 @@ TEST_F(FullTreeReportTest, Masks) {
         EXPECT_EQ(Totals(), c.Totals) << c.Mask;
         EXPECT_EQ(LogLines().size(), c.LogLines) << c.Mask;
     }
+}
+
+// The tree changes while the scan runs: each row's Sub-Folders cell ends counting the
+// folders the scan entered below it, as the rows that follow it show.
+struct ChangeCase {
+    const char* Name;
+    std::vector<std::string> MoreFolders;  // besides the worked example
+    std::string At;                        // the file after whose report the tree changes
+    std::function<void(MemoryVolume&)> Change;
+    Table NamesAndSubFolders;  // below the header
+};
+
+void PrintTo(const ChangeCase& c, std::ostream* os) {
+    *os << c.Name;
+}
+
+class ChangingTreeTest : public FullTreeReportTest,
+                         public ::testing::WithParamInterface<ChangeCase> {};
+
+TEST_P(ChangingTreeTest, SubFolderCellsCountWhatTheScanEntered) {
+    const ChangeCase& c = GetParam();
+    AddWorkedExample(Volume);
+    for (const std::string& folder : c.MoreFolders) Volume.AddFolder(folder);
+    OpenOn("C:\\Data");
+    AtFile(c.At, [&] { c.Change(Volume); });
+    Start();
+    Table got;
+    for (int row = 1; row < Grid().RowCount(); ++row) got.push_back({Cell(0, row), Cell(1, row)});
+    EXPECT_EQ(got, c.NamesAndSubFolders);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ChangingTreeTest,
+    ::testing::Values(
+        ChangeCase{"FolderMadeInAFolderNotYetEntered",
+                   {},
+                   "C:\\Data\\X\\b.txt",
+                   [](MemoryVolume& v) { v.AddFolder("C:\\Data\\Y\\New"); },
+                   {{"Data", "4"}, {"X", "1"}, {"Z", "NO SUBS"}, {"Y", "1"}, {"New", "NO SUBS"}}},
+        ChangeCase{"FolderRemovedBeforeItsParentIsEntered",
+                   {},
+                   "C:\\Data\\a.txt",
+                   [](MemoryVolume& v) { v.Remove("C:\\Data\\X\\Z"); },
+                   {{"Data", "2"}, {"X", "NO SUBS"}, {"Y", "NO SUBS"}}},
+        ChangeCase{"SubTreeMadeBelowWrittenRows",
+                   {},
+                   "C:\\Data\\X\\b.txt",
+                   [](MemoryVolume& v) { v.AddFolder("C:\\Data\\X\\Z\\W\\V"); },
+                   {{"Data", "5"},
+                    {"X", "3"},
+                    {"Z", "2"},
+                    {"W", "1"},
+                    {"V", "NO SUBS"},
+                    {"Y", "NO SUBS"}}},
+        ChangeCase{"FirstOfTwoSubFoldersRemoved",
+                   {"C:\\Data\\X\\A\\B"},
+                   "C:\\Data\\a.txt",
+                   [](MemoryVolume& v) { v.Remove("C:\\Data\\X\\A"); },
+                   {{"Data", "3"}, {"X", "1"}, {"Z", "NO SUBS"}, {"Y", "NO SUBS"}}},
+        ChangeCase{"SubFolderRenamed",
+                   {"C:\\Data\\X\\Z\\In"},
+                   "C:\\Data\\a.txt",
+                   [](MemoryVolume& v) {
+                       v.Remove("C:\\Data\\X\\Z");
+                       v.AddFolder("C:\\Data\\X\\Q");
+                   },
+                   {{"Data", "3"}, {"X", "1"}, {"Q", "NO SUBS"}, {"Y", "NO SUBS"}}},
+        ChangeCase{"NothingChanges",
+                   {"C:\\Data\\X\\A\\B"},
+                   "C:\\Data\\a.txt",
+                   [](MemoryVolume&) {},
+                   {{"Data", "5"},
+                    {"X", "3"},
+                    {"A", "1"},
+                    {"B", "NO SUBS"},
+                    {"Z", "NO SUBS"},
+                    {"Y", "NO SUBS"}}}),
+    [](const ::testing::TestParamInfo<ChangeCase>& info) { return std::string(info.param.Name); });
+
+// A deep chain of folders: each row counts the folders below it, and the scan bears it.
+TEST_F(FullTreeReportTest, DeepChainOfFolders) {
+    constexpr int kDepth = 2000;
+    std::string path = "C:\\D";
+    for (int level = 1; level <= kDepth; ++level) {
+        Volume.AddFile(path + "\\f", 10);
+        path += "\\d";
+    }
+    OpenOn("C:\\D");
+    Start();
+    ASSERT_EQ(Grid().RowCount(), kDepth + 1);
+    EXPECT_EQ(Rows()[1], (std::vector<std::string>{"D", "1999", "1", "0.00"}));
+    EXPECT_EQ(Rows()[2], (std::vector<std::string>{"d", "1998", "1", "0.00"}));
+    EXPECT_EQ(Rows()[kDepth], (std::vector<std::string>{"d", "NO SUBS", "1", "0.00"}));
+    EXPECT_EQ(Totals(), (std::vector<std::string>{"2,000", "2,000", "0.02 MB"}));
 }
 
 // 64-bit sums: a file past 4 GiB, a tree past 2 GiB in all, and grouped counts.

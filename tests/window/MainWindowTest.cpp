@@ -10,6 +10,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QRadioButton>
+#include <QScreen>
 #include <QSignalSpy>
 
 #include "WindowFixture.h"
@@ -169,6 +170,36 @@ TEST_F(MainWindowTest, ControlsAreLaidOutAsDesigned) {
     EXPECT_EQ(Grid().ColCount(), 4);
 }
 
+// The form's font holds whatever font the desktop sets: a six-digit count fits the Files
+// column 2 pixels in, and every caption fits its control.
+TEST_F(MainWindowTest, TheFormsFontHoldsAgainstALargeDesktopFont) {
+    QFont large("DejaVu Sans");
+    large.setPointSize(14);
+    QApplication::setFont(large);
+    for (const char* kind :
+         {"QLabel", "QAbstractButton", "QCheckBox", "QRadioButton", "QHeaderView",
+          "QAbstractItemView", "QComboBox", "QGroupBox", "QLineEdit", "QMenuBar"}) {
+        QApplication::setFont(large, kind);
+    }
+    Open();
+    const QFont form = Form->font();
+    EXPECT_EQ(form.pixelSize(), 13);
+    EXPECT_LE(QFontMetrics(Grid().font()).horizontalAdvance("999999"), 50 - 2 - 2);
+    for (QWidget* control : Form->findChildren<QWidget*>()) {
+        if (control->window() != Form.get()) continue;
+        SCOPED_TRACE(control->objectName().toStdString() + " " +
+                     control->metaObject()->className());
+        EXPECT_EQ(QFontInfo(control->font()).family(), QFontInfo(form).family());
+        EXPECT_EQ(control->font().pixelSize(), 13);
+        const bool caption = qobject_cast<QLabel*>(control) != nullptr ||
+                             qobject_cast<QCheckBox*>(control) != nullptr ||
+                             qobject_cast<QRadioButton*>(control) != nullptr;
+        if (caption && control->isVisible()) {
+            EXPECT_LE(control->sizeHint().width(), control->width());
+        }
+    }
+}
+
 TEST_F(MainWindowTest, WindowMenuTabOrderAndComponentsAreAsDesigned) {
     Open();
     EXPECT_EQ(Form->windowTitle(), "Vellumtor");
@@ -226,6 +257,49 @@ TEST_F(MainWindowTest, AfterStartTheRootIsOpenAndEnterEndsTheProgram) {
 
     Press(Qt::Key_Return);
     EXPECT_FALSE(Form->isVisible());
+}
+
+// First show completes whatever the working folder: a folder that is gone leaves the list at
+// its drive's root without a box; a drive that cannot be entered is reported.
+TEST_F(MainWindowTest, FirstShowCompletesWhenTheWorkingFolderCannotBeEntered) {
+    const struct {
+        const char* Case;
+        std::function<void(WindowVolume&)> Prepare;
+        std::string Header;
+        std::string Folder;  // what the folder list opened
+        std::vector<std::string> Boxes;
+    } cases[] = {
+        {"removed", [](WindowVolume& v) { v.Remove("C:\\Data"); }, "Drive C:\\", "C:\\", {}},
+        {"drive not ready",
+         [](WindowVolume& v) {
+             v.SetCurrentDirectory("D:\\Photos");
+             v.SetDriveNotReady('d');
+         },
+         "Drive D:\\",
+         "",
+         {"Cannot open D:\\: The device is not ready."}},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.Case);
+        Volume.AddFolder("C:\\Data\\Old");
+        Volume.SetCurrentDirectory("C:\\Data");
+        App.Boxes.clear();
+        test.Prepare(Volume);
+        Open();
+        std::vector<std::string> boxes;
+        for (const auto& box : App.Boxes) boxes.push_back(box.Text.toStdString());
+        EXPECT_EQ(boxes, test.Boxes);
+        EXPECT_EQ(Cell(0, 0), test.Header);
+        auto& folders = Get<DirectoryListBox>("DirectoryListBox1");
+        EXPECT_EQ(folders.count() > 0 ? folders.EntryPath(folders.currentRow()) : "", test.Folder);
+        EXPECT_TRUE(Caption("lblDisk_Size").ends_with(" GB")) << Caption("lblDisk_Size");
+        for (const char* total : {"lblFolders", "lblFiles", "lblBytes"}) {
+            EXPECT_EQ(Caption(total), "") << total;
+        }
+        EXPECT_EQ(Form->frameGeometry().center(), Form->screen()->availableGeometry().center());
+        EXPECT_EQ(QApplication::focusWidget(), &Get("BitBtn1"));
+        Form.reset();
+    }
 }
 
 TEST_F(MainWindowTest, ChoosingAnotherDriveResetsTheResultsAndOpensItsRoot) {
@@ -333,6 +407,60 @@ TEST_F(MainWindowTest, AltSPressesStartAndAltXPressesExit) {
     Press(Qt::Key_X, Qt::AltModifier);
     EXPECT_EQ(exported.count(), 0);
     EXPECT_FALSE(Form->isVisible());
+}
+
+// Alt+letter presses its button whichever control has the focus, and is never typed there.
+TEST_F(MainWindowTest, AltLettersPressTheirButtonsFromEveryControl) {
+    Open();
+    Get("Export_Button").setEnabled(true);
+    Click("Folder_check");
+    QTest::mouseClick(Get<RadioGroup>("Option_Group").Button(1), Qt::LeftButton);
+    QSignalSpy start(&Get<QAbstractButton>("BtnGo"), &QAbstractButton::clicked);
+    QSignalSpy exited(&Get<QAbstractButton>("BitBtn1"), &QAbstractButton::clicked);
+    QSignalSpy exported(&Get<QAbstractButton>("Export_Button"), &QAbstractButton::clicked);
+    auto& mask = Get<QLineEdit>("File_Mask");
+    auto& drives = Get<QComboBox>("DriveComboBox1");
+    int presses = 0;
+    for (const char* control : {"File_Mask", "DriveComboBox1", "DirectoryListBox1", "StringGrid1",
+                                "Option_Group", "Check_Log", "Folder_check", "BtnGo"}) {
+        SCOPED_TRACE(control);
+        ASSERT_TRUE(Activate(*Form));
+        QWidget& focused = std::string(control) == "Option_Group"
+                               ? *Get<RadioGroup>(control).Button(1)
+                               : Get(control);
+        focused.setFocus();
+        ASSERT_EQ(QApplication::focusWidget(), &focused);
+        ++presses;
+        Press(Qt::Key_S, Qt::AltModifier);
+        EXPECT_EQ(start.count(), presses);
+        Press(Qt::Key_X, Qt::AltModifier);
+        EXPECT_EQ(exited.count(), presses);
+        EXPECT_FALSE(Form->isVisible());
+        EXPECT_EQ(exported.count(), 0);
+        EXPECT_EQ(mask.text(), "*.*");
+        EXPECT_EQ(drives.currentIndex(), 0);
+        EXPECT_FALSE(Get<QMenu>("System1").isVisible());
+    }
+}
+
+// Tab and Shift+Tab go on to the next and previous control; the arrows move within the grid.
+TEST_F(MainWindowTest, TabLeavesTheGridAndArrowsMoveWithinIt) {
+    Open();
+    Grid().SetRowCount(4);
+    Get("DirectoryListBox1").setFocus();
+    Press(Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), &Grid());
+    Grid().setCurrentIndex(Grid().model()->index(0, 0));
+    Press(Qt::Key_Right);
+    Press(Qt::Key_Down);
+    EXPECT_EQ(Grid().currentIndex(), Grid().model()->index(1, 1));
+    // The mask field, the file-type choice and the log option are greyed at start.
+    Press(Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), &Get("Folder_check"));
+    Press(Qt::Key_Tab, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), &Grid());
+    Press(Qt::Key_Backtab);
+    EXPECT_EQ(QApplication::focusWidget(), &Get("DirectoryListBox1"));
 }
 
 TEST_F(MainWindowTest, AnAcceleratorAloneWorksWhereNoCharactersAreTyped) {

@@ -6,9 +6,9 @@
 #include <random>
 #include <string>
 
-#include "window/DecimalDigits.h"
+#include "report/DecimalDigits.h"
+#include "report/NumberText.h"
 #include "window/DriveFigures.h"
-#include "window/NumberText.h"
 
 namespace {
 

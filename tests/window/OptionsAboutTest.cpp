@@ -95,6 +95,41 @@ TEST_F(OptionsAboutTest, FileTypeChoiceFollowsShowAllFolders) {
     EXPECT_EQ(mask.text(), "*.*");
 }
 
+// "Only specific files" puts the cursor into the mask field with its text selected, whether it
+// was chosen by mouse or by the arrow keys.
+TEST_F(OptionsAboutTest, ChoosingSpecificFilesFocusesTheMaskWithItsTextSelected) {
+    Click("Folder_check");
+    auto& group = Get<RadioGroup>("Option_Group");
+    auto& mask = Get<QLineEdit>("File_Mask");
+    const std::function<void()> ways[] = {
+        [&] { ChooseItem(1); },
+        [&] {
+            group.Button(0)->setFocus();
+            Press(Qt::Key_Down);
+        },
+        [&] {
+            group.Button(0)->setFocus();
+            Press(Qt::Key_Right);
+        },
+    };
+    for (const auto& choose : ways) {
+        ChooseItem(0);
+        choose();
+        EXPECT_EQ(group.ItemIndex(), 1);
+        EXPECT_EQ(QApplication::focusWidget(), &mask);
+        EXPECT_EQ(mask.selectedText(), "*.*");
+        Press(Qt::Key_A);
+        EXPECT_EQ(mask.text(), "a");
+    }
+    // Back to "All Files" with the arrow keys: the focus stays on the item chosen.
+    group.Button(1)->setFocus();
+    Press(Qt::Key_Up);
+    EXPECT_EQ(group.ItemIndex(), 0);
+    EXPECT_EQ(QApplication::focusWidget(), group.Button(0));
+    EXPECT_EQ(mask.text(), "*.*");
+    EXPECT_FALSE(mask.isEnabled());
+}
+
 TEST_F(OptionsAboutTest, LogPathShowsWhereTheLogGoes) {
     auto& path = Get<QLabel>("Log_Path");
     Click("Folder_check");
@@ -111,6 +146,30 @@ TEST_F(OptionsAboutTest, LogPathShowsWhereTheLogGoes) {
     Click("Folder_check");
     Click("Check_Log");
     EXPECT_EQ(path.text(), "");
+}
+
+// The log path lies beneath "Show all Folders", which stays whole and takes the clicks on it.
+TEST_F(OptionsAboutTest, ShowAllFoldersStaysWholeAndClickableOverTheLogPath) {
+    auto& box = Get("Option_Box");
+    auto& allFolders = Get<QCheckBox>("Folder_check");
+    const QRect checkBox = allFolders.geometry();
+    Click("Folder_check");
+    const QImage alone = box.grab(checkBox).toImage();
+    Volume.SetProgramFolder("C:\\" + std::string(40, 'p') + "\\");
+    Click("Check_Log");
+    ASSERT_TRUE(Get("Log_Path").geometry().contains(checkBox.center()));
+    EXPECT_EQ(box.grab(checkBox).toImage(), alone);
+
+    // Clicks on the box and along its text, as a user places them.
+    const int textEnd = checkBox.left() + allFolders.sizeHint().width();
+    for (int x = checkBox.left() + 6; x < textEnd; x += 20) {
+        const QPoint at = box.mapTo(Form.get(), QPoint(x, checkBox.center().y()));
+        QWidget* hit = Form->childAt(at);
+        ASSERT_EQ(hit, &allFolders) << x;
+        const bool before = allFolders.isChecked();
+        QTest::mouseClick(hit, Qt::LeftButton, {}, hit->mapFrom(Form.get(), at));
+        EXPECT_NE(allFolders.isChecked(), before) << x;
+    }
 }
 
 TEST_F(OptionsAboutTest, AboutBoxContents) {

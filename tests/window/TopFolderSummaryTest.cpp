@@ -27,7 +27,8 @@ class TopFolderSummaryTest : public WindowFixture {
         return {Caption("lblFolders"), Caption("lblFiles"), Caption("lblBytes")};
     }
     // Lets the test look at each entry the walk of the summary hands over.
-    void WatchWalk(std::function<void(const std::string& path, const TSearchRec& info)> watch) {
+    void WatchWalk(
+        const std::function<void(const std::string& path, const TSearchRec& info)>& watch) {
         Form->Ftw1.OnProcessFile = [walk = Form->Ftw1.OnProcessFile, watch](
                                        const std::string& path, const TSearchRec& info) {
             const Action goOn = walk(path, info);

@@ -19,7 +19,7 @@ class DirectoryReader {
     int ForEach(int dirFd, Visit&& visit);
 
   private:
-    std::vector<char> buffer_ = std::vector<char>(64 * 1024);
+    std::vector<char> buffer_ = std::vector<char>(std::size_t{64} * 1024);
 };
 
 template <class Visit>

@@ -47,6 +47,13 @@ std::uint32_t DateBits(std::int64_t localDay, std::int32_t& clamped) {
     return static_cast<std::uint32_t>(date.Year - 1980) << 25 | date.Month << 21 | date.Day << 16;
 }
 
+// The zone's offset from UTC at `seconds`; 0 when the zone cannot tell.
+std::int64_t OffsetAt(std::int64_t seconds) {
+    const auto at = static_cast<std::time_t>(seconds);
+    std::tm tm{};
+    return localtime_r(&at, &tm) != nullptr ? tm.tm_gmtoff : 0;
+}
+
 std::int32_t PackLocal(std::int64_t local) {
     const std::int64_t day = FloorDiv(local, kDaySeconds);
     std::int32_t clamped = 0;
@@ -60,10 +67,9 @@ std::int32_t PackLocal(std::int64_t local) {
 const DosTimePacker::Slot& DosTimePacker::SlotOf(std::int64_t block) {
     Slot& slot = cache_[static_cast<std::uint64_t>(block) % cache_.size()];
     if (slot.Block == block) return slot;
-    const std::time_t start = static_cast<std::time_t>(block * kBlockSeconds);
-    std::tm tm{};
     slot.Block = block;
-    slot.Offset = localtime_r(&start, &tm) != nullptr ? tm.tm_gmtoff : 0;
+    slot.Offset = OffsetAt(block * kBlockSeconds);
+    slot.Uniform = OffsetAt(block * kBlockSeconds + kBlockSeconds - 1) == slot.Offset;
     const std::int64_t local = block * kBlockSeconds + slot.Offset;
     const std::int64_t day = FloorDiv(local, kDaySeconds);
     const std::int64_t second = local - day * kDaySeconds;
@@ -75,6 +81,7 @@ const DosTimePacker::Slot& DosTimePacker::SlotOf(std::int64_t block) {
 std::int32_t DosTimePacker::Pack(std::int64_t seconds) {
     const std::int64_t block = FloorDiv(seconds, kBlockSeconds);
     const Slot& slot = SlotOf(block);
+    if (!slot.Uniform) return PackLocal(seconds + OffsetAt(seconds));
     if (slot.Second < 0) return PackLocal(seconds + slot.Offset);
     if (slot.Clamped != 0) return slot.Clamped;
     return static_cast<std::int32_t>(slot.Date |

@@ -13,11 +13,13 @@ class DosTimePacker {
     std::int32_t Pack(std::int64_t seconds);
 
   private:
-    // Zones change their offset on quarter hours only, so one block has one offset and, when
-    // the offset is whole quarter hours, lies within one local day.
-    static constexpr std::int64_t kBlockSeconds = 15 * 60;
+    // A block whose two ends have one offset has it throughout: zones change their offset at
+    // most once in a few weeks, though not always on a quarter hour (some at 00:01 local).
+    // A block that holds a change asks the zone for each time.
+    static constexpr std::int64_t kBlockSeconds = std::int64_t{15} * 60;
     struct Slot {
         std::int64_t Block = std::numeric_limits<std::int64_t>::min();
+        bool Uniform = true;  // one offset from the block's start to its end
         std::int64_t Offset = 0;
         std::uint32_t Date = 0;    // the date bits of the block's local day
         std::int32_t Second = -1;  // local second of that day at the block's start; -1 when

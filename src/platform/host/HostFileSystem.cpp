@@ -10,6 +10,7 @@
 #include <climits>
 
 #include "HostFacts.h"
+#include "ProgramFolder.h"
 #include "platform/FindError.h"
 #include "platform/NameCodec.h"
 #include "platform/NameMatch.h"
@@ -403,14 +404,12 @@ bool HostFileSystem::GetDiskFreeSpace(const std::string& root, DiskSpace& space)
 std::string HostFileSystem::ProgramFolder() {
     char buffer[PATH_MAX];
     const ssize_t length = ::readlink("/proc/self/exe", buffer, sizeof buffer);
-    std::string exe = length > 0 ? std::string(buffer, static_cast<std::size_t>(length)) : "/";
-    exe.erase(std::max<std::size_t>(exe.rfind('/'), 1));
-    std::string folder = FormatDrivePath(mounts_.DrivePathOf(exe).value_or(DrivePath{'c', {}}));
-    if (!folder.ends_with('\\')) folder += '\\';
-    return folder;
+    return ProgramFolderName(
+        mounts_, length > 0 ? std::string_view(buffer, static_cast<std::size_t>(length)) : "/");
 }
 
 std::string HostFileSystem::HostPath(const std::string& path) {
+    if (IsHostFormPath(path)) return HostBytesOfHostForm(path);
     const std::optional<DrivePath> resolved = Resolve(path);
     return resolved ? mounts_.HostPathOf(*resolved) : std::string();
 }

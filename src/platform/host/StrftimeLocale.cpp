@@ -186,8 +186,10 @@ void ReadTimeFormat(const std::string& format, const std::string& ampmFormat, Lo
     if (hour == tokens->end()) return;
     const bool padded = hour->Letter == 'H' || hour->Letter == 'I';
     const bool leadingZero = padded ? !Unpadded(*hour) : hour->Flag == '0';
-    info.TimeFormat = hour->Letter == 'H' || hour->Letter == 'k' ? "1" : "0";
-    info.TimeLeadingZero = leadingZero ? "1" : "0";
+    // A flag is one digit; assign(count, digit) rather than a literal, whose copy GCC 12 at -O3
+    // wrongly reports as overlapping (-Wrestrict).
+    info.TimeFormat.assign(1, hour->Letter == 'H' || hour->Letter == 'k' ? '1' : '0');
+    info.TimeLeadingZero.assign(1, leadingZero ? '1' : '0');
 
     // The separator is the text between hours, minutes and seconds, when it is one and the same.
     std::vector<std::string> between;

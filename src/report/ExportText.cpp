@@ -1,6 +1,6 @@
 #include "ExportText.h"
 
-#include "controls/FileWriter.h"
+#include "platform/TextLine.h"
 
 namespace {
 

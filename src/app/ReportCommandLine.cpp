@@ -1,0 +1,109 @@
+#include "ReportCommandLine.h"
+
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <clocale>
+#include <cstdlib>
+#include <cstring>
+#include <iostream>
+#include <memory>
+
+#include "HostOutput.h"
+#include "cli/Command.h"
+#include "cli/CommandLine.h"
+#include "cli/Interrupt.h"
+#include "cli/ProgressLine.h"
+#include "platform/NameCollator.h"
+#include "platform/host/HostClock.h"
+#include "platform/host/HostFileSystem.h"
+#include "platform/host/HostRegionalSettings.h"
+#include "platform/host/MountTable.h"
+
+namespace {
+
+class StandardErrorTerminal : public ProgressTerminal {
+  public:
+    int Columns() override {
+        winsize size{};
+        if (::ioctl(STDERR_FILENO, TIOCGWINSZ, &size) != 0 || size.ws_col == 0) return 80;
+        return size.ws_col;
+    }
+    void Write(std::string_view text) override {
+        while (!text.empty()) {
+            const ssize_t written = ::write(STDERR_FILENO, text.data(), text.size());
+            if (written < 0 && errno == EINTR) continue;
+            if (written <= 0) return;
+            text.remove_prefix(static_cast<std::size_t>(written));
+        }
+    }
+};
+
+// The drive path of a host folder: its real path, links resolved, on a drive of the mount
+// table. A folder on a file system without a letter (under /run, say) has none.
+FolderPlace PlaceHostFolder(const MountTable& mounts, const std::string& folder) {
+    const std::string shown = folder.empty() ? "." : folder;
+    const std::unique_ptr<char, decltype(&std::free)> real(::realpath(shown.c_str(), nullptr),
+                                                           &std::free);
+    struct stat st {};
+    if (!real || ::stat(real.get(), &st) != 0) {
+        return {std::nullopt, "cannot read folder '" + shown + "': " + std::strerror(errno)};
+    }
+    if (!S_ISDIR(st.st_mode)) {
+        return {std::nullopt, "cannot read folder '" + shown + "': " + std::strerror(ENOTDIR)};
+    }
+    const std::optional<DrivePath> path = mounts.DrivePathOf(real.get());
+    if (!path) {
+        return {std::nullopt, "folder '" + shown + "' (" + real.get() +
+                                  ") lies on no drive: its file system has no drive letter"};
+    }
+    return {FormatDrivePath(*path), {}};
+}
+
+// Files less free files of the drive's file system; nothing where it reports no inodes.
+std::optional<std::uint64_t> UsedInodes(const MountTable& mounts, char letter) {
+    const DriveInfo* drive = mounts.Drive(letter);
+    struct statvfs st {};
+    if (drive == nullptr || ::statvfs(drive->Root.c_str(), &st) != 0 || st.f_files == 0 ||
+        st.f_ffree > st.f_files) {
+        return std::nullopt;
+    }
+    return st.f_files - st.f_ffree;
+}
+
+}  // namespace
+
+bool IsReportCommandLine(int argc, char** argv) {
+    return argc >= 2 && IsReportCommand(argv[1]);
+}
+
+int RunReportCommandLine(int argc, char** argv) {
+    // The regional settings and the collation follow the user's environment, as in the window.
+    std::setlocale(LC_ALL, "");
+    CatchInterrupt();
+    // Relative output paths name files in the folder the command was started in.
+    HostOutput output;
+    const MountTable mounts = MountTable::ReadHost();
+    HostFileSystem files(mounts);
+    HostRegionalSettings regional;
+    HostClock clock;
+    const NameCollator collator("");
+    StandardErrorTerminal terminal;
+    CommandServices services{
+        files,
+        regional,
+        clock,
+        collator,
+        output,
+        std::cerr,
+        [&](const std::string& folder) { return PlaceHostFolder(mounts, folder); },
+        [&](char letter) { return UsedInodes(mounts, letter); },
+        ::isatty(STDERR_FILENO) ? &terminal : nullptr,
+        InterruptRaised,
+    };
+    return RunCommand(std::vector<std::string>(argv + 1, argv + argc), services);
+}

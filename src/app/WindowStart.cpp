@@ -1,0 +1,32 @@
+#include "WindowStart.h"
+
+#include <memory>
+
+#include "DisplayGuard.h"
+#include "controls/GuardedApplication.h"
+#include "platform/NameCollator.h"
+#include "platform/host/HostClock.h"
+#include "platform/host/HostFileSystem.h"
+#include "platform/host/HostFileWriter.h"
+#include "platform/host/HostRegionalSettings.h"
+#include "window/Main.h"
+
+int RunWindow(int& argc, char** argv) {
+    // The title of the task-bar button and of the error boxes; the window keeps its caption.
+    auto guard = std::make_unique<DisplayGuard>();
+    GuardedApplication app(argc, argv, "Brackenfell");
+    guard.reset();
+
+    HostFileSystem files;
+    app.Services().IdleWhenWaiting(files);
+    HostRegionalSettings regional;
+    HostClock clock;
+    const NameCollator collator("");
+    HostFileWriter writer;
+    const MainServices services{files, regional, clock, collator, app.Services(), writer};
+
+    // Creating the window runs FormCreate and creates the About box, hidden.
+    TMain_Form mainForm(services);
+    mainForm.show();
+    return app.exec();
+}

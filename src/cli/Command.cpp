@@ -1,0 +1,111 @@
+#include "Command.h"
+
+#include <memory>
+
+#include "CommandLine.h"
+#include "ProgressLine.h"
+#include "ReportRun.h"
+#include "platform/RegionalSettings.h"
+
+namespace {
+
+constexpr std::string_view kProgram = "brackenfell: ";
+
+struct ScanInterrupted {};
+
+// The drive-path form of a folder argument: a letter, ":" and "\".
+bool IsDrivePathArgument(const std::string& folder) {
+    return folder.size() >= 3 &&
+           ((folder[0] >= 'a' && folder[0] <= 'z') || (folder[0] >= 'A' && folder[0] <= 'Z')) &&
+           folder[1] == ':' && folder[2] == '\\';
+}
+
+bool IsDriveRoot(const std::string& drivePath) {
+    return drivePath.size() == 3;
+}
+
+// Stops the scan once Ctrl+C has come, and keeps the progress line.
+class CommandWatch : public ScanWatch {
+  public:
+    CommandWatch(CommandServices& services, ProgressLine* progress)
+        : services_(services), progress_(progress) {}
+
+    void Begin(const std::string& workingFolder) override {
+        if (progress_ == nullptr) return;
+        progress_->Begin(IsDriveRoot(workingFolder) && services_.UsedInodes
+                             ? services_.UsedInodes(static_cast<char>(workingFolder[0] | 0x20))
+                             : std::nullopt);
+    }
+    void Update(const ScanFigures& figures) override {
+        if (services_.Interrupted && services_.Interrupted()) throw ScanInterrupted{};
+        if (progress_ != nullptr) progress_->Update(figures);
+    }
+
+  private:
+    CommandServices& services_;
+    ProgressLine* progress_;
+};
+
+int Fail(CommandServices& services, const std::string& message) {
+    services.Errors << kProgram << message << '\n';
+    return kExitFailed;
+}
+
+int Run(const ReportCommand& command, CommandServices& services) {
+    const std::string shown = command.Folder.empty() ? "." : command.Folder;
+    std::string folder = command.Folder;
+    if (!IsDrivePathArgument(folder)) {
+        const FolderPlace place = services.PlaceHostFolder(folder);
+        if (!place.DrivePath) return Fail(services, place.Error);
+        folder = *place.DrivePath;
+    }
+
+    std::unique_ptr<ProgressLine> progress;
+    if (command.Progress && services.Terminal != nullptr) {
+        progress = std::make_unique<ProgressLine>(*services.Terminal,
+                                                  SeparatorsFrom(services.Regional.Read()));
+    }
+    CommandWatch watch(services, progress.get());
+    ReportServices report{services.Files, services.Regional, services.Clock, services.Collator,
+                          watch};
+    ReportTexts texts;
+    try {
+        texts =
+            RunReport(command.Mode, folder, shown, command.Mask, command.Log.has_value(), report);
+    } catch (const ScanInterrupted&) {
+        if (progress) progress->Stop();
+        return kExitInterrupted;
+    } catch (const FolderError& error) {
+        return Fail(services, error.what());
+    }
+    if (progress) progress->Finish();
+
+    // The log first: when it fails, nothing at all is written.
+    try {
+        if (command.Log) services.Output.WriteFile(*command.Log, texts.Log);
+        if (command.Output) {
+            services.Output.WriteFile(*command.Output, texts.Table);
+        } else {
+            services.Output.WriteStandardOutput(texts.Table);
+        }
+    } catch (const std::runtime_error& error) {
+        return Fail(services, error.what());
+    }
+    return kExitWritten;
+}
+
+}  // namespace
+
+int RunCommand(const std::vector<std::string>& args, CommandServices& services) {
+    const ParsedCommand parsed = ParseReportCommand(args);
+    if (const auto* usage = std::get_if<UsageError>(&parsed)) {
+        services.Errors << kProgram << usage->Message
+                        << "\nTry 'brackenfell --help' for more information.\n";
+        return kExitUsage;
+    }
+    if (const auto* help = std::get_if<CommandHelp>(&parsed)) {
+        services.Output.WriteStandardOutput(CommandUsage(help->Mode));
+        return kExitWritten;
+    }
+    return Run(std::get<ReportCommand>(parsed), services);
+}

@@ -1,0 +1,136 @@
+#include "CommandLine.h"
+
+#include <string_view>
+
+namespace {
+
+struct OptionSpec {
+    std::string_view Long;
+    char Short;  // 0 for none
+    bool TakesValue;
+    bool FullOnly;
+};
+
+constexpr OptionSpec kOptions[] = {
+    {"mask", 0, true, false},         {"output", 'o', true, false}, {"log", 0, true, true},
+    {"no-progress", 0, false, false}, {"help", 'h', false, false},
+};
+
+const OptionSpec* FindLong(std::string_view name) {
+    for (const OptionSpec& option : kOptions) {
+        if (option.Long == name) return &option;
+    }
+    return nullptr;
+}
+
+const OptionSpec* FindShort(char name) {
+    for (const OptionSpec& option : kOptions) {
+        if (option.Short != 0 && option.Short == name) return &option;
+    }
+    return nullptr;
+}
+
+std::string CommandName(ReportMode mode) {
+    return mode == ReportMode::Summary ? "summary" : "full";
+}
+
+// "summary: unknown option '--x'": the command, what is wrong, and the argument in quotes.
+UsageError Refused(const std::string& command, std::string_view what, std::string_view arg,
+                   std::string_view after = "") {
+    std::string message = command;
+    message.append(": ").append(what).append(" '").append(arg).append("'").append(after);
+    return UsageError{message};
+}
+
+}  // namespace
+
+bool IsReportCommand(const std::string& name) {
+    return name == "summary" || name == "full";
+}
+
+ParsedCommand ParseReportCommand(const std::vector<std::string>& args) {
+    ReportCommand command;
+    command.Mode = !args.empty() && args[0] == "full" ? ReportMode::Full : ReportMode::Summary;
+    const std::string name = CommandName(command.Mode);
+    bool folderGiven = false;
+    bool optionsOver = false;
+    for (std::size_t i = 1; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (optionsOver || arg.size() < 2 || arg[0] != '-') {
+            if (folderGiven) return Refused(name, "more than one folder:", arg);
+            command.Folder = arg;
+            folderGiven = true;
+            continue;
+        }
+        if (arg == "--") {
+            optionsOver = true;
+            continue;
+        }
+        // --name, --name=value, -x, -xvalue.
+        const OptionSpec* option = nullptr;
+        std::optional<std::string> inlineValue;
+        if (arg.starts_with("--")) {
+            const std::size_t equals = arg.find('=');
+            option = FindLong(std::string_view(arg).substr(
+                2, equals == std::string::npos ? std::string::npos : equals - 2));
+            if (equals != std::string::npos) inlineValue = arg.substr(equals + 1);
+        } else {
+            option = FindShort(arg[1]);
+            if (arg.size() > 2) inlineValue = arg.substr(2);
+        }
+        if (option == nullptr || (option->FullOnly && command.Mode != ReportMode::Full)) {
+            return Refused(name, "unknown option", arg);
+        }
+        if (!option->TakesValue && inlineValue) {
+            return Refused(name, "option", arg, " takes no value");
+        }
+        std::string value;
+        if (option->TakesValue) {
+            if (inlineValue) {
+                value = *inlineValue;
+            } else if (i + 1 < args.size()) {
+                value = args[++i];
+            } else {
+                return Refused(name, "option", arg, " needs a value");
+            }
+        }
+        if (option->Long == "help") return CommandHelp{command.Mode};
+        if (option->Long == "mask") command.Mask = value;
+        if (option->Long == "output") command.Output = value;
+        if (option->Long == "log") command.Log = value;
+        if (option->Long == "no-progress") command.Progress = false;
+    }
+    return command;
+}
+
+std::string CommandUsage(ReportMode mode) {
+    if (mode == ReportMode::Summary) {
+        return "Usage: brackenfell summary [FOLDER] [--mask PATTERN] [-o FILE] [--no-progress]\n"
+               "The top-level folder summary of FOLDER (default: the working folder), as the\n"
+               "window's Export writes it.\n"
+               "  --mask PATTERN   the file-type text: anything but \"*.*\" also counts volume\n"
+               "                   labels and adds the mask line\n"
+               "  -o, --output FILE  write the table to FILE, whole or not at all\n"
+               "  --no-progress    no progress line on a terminal\n";
+    }
+    return "Usage: brackenfell full [FOLDER] [--mask PATTERN] [--log FILE] [-o FILE] "
+           "[--no-progress]\n"
+           "The full-tree report of FOLDER (default: the working folder), as the window's\n"
+           "Export writes it.\n"
+           "  --mask PATTERN   only files matching PATTERN (default \"*.*\", case ignored)\n"
+           "  --log FILE       also write the report's log file to FILE\n"
+           "  -o, --output FILE  write the table to FILE, whole or not at all\n"
+           "  --no-progress    no progress line on a terminal\n";
+}
+
+std::string CommandsHelp() {
+    return "Commands (no window, no display needed):\n"
+           "  summary [FOLDER] [--mask PATTERN] [-o FILE] [--no-progress]\n"
+           "                   the top-level folder summary of FOLDER\n"
+           "  full [FOLDER] [--mask PATTERN] [--log FILE] [-o FILE] [--no-progress]\n"
+           "                   the full-tree report of FOLDER\n"
+           "FOLDER is a drive path (C:\\usr) or a host path (/usr, relative too); the\n"
+           "working folder by default. 'brackenfell COMMAND --help' tells more.\n"
+           "Exit status: 0 written, 1 folder unreadable or output not written, 2 usage,\n"
+           "130 interrupted.\n";
+}

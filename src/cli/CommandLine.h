@@ -1,0 +1,41 @@
+// The two report commands of the command line, "summary" and "full", read from the arguments
+// that follow the program's name: the folder, the mask, where the table and the log go.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+enum class ReportMode { Summary, Full };
+
+struct ReportCommand {
+    ReportMode Mode = ReportMode::Summary;
+    std::string Folder;  // as given; empty for the working folder
+    std::string Mask = "*.*";
+    std::optional<std::string> Output;  // -o FILE; standard output otherwise
+    std::optional<std::string> Log;     // --log FILE, full only
+    bool Progress = true;               // false with --no-progress
+};
+
+// --help after a command: its usage is printed and nothing is scanned.
+struct CommandHelp {
+    ReportMode Mode = ReportMode::Summary;
+};
+
+// What is wrong with the arguments, in one line.
+struct UsageError {
+    std::string Message;
+};
+
+using ParsedCommand = std::variant<ReportCommand, CommandHelp, UsageError>;
+
+// True when `name` is one of the report commands.
+bool IsReportCommand(const std::string& name);
+
+// `args` are the arguments after the program's name, the command's name first.
+ParsedCommand ParseReportCommand(const std::vector<std::string>& args);
+
+// The usage of one command; and the lines the program's own --help gives both commands.
+std::string CommandUsage(ReportMode mode);
+std::string CommandsHelp();

@@ -1,0 +1,116 @@
+#include "ReportRun.h"
+
+#include <algorithm>
+
+#include "ReportTable.h"
+#include "platform/FileSystem.h"
+#include "platform/FindError.h"
+#include "platform/RegionalSettings.h"
+#include "report/ExportText.h"
+#include "report/FullTreeCount.h"
+#include "report/TopFolderSummary.h"
+#include "traversal/Traverse.h"
+#include "traversal/TreeScan.h"
+
+namespace {
+
+// The command handles no window events: the scan is stopped by its watch, which throws.
+class NoEvents : public EventPump {
+  public:
+    void ProcessMessages() override {}
+};
+
+[[noreturn]] void FailFolder(const std::string& shownFolder, int code) {
+    throw FolderError("cannot read folder '" + shownFolder + "': " + FindErrorText(code));
+}
+
+// Makes `folder` the working folder and checks that it can be listed: a script must be able to
+// tell an unreadable folder from an empty one, which the window shows alike.
+void OpenFolder(FileSystem& files, const std::string& folder, const std::string& shownFolder) {
+    if (const int code = files.SetCurrentDirectory(folder); code != kFindOk) {
+        FailFolder(shownFolder, code);
+    }
+    std::string spec = files.CurrentDirectory();
+    if (!spec.ends_with('\\')) spec += '\\';
+    TSearchRec rec;
+    const int code = files.FindFirst(spec + "*.*", faAnyFile, rec, SearchDetail::Kind);
+    files.FindClose(rec);
+    if (code != kFindOk && code != kErrorFileNotFound && code != kErrorNoMoreFiles) {
+        FailFolder(shownFolder, code);
+    }
+}
+
+TotalsTexts RunFullTree(ReportTable& table, const std::string& folder, const std::string& mask,
+                        const Separators& separators, ReportServices& services) {
+    NoEvents pump;
+    TTreeScanner scanner(services.Files, services.Collator, pump);
+    TTreeScanner nested(services.Files, services.Collator, pump);
+    FullTreeCounters counters;
+    FullTreeCount count(counters, services.Files, nested, table, separators);
+    // The nested count of the starting folder enters every folder first: it is progress too.
+    const auto watch = [&](const std::string& path) {
+        services.Watch.Update({std::max(counters.FolderCount, count.NestedFolders()),
+                               counters.FileCount, counters.TotalBytes, path});
+    };
+    scanner.OnDirectoryFound = [&](TTreeScanner& sender) {
+        count.DirectoryFound(sender.FileFound());
+        watch(sender.FileFound());
+    };
+    scanner.OnFileFound = [&](TTreeScanner& sender) {
+        count.FileFound(sender.FileFound());
+        watch(sender.FileFound());
+    };
+    scanner.OnDirectoryDone = [&](TTreeScanner& sender) {
+        count.DirectoryDone(sender.FContinueSearch);
+    };
+    nested.OnDirectoryFound = [&](TTreeScanner& sender) {
+        count.NestedDirectoryFound(sender.FileFound());
+        watch(sender.FileFound());
+    };
+    scanner.SetInitialDirectory(folder);
+    scanner.SetFileMask(mask);
+    count.Begin();
+    scanner.StartSearch();
+    count.WriteFileCells();
+    table.EndFullTree(count.StartRowSubFolders());
+    return count.Totals();
+}
+
+TotalsTexts RunSummary(ReportTable& table, const std::string& folder, const std::string& mask,
+                       const Separators& separators, ReportServices& services) {
+    SummaryFields fields;
+    TopFolderSummary summary(fields, services.Files, table, separators);
+    TFtw walker(services.Files);
+    walker.OnProcessFile = [&](const std::string& path, const TSearchRec& info) {
+        summary.ProcessFile(info);
+        // The trees done, the one being walked, and the direct sub-folders begun so far.
+        services.Watch.Update(
+            {static_cast<std::int64_t>(fields.SummaryFolders) + fields.ListBox2Count +
+                 fields.GridRow - 1,
+             static_cast<std::int64_t>(fields.SummaryFiles) + fields.ListBox3Count,
+             static_cast<std::int64_t>(fields.SummaryBytes), path});
+        return true;
+    };
+    summary.Prepare(mask);
+    // Row 1 is named by the folder's drive path without its letter and colon.
+    summary.ScanTopFolders(folder.substr(2), walker);
+    return summary.Totals();
+}
+
+}  // namespace
+
+ReportTexts RunReport(ReportMode mode, const std::string& folder, const std::string& shownFolder,
+                      const std::string& mask, bool withLog, ReportServices& services) {
+    OpenFolder(services.Files, folder, shownFolder);
+    const std::string working = services.Files.CurrentDirectory();
+    services.Watch.Begin(working);
+    const LocaleInfo locale = services.Regional.Read();
+    const Separators separators = SeparatorsFrom(locale);
+    ReportTable table(static_cast<char>(working[0] | 0x20), withLog && mode == ReportMode::Full);
+
+    const TotalsTexts totals = mode == ReportMode::Full
+                                   ? RunFullTree(table, working, mask, separators, services)
+                                   : RunSummary(table, working, mask, separators, services);
+    ExportGrid grid{table.Rows(), mask, totals.Folders, totals.Files, totals.Bytes};
+    return {ExportFileText(grid, services.Clock.Now(), PatternsFrom(locale)), table.LogText()};
+}

@@ -1,0 +1,59 @@
+// One report command on injected services, without a window: the scan, counted by the same
+// code as the window's, and the texts the window's Export and log would write after it.
+#pragma once
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "CommandLine.h"
+
+class FileSystem;
+class LocalClock;
+class NameCollator;
+class RegionalSettings;
+
+// What the scan has found so far, and the folder it reads.
+struct ScanFigures {
+    std::int64_t Folders = 0;
+    std::int64_t Files = 0;
+    std::int64_t Bytes = 0;
+    std::string_view Folder;
+};
+
+// Told of the folder once it is open, then of the scan's figures at every entry; it may throw
+// to end the scan at once.
+class ScanWatch {
+  public:
+    // `workingFolder` is the drive path being scanned, as the file system names it.
+    virtual void Begin(const std::string& workingFolder) = 0;
+    virtual void Update(const ScanFigures& figures) = 0;
+
+  protected:
+    ~ScanWatch() = default;
+};
+
+// The folder to scan cannot be opened or listed; the text names the folder and the reason.
+class FolderError : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
+
+struct ReportServices {
+    FileSystem& Files;
+    RegionalSettings& Regional;
+    LocalClock& Clock;
+    const NameCollator& Collator;
+    ScanWatch& Watch;
+};
+
+struct ReportTexts {
+    std::string Table;  // the export's text
+    std::string Log;    // the log file's text; empty unless asked for
+};
+
+// Scans the drive path `folder` in `mode`; `shownFolder` names it in a FolderError. The
+// folder becomes the working folder, as the folder list makes it in the window.
+ReportTexts RunReport(ReportMode mode, const std::string& folder, const std::string& shownFolder,
+                      const std::string& mask, bool withLog, ReportServices& services);

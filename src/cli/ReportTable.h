@@ -1,0 +1,43 @@
+// The command's results table and log: what the window's grid and log list hold after the
+// same scan, filled by the shared counting of either mode through its sinks.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "report/FullTreeCount.h"
+#include "report/ResultTexts.h"
+#include "report/TopFolderSummary.h"
+
+class ReportTable : public FullTreeSink, public SummarySink {
+  public:
+    // The header row for drive `letter` and one empty row, as a reset leaves the grid. The log
+    // lines are kept only when `keepLog`.
+    ReportTable(char letter, bool keepLog);
+
+    const std::vector<RowTexts>& Rows() const { return rows_; }
+    // Each log line followed by CR LF, as the log file holds them.
+    const std::string& LogText() const { return log_; }
+
+    // The end of a full-tree report: row 1's Sub-Folders cell, then the open row goes.
+    void EndFullTree(const std::string& startRowSubFolders);
+
+    void AddLogLine(std::string_view line) override;
+    void FinishRow(const RowTexts& row) override;
+    void SetFileCells(const std::string& files, const std::string& size) override;
+    void SetSubFolderCell(int row, const std::string& text) override;
+
+    void SetCell(int col, int row, const std::string& text) override;
+    void AddEmptyRow() override;
+    void SubFolderStarted() override {}
+    void FileTotalsChanged() override {}
+
+  private:
+    RowTexts& Row(int row);
+
+    std::vector<RowTexts> rows_;
+    std::size_t openRow_ = 1;  // the full-tree report's open row
+    bool keepLog_;
+    std::string log_;
+};

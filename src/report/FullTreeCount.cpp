@@ -1,0 +1,111 @@
+#include "FullTreeCount.h"
+
+#include "platform/FileSystem.h"
+#include "platform/FindError.h"
+#include "traversal/TreeScan.h"
+
+namespace {
+
+// The last component of a folder path that ends in "\"; "\" for a drive root.
+std::string FolderName(const std::string& folderPath) {
+    const std::string folder = folderPath.substr(0, folderPath.size() - 1);
+    const std::string name = folder.substr(folder.rfind('\\') + 1);
+    return name.find(':') == std::string::npos ? name : "\\";
+}
+
+// The Sub-Folders cell of a folder with `count` - 1 folders below it.
+std::string SubFolderText(std::int64_t count) {
+    return count - 1 >= 1 ? IntegerText(count - 1) : "NO SUBS";
+}
+
+}  // namespace
+
+FullTreeCount::FullTreeCount(FullTreeCounters& counters, FileSystem& files, TTreeScanner& nested,
+                             FullTreeSink& sink, const Separators& separators)
+    : c_(counters),
+      files_(files),
+      nestedScanner_(nested),
+      sink_(sink),
+      separators_(separators),
+      nested_(nested.Collator()) {
+    nested_.CountChanged = [this](int row, std::int64_t count) {
+        sink_.SetSubFolderCell(row, SubFolderText(count));
+    };
+}
+
+void FullTreeCount::Begin() {
+    nested_.Clear();
+    rows_ = 0;
+    fileCellsDue_ = false;
+}
+
+void FullTreeCount::DirectoryFound(const std::string& folder) {
+    // The last row's files are over: its cells are written before a new row begins.
+    WriteFileCells();
+    ++c_.FolderCount;
+    sink_.AddLogLine("----" + folder + "----");
+    c_.FolderFileCount = 0;
+    CountSubFolders(folder);
+    FinishFolderRow(folder);
+}
+
+void FullTreeCount::FileFound(const std::string& path) {
+    sink_.AddLogLine(path);
+    ++c_.FileCount;
+    TSearchRec rec;
+    if (files_.FindFirst(path, faAnyFile, rec) == kFindOk) {
+        const SearchScope search(files_, rec);
+        c_.TotalBytes += rec.Size;
+        ++c_.FolderFileCount;
+        c_.FolderBytes += rec.Size;
+    }
+    fileCellsDue_ = true;
+}
+
+void FullTreeCount::DirectoryDone(bool complete) {
+    nested_.Leave(complete);
+}
+
+void FullTreeCount::NestedDirectoryFound(const std::string& folder) {
+    nested_.Counted(folder);
+}
+
+// SubFolderCount := 1 + the number of folders below the one just entered. One folder-only
+// walk of the starting folder counts every folder of the tree, and each folder the scan
+// enters takes its count from it; only a folder made after that walk needs a walk of its
+// own. Where the tree changed under the scan, the rows already written are corrected as it
+// goes, so each row ends counting the folders the scan entered below it, where a walk for
+// every folder entered would count what that walk saw.
+void FullTreeCount::CountSubFolders(const std::string& folder) {
+    if (!nested_.Enter(folder, rows_ + 1)) {
+        nestedScanner_.SetInitialDirectory(folder);
+        nestedScanner_.StartSearch();
+        nested_.CountEnded();
+    }
+    c_.SubFolderCount = nested_.Count();
+}
+
+// Every folder gets exactly this one row: the end of a folder adds none. Its files come after
+// it, so until the first one its row has none.
+void FullTreeCount::FinishFolderRow(const std::string& folder) {
+    sink_.FinishRow({FolderName(folder), SubFolderText(c_.SubFolderCount), "", "NO FILES"});
+    ++rows_;
+    c_.FolderBytes = 0;
+    c_.SubFolderCount = 0;
+}
+
+void FullTreeCount::WriteFileCells() {
+    if (!fileCellsDue_) return;
+    fileCellsDue_ = false;
+    sink_.SetFileCells(IntegerText(c_.FolderFileCount),
+                       FixedText(c_.FolderBytes * MBFactor, 10, 2, separators_));
+}
+
+TotalsTexts FullTreeCount::Totals() const {
+    return {GroupedText(c_.FolderCount, separators_), GroupedText(c_.FileCount, separators_),
+            FixedText(c_.TotalBytes * MBFactor, 10, 2, separators_) + " MB"};
+}
+
+std::string FullTreeCount::StartRowSubFolders() const {
+    return IntegerText(c_.FolderCount - 1);
+}

@@ -1,0 +1,80 @@
+// The full-tree report's counting, shared by the window and the command line: the tree
+// scanner's events go in; the log lines, the folder rows and the totals come out, in the order
+// the window has always shown them. Who shows them (grid or table) is the sink.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "NestedFolderCounts.h"
+#include "NumberText.h"
+#include "ResultTexts.h"
+
+class FileSystem;
+class TTreeScanner;
+
+// The counters of the full-tree report, named as the window's state names them.
+struct FullTreeCounters {
+    std::int64_t FileCount = 0;
+    std::int64_t FolderCount = 0;
+    std::int64_t TotalBytes = 0;
+    std::int64_t SubFolderCount = 0;
+    std::int64_t FolderFileCount = 0;
+    std::int64_t FolderBytes = 0;
+};
+
+class FullTreeSink {
+  public:
+    virtual void AddLogLine(std::string_view line) = 0;
+    // The open row becomes `row`; a new, empty open row follows it.
+    virtual void FinishRow(const RowTexts& row) = 0;
+    // The Files and size cells of the last finished row, whose folder's files are reported.
+    virtual void SetFileCells(const std::string& files, const std::string& size) = 0;
+    // The Sub-Folders cell of the finished row `row` (the first is 1), whose count changed.
+    virtual void SetSubFolderCell(int row, const std::string& text) = 0;
+
+  protected:
+    ~FullTreeSink() = default;
+};
+
+class FullTreeCount {
+  public:
+    // `nested` is the folder-only scanner of the nested count; its owner hands each folder it
+    // enters to NestedDirectoryFound.
+    FullTreeCount(FullTreeCounters& counters, FileSystem& files, TTreeScanner& nested,
+                  FullTreeSink& sink, const Separators& separators);
+
+    // A new scan: earlier nested counts are forgotten. The counters are the caller's to zero.
+    void Begin();
+    // A folder the scan entered, its path ending in "\": counted and logged, its sub-folders
+    // counted, its row finished.
+    void DirectoryFound(const std::string& folder);
+    // A file the scan reported: logged and counted, its size looked up by its path.
+    void FileFound(const std::string& path);
+    // The scan has left its innermost open folder; `complete` unless it was stopped.
+    void DirectoryDone(bool complete);
+    // A folder the nested count entered.
+    void NestedDirectoryFound(const std::string& folder);
+    // Hands the sink the last row's Files and size cells when a file came since the last time.
+    void WriteFileCells();
+
+    TotalsTexts Totals() const;
+    // Row 1's Sub-Folders cell after the walk: the folders entered below the starting one.
+    std::string StartRowSubFolders() const;
+    // The folders the nested counts have entered so far: the whole tree's, soon after the start.
+    std::int64_t NestedFolders() const { return nested_.EnteredCount(); }
+
+  private:
+    void CountSubFolders(const std::string& folder);
+    void FinishFolderRow(const std::string& folder);
+
+    FullTreeCounters& c_;
+    FileSystem& files_;
+    TTreeScanner& nestedScanner_;
+    FullTreeSink& sink_;
+    const Separators& separators_;
+    NestedFolderCounts nested_;
+    int rows_ = 0;  // the rows finished in this scan
+    bool fileCellsDue_ = false;
+};

@@ -1,0 +1,75 @@
+// The top-level folder summary's counting, shared by the window and the command line: the two
+// passes over the working folder and the walk of each direct sub-folder, writing the rows by
+// cell and telling the sink when the totals change. Who shows them (grid or table) is the sink.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "NumberText.h"
+#include "ResultTexts.h"
+#include "platform/SearchRec.h"
+
+class FileSystem;
+class TFtw;
+
+// The summary's state, named as the window's state names it. The hidden name lists ListBox2
+// and ListBox3 are only ever counted, so only their counts are kept.
+struct SummaryFields {
+    std::string SearchSpec;
+    std::string CurrentPath;
+    std::string SearchMask;
+    int SeparatorPos = 0;
+    int FindStatus = 0;
+    int GridRow = 0;
+    std::int32_t SearchAttr = 0;
+    TSearchRec SearchRec;
+    long double SummaryFiles = 0;
+    long double SummaryFolders = 0;
+    long double SummaryBytes = 0;
+    long double TreeBytes = 0;
+    std::int64_t ListBox2Count = 0;
+    std::int64_t ListBox3Count = 0;
+};
+
+class SummarySink {
+  public:
+    virtual void SetCell(int col, int row, const std::string& text) = 0;
+    // Raises the row count by one; the new last row starts with four empty cells.
+    virtual void AddEmptyRow() = 0;
+    // A direct sub-folder's walk begins: the folders total of the trees done so far is due.
+    virtual void SubFolderStarted() = 0;
+    // A pass or a walk has counted files: the file totals are due.
+    virtual void FileTotalsChanged() = 0;
+
+  protected:
+    ~SummarySink() = default;
+};
+
+class TopFolderSummary {
+  public:
+    TopFolderSummary(SummaryFields& fields, FileSystem& files, SummarySink& sink,
+                     const Separators& separators);
+
+    // The summary's specification of the working folder, repaired, and the attribute mask of
+    // its walks: 22 when `maskText` is exactly "*.*", else 63.
+    void Prepare(const std::string& maskText);
+    // Row 1 from the working folder's own entries, then a row per direct sub-folder from a walk
+    // of its tree by `walker`, whose callback hands every entry to ProcessFile. `folderText` is
+    // row 1's name: the folder's drive path without its letter and colon.
+    void ScanTopFolders(const std::string& folderText, TFtw& walker);
+    // What one entry of a walk adds to the counts.
+    void ProcessFile(const TSearchRec& Info);
+    void CollapseDoubleSeparator();
+
+    TotalsTexts Totals() const;
+
+  private:
+    void CountWorkingFolder(const std::string& folderText);
+    void WalkSubFolders(const std::string& workingFolder, TFtw& walker);
+
+    SummaryFields& f_;
+    FileSystem& files_;
+    SummarySink& sink_;
+    const Separators& separators_;
+};

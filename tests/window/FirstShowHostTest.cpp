@@ -1,0 +1,45 @@
+// The first show on the host when the folder the program was started in is gone by then: the
+// window shows whole, with the folder list at that drive's root.
+#include <QScreen>
+#include <filesystem>
+
+#include "WindowFixture.h"
+#include "controls/DirectoryListBox.h"
+#include "platform/DrivePath.h"
+#include "platform/FindError.h"
+#include "platform/host/HostFileSystem.h"
+#include "platform/host/MountTable.h"
+#include "support/TempFolder.h"
+
+namespace {
+
+TEST(FirstShowHostTest, StartedInAFolderThatIsGone) {
+    QGuiApplication::setQuitOnLastWindowClosed(false);
+    TempFolder temp;
+    temp.AddFolder("gone");
+    const std::optional<DrivePath> started = MountTable::ReadHost().DrivePathOf(temp.Make("gone"));
+    ASSERT_TRUE(started);
+    HostFileSystem files;
+    ASSERT_EQ(files.SetCurrentDirectory(FormatDrivePath(*started)), kFindOk);
+    std::filesystem::remove(temp.Make("gone"));
+
+    FixedRegionalSettings regional;
+    FixedClock clock;
+    const NameCollator collator("en_US");
+    RecordingServices app;
+    MemoryWriter writer;
+    TMain_Form form(MainServices{files, regional, clock, collator, app, writer});
+    form.show();
+
+    EXPECT_TRUE(app.Boxes.empty()) << app.Boxes[0].Text.toStdString();
+    const std::string root{static_cast<char>(std::toupper(started->Drive)), ':', '\\'};
+    EXPECT_EQ(form.findChild<DirectoryListBox*>("DirectoryListBox1")->Directory(), root);
+    EXPECT_EQ(files.CurrentDirectory(), root);
+    EXPECT_TRUE(form.findChild<QLabel*>("lblDisk_Size")->text().endsWith(" GB"));
+    for (const char* total : {"lblFolders", "lblFiles", "lblBytes"}) {
+        EXPECT_EQ(form.findChild<QLabel*>(total)->text(), "") << total;
+    }
+    EXPECT_EQ(form.frameGeometry().center(), form.screen()->availableGeometry().center());
+}
+
+}  // namespace

@@ -26,7 +26,7 @@ class ReadAhead {
     struct Settings {
         std::size_t Threads = 0;
         bool UseOpenat2 = true;
-        std::size_t BudgetBytes = 8u << 20;  // of listings read ahead and not taken yet
+        std::size_t BudgetBytes = 3u << 20;  // of listings read ahead and not taken yet
         std::size_t MostHeld = 256;          // descriptors of folders whose sub-folders wait
     };
 

@@ -78,6 +78,19 @@ void FolderCache::TrimTaken() {
     }
 }
 
+void FolderCache::DropAhead() {
+    const std::lock_guard lock(mutex_);
+    for (auto it = kept_.begin(); it != kept_.end();) {
+        if (it->second.Serial == 0) {
+            bytes_ -= it->second.Bytes;
+            aheadBytes_ -= it->second.Bytes;
+            it = kept_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
 void FolderCache::Clear() {
     const std::lock_guard lock(mutex_);
     kept_.clear();

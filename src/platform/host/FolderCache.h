@@ -59,6 +59,8 @@ class FolderCache {
     // The same, for a listing whose Bytes() were counted already.
     void Keep(SharedListing listing, bool taken, std::size_t bytes);
     void Clear();
+    // Lets every listing read ahead and not taken go.
+    void DropAhead();
 
     // The memory of the listings read ahead and not taken yet.
     std::size_t AheadBytes() const;

@@ -281,6 +281,8 @@ int HostFileSystem::LookUp(const std::string& asked, std::string_view name, std:
             // From now on folders are read in full: what waits to be read by kind goes.
             sizesWanted_ = true;
             if (readAhead_) readAhead_->Pause(false);
+            // The listings by kind read ahead are of no use to a walk that reads in full.
+            cache_->DropAhead();
         }
         rec.Name = DecodeName(hostName);
         if (!lister_.Stat(Searched(false), hostName.c_str(), rec)) {

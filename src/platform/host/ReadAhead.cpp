@@ -188,6 +188,7 @@ void ReadAhead::Schedule(int fd, std::uint64_t hash, std::size_t depth, std::uin
     }
     // An only sub-folder is entered next by the walk, which would wait for a worker reading
     // it (a chain of folders is read one by one, whoever reads it): the walk reads it itself.
+    // Below a folder a worker read there is no such race: the walk is further behind.
     if (folders.size() < 2 || *state.Held >= state.Config.MostHeld) {
         const std::lock_guard lock(state.Mutex);
         state.Paused = false;
@@ -331,7 +332,7 @@ ReadAhead::State::Found ReadAhead::State::Read(Task& task, FolderLister& lister)
     for (const TSearchRec& rec : listing->Entries) {
         if (Entered(rec, shape)) folders.push_back(&rec);
     }
-    if (folders.size() > 1 && *Held < Config.MostHeld) {
+    if (!folders.empty() && *Held < Config.MostHeld) {
         auto parent = std::make_shared<HeldOpen>(fd.Release(), Held);
         // Last to first: a stack gives the first folder first.
         for (auto it = folders.rbegin(); it != folders.rend(); ++it) {

@@ -100,8 +100,8 @@ void FolderCache::Clear() {
 }
 
 std::size_t FolderCache::AheadBytes() const {
-    const std::lock_guard lock(mutex_);
-    return aheadBytes_;
+    // Asked by every worker before each folder: an estimate is enough, the lock is not taken.
+    return aheadBytes_.load(std::memory_order_relaxed);
 }
 
 std::size_t FolderCache::Count() const {

@@ -29,6 +29,7 @@
 // a listing evicted, replaced or cleared stays whole for a search still giving its entries.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <deque>
 #include <mutex>
@@ -81,7 +82,7 @@ class FolderCache {
     const std::size_t takenBudget_;
     mutable std::mutex mutex_;
     std::size_t bytes_ = 0;
-    std::size_t aheadBytes_ = 0;
+    std::atomic<std::size_t> aheadBytes_ = 0;  // read without the lock, written under it
     std::uint64_t serial_ = 0;
     std::unordered_map<FolderId, Slot, FolderIdHash> kept_;
     // Taken listings, first taken first; places of listings gone since are skipped.

@@ -48,6 +48,16 @@ DrivePath StartingFolder(const MountTable& mounts) {
 
 constexpr std::string_view kDots[] = {".", ".."};
 
+// The record a search gives of `entry`; by kind only, for a by-kind search of a listing read in
+// full.
+void FillRecord(TSearchRec& rec, const TSearchRec& entry, bool kind) {
+    rec.Name = entry.Name;
+    rec.Attr = entry.Attr;
+    rec.Size = entry.Size;
+    rec.Time = entry.Time;
+    if (kind) FolderLister::MakeKind(rec);
+}
+
 }  // namespace
 
 HostFileSystem::HostFileSystem(MountTable mounts, bool useOpenat2, ReuseRule rule,
@@ -322,6 +332,11 @@ int HostFileSystem::FindFirst(const std::string& spec, std::int32_t attr, TSearc
     if (code != kFindOk) return code;
     if (search.Size() == 0) return kErrorFileNotFound;
     search.Handle = rec.Handle = ++lastHandle_;
+    if (search.Size() == 1 && !search.Listing) {
+        // A look-up has given all it has: no search stays open for FindNext to end.
+        FillRecord(rec, search.Own[0], false);
+        return kFindOk;
+    }
     searches_.push_back(std::move(search));
     FindNext(rec);
     return kFindOk;

@@ -46,8 +46,18 @@ void FolderCache::Keep(SharedListing listing, bool taken) {
     Keep(std::move(listing), taken, bytes);
 }
 
+void FolderCache::KeepIf(SharedListing listing, std::size_t bytes,
+                         const std::atomic<std::uint64_t>& generation, std::uint64_t expected) {
+    const std::lock_guard lock(mutex_);
+    if (generation.load() == expected) KeepLocked(std::move(listing), false, bytes);
+}
+
 void FolderCache::Keep(SharedListing listing, bool taken, std::size_t bytes) {
     const std::lock_guard lock(mutex_);
+    KeepLocked(std::move(listing), taken, bytes);
+}
+
+void FolderCache::KeepLocked(SharedListing listing, bool taken, std::size_t bytes) {
     const FolderId id = listing->Id;
     Evict(id);
     if (taken && bytes > takenBudget_) return;

@@ -59,6 +59,9 @@ class FolderCache {
     void Keep(SharedListing listing, bool taken);
     // The same, for a listing whose Bytes() were counted already.
     void Keep(SharedListing listing, bool taken, std::size_t bytes);
+    // Keeps `listing`, read ahead, when `generation` still reads `expected` under the lock.
+    void KeepIf(SharedListing listing, std::size_t bytes,
+                const std::atomic<std::uint64_t>& generation, std::uint64_t expected);
     void Clear();
     // Lets every listing read ahead and not taken go.
     void DropAhead();
@@ -74,6 +77,7 @@ class FolderCache {
         std::uint64_t Serial = 0;  // of its taking; 0 while not taken
     };
     void Evict(const FolderId& id);
+    void KeepLocked(SharedListing listing, bool taken, std::size_t bytes);
     void MarkTaken(const FolderId& id, Slot& slot);
     // Lets the listings taken longest ago go while those taken pass the budget.
     void TrimTaken();

@@ -116,7 +116,8 @@ struct ReadAhead::State {
     std::condition_variable Done_;  // a read ended
     bool Ending = false;
     bool Paused = false;
-    std::uint64_t Generation = 0;
+    // Moves on whenever what reads under way find is to be forgotten; read without the lock.
+    std::atomic<std::uint64_t> Generation = 0;
     std::int64_t Serial = 0;
     std::size_t Reading = 0;
     bool WalkWaits = false;                   // the walk waits for a read under way to end
@@ -363,7 +364,6 @@ std::size_t ReadAhead::State::Finish(const Task& task, Found& found, std::uint64
         entry->second.At = Stage::Done;
     }
     if (!found.Listing || generation != Generation) return 0;
-    Cache->Keep(std::move(found.Listing), false, found.Bytes);
     if (Paused || Ending) return 0;
     for (std::unique_ptr<Task>& child : found.Below) Push(std::move(child));
     return found.Below.size();
@@ -378,6 +378,10 @@ void ReadAhead::State::Work() {
         const std::uint64_t generation = Generation;
         lock.unlock();
         Found found = Read(*task, lister);
+        // Filed before the read is marked done, so a walk waiting for it finds it; and only
+        // while nothing was to be forgotten since (the cache's lock orders this against the
+        // clearing that follows a forgetting).
+        if (found.Listing) Cache->KeepIf(found.Listing, found.Bytes, Generation, generation);
         lock.lock();
         const std::size_t pushed = Finish(*task, found, generation);
         const bool walkWaits = WalkWaits;

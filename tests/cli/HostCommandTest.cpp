@@ -122,7 +122,7 @@ TEST_F(HostCommandTest, ProgressOnlyOnATerminal) {
 
     const Ended shown = OnTerminal(command, temp_->Path());
     EXPECT_EQ(shown.Status, 0);
-    EXPECT_NE(shown.Output.find("\r"), std::string::npos);
+    EXPECT_NE(shown.Output.find('\r'), std::string::npos);
     EXPECT_NE(shown.Output.find(" folders, "), std::string::npos) << shown.Output;
     // Not a drive root: counts only.
     EXPECT_EQ(Percentages(shown.Output), std::vector<int>{});

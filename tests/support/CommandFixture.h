@@ -62,7 +62,7 @@ class CommandFixture {
             Collator,
             Out,
             errors,
-            [this](const std::string& folder) { return PlaceHostFolder(folder); },
+            [](const std::string& folder) { return PlaceHostFolder(folder); },
             [](char) { return std::optional<std::uint64_t>(); },
             nullptr,
             [&] { return InterruptAfter && ++updates > *InterruptAfter; },

@@ -60,6 +60,9 @@ TotalsTexts RunFullTree(ReportTable& table, const std::string& folder, const std
         count.FileFound(sender.FileFound());
         watch(sender.FileFound());
     };
+    scanner.OnDirectoryDone = [&](TTreeScanner& sender) {
+        count.DirectoryDone(sender.FContinueSearch);
+    };
     nested.OnDirectoryFound = [&](TTreeScanner& sender) {
         count.NestedDirectoryFound(sender.FileFound());
         watch(sender.FileFound());

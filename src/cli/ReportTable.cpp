@@ -26,6 +26,10 @@ void ReportTable::SetFileCells(const std::string& files, const std::string& size
     row[3] = size;
 }
 
+void ReportTable::SetSubFolderCell(int row, const std::string& text) {
+    Row(row)[1] = text;
+}
+
 void ReportTable::SetCell(int col, int row, const std::string& text) {
     Row(row)[static_cast<std::size_t>(col)] = text;
 }

@@ -26,6 +26,7 @@ class ReportTable : public FullTreeSink, public SummarySink {
     void AddLogLine(std::string_view line) override;
     void FinishRow(const RowTexts& row) override;
     void SetFileCells(const std::string& files, const std::string& size) override;
+    void SetSubFolderCell(int row, const std::string& text) override;
 
     void SetCell(int col, int row, const std::string& text) override;
     void AddEmptyRow() override;

@@ -1,8 +1,12 @@
 #include "StringGrid.h"
 
 #include <QAbstractTableModel>
+#include <QApplication>
+#include <QCoreApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QPainter>
+#include <QStyledItemDelegate>
 #include <algorithm>
 #include <vector>
 
@@ -91,6 +95,43 @@ class GridCells : public QAbstractTableModel {
     QBrush fixedColour_;
 };
 
+namespace {
+
+// Draws a cell as the classic grid does: its text left-aligned, 2 pixels in from the cell's
+// left and top edges and clipped to the cell, never shortened with "…" nor wrapped.
+class CellDelegate : public QStyledItemDelegate {
+  public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
+        QStyleOptionViewItem cell(option);
+        initStyleOption(&cell, index);
+        const QString text = cell.text;
+        cell.text.clear();
+        const QWidget* view = cell.widget;
+        (view != nullptr ? view->style() : QApplication::style())
+            ->drawControl(QStyle::CE_ItemViewItem, &cell, painter, view);
+        const QPalette::ColorGroup group =
+            cell.state.testFlag(QStyle::State_Enabled) ? QPalette::Normal : QPalette::Disabled;
+        const QPalette::ColorRole role = cell.state.testFlag(QStyle::State_Selected)
+                                             ? QPalette::HighlightedText
+                                             : QPalette::Text;
+        painter->save();
+        painter->setClipRect(cell.rect);
+        painter->setFont(cell.font);
+        painter->setPen(cell.palette.color(group, role));
+        painter->drawText(cell.rect.adjusted(kTextInset, kTextInset, 0, 0),
+                          Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, text);
+        painter->restore();
+    }
+
+  private:
+    static constexpr int kTextInset = 2;
+};
+
+}  // namespace
+
 StringGrid::StringGrid(QWidget* parent)
     : QTableView(parent), cells_(new GridCells(this, palette())) {
     setModel(cells_);
@@ -100,6 +141,8 @@ StringGrid::StringGrid(QWidget* parent)
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setWordWrap(false);
+    setTextElideMode(Qt::ElideNone);
+    setItemDelegate(new CellDelegate(this));
     // Tab and Shift+Tab leave the grid for the next and previous control; arrows move within.
     setTabKeyNavigation(false);
 
@@ -109,6 +152,7 @@ StringGrid::StringGrid(QWidget* parent)
     header->setSectionsClickable(false);
     header->setHighlightSections(false);
     header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    header->setTextElideMode(Qt::ElideNone);
     header->setFixedHeight(kRowHeight);
 
     QHeaderView* rows = verticalHeader();
@@ -126,8 +170,12 @@ void StringGrid::RowsAdded(int oldCount, int newCount) {
         QTableView::rowCountChanged(oldCount, newCount);
         return;
     }
-    updateGeometries();
-    const int top = rowViewportPosition(oldCount);
+    if (!layoutDue_) {
+        layoutDue_ = true;
+        QCoreApplication::postEvent(this, new QEvent(QEvent::LayoutRequest));
+    }
+    // Every row is kRowHeight tall: the header would add up the heights of all rows above.
+    const int top = oldCount * kRowHeight - verticalHeader()->offset();
     if (top < viewport()->height()) {
         viewport()->update(0, top, viewport()->width(), viewport()->height() - top);
     }
@@ -178,6 +226,26 @@ void StringGrid::SetDefaultColWidth(int width) {
     QHeaderView* header = horizontalHeader();
     header->setDefaultSectionSize(width);
     for (int col = 0; col < ColCount(); ++col) header->resizeSection(col, width);
+}
+
+void StringGrid::dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
+                             const QList<int>& roles) {
+    if (topLeft != bottomRight || !topLeft.isValid()) {
+        QTableView::dataChanged(topLeft, bottomRight, roles);
+        return;
+    }
+    const QRect cell(columnViewportPosition(topLeft.column()),
+                     topLeft.row() * kRowHeight - verticalHeader()->offset(),
+                     columnWidth(topLeft.column()), kRowHeight);
+    if (cell.intersects(viewport()->rect())) viewport()->update(cell);
+}
+
+bool StringGrid::event(QEvent* event) {
+    if (event->type() == QEvent::LayoutRequest && layoutDue_) {
+        layoutDue_ = false;
+        updateGeometries();
+    }
+    return QTableView::event(event);
 }
 
 void StringGrid::keyPressEvent(QKeyEvent* event) {

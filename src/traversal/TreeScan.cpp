@@ -35,6 +35,7 @@ bool IsFile(const TSearchRec& rec) {
 }
 
 // A copy runs: a handler may assign a new handler to the event that is calling it.
+// NOLINTNEXTLINE(performance-unnecessary-value-param): the copy is the point
 void Fire(TNotifyEvent event, TTreeScanner& sender) {
     if (event) event(sender);
 }

@@ -5,6 +5,7 @@
 #include <QShowEvent>
 #include <algorithm>
 
+#include "FormFont.h"
 #include "ProgramIcon.h"
 #include "ui_About.h"
 
@@ -12,14 +13,6 @@ namespace {
 
 constexpr int kClientWidth = 298;
 constexpr int kClientHeight = 213;
-
-QFont PixelFont(int pixels, bool bold) {
-    QFont font("MS Sans Serif");
-    font.setStyleHint(QFont::SansSerif);
-    font.setPixelSize(pixels);
-    font.setBold(bold);
-    return font;
-}
 
 // The box was laid out for a narrower font than a host may have: a label too small for its
 // text grows about its centre, so that the texts stay centred in the panel.
@@ -36,10 +29,10 @@ TAboutBox::TAboutBox(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       ui(std::make_unique<Ui::TAboutBox>()) {
-    setFont(PixelFont(11, false));
+    setFont(FormFont(11, false));
     ui->setupUi(this);
     setFixedSize(kClientWidth, kClientHeight);
-    ui->ProductName->setFont(PixelFont(19, true));
+    ui->ProductName->setFont(FormFont(19, true));
     for (QLabel* label : {ui->ProductName, ui->Version, ui->Copyright, ui->Contact}) {
         FitAboutCentre(*label);
     }

@@ -10,6 +10,7 @@
 
 #include "About.h"
 #include "DriveFigures.h"
+#include "FormFont.h"
 #include "ProgramIcon.h"
 #include "controls/ApplicationServices.h"
 #include "controls/ButtonPictures.h"
@@ -22,13 +23,6 @@ namespace {
 
 constexpr int kClientWidth = 663;
 constexpr int kClientHeight = 490;
-
-QFont WindowFont() {
-    QFont font("MS Sans Serif");
-    font.setStyleHint(QFont::SansSerif);
-    font.setPixelSize(13);
-    return font;
-}
 
 }  // namespace
 
@@ -43,7 +37,7 @@ TMain_Form::TMain_Form(const MainServices& services, QWidget* parent)
       Services(services),
       FullTree(*this, services.Files, TreeScanner2, *this, RegionalSeparators),
       Summary(*this, services.Files, *this, RegionalSeparators) {
-    setFont(WindowFont());
+    setFont(FormFont(13));
     ui->setupUi(this);
     setWindowIcon(ProgramIcon());
     centralWidget()->setFixedSize(kClientWidth, kClientHeight);
@@ -53,7 +47,7 @@ TMain_Form::TMain_Form(const MainServices& services, QWidget* parent)
     }
 
     // A text of spaces only does not survive the window's description.
-    ui->Log_Path->setText(QString(12, ' '));
+    SetCaption(*ui->Log_Path, std::string(12, ' '));
     // The log path grows under "Show all Folders": it lies beneath the controls beside it and
     // lets their clicks through, and the check box paints its own background over it.
     ui->Log_Path->lower();

@@ -75,6 +75,7 @@ void TMain_Form::TreeScanner1FileFound(TTreeScanner&) {
 }
 
 void TMain_Form::TreeScanner1DirectoryDone(TTreeScanner&) {
+    FullTree.DirectoryDone(TreeScanner1.FContinueSearch);
     TotalsDue = true;
     ShowFrame();
 }
@@ -102,6 +103,11 @@ void TMain_Form::SetFileCells(const std::string& files, const std::string& size)
     StringGrid& grid = *ui->StringGrid1;
     grid.SetCell(2, OpenRow - 1, files);
     grid.SetCell(3, OpenRow - 1, size);
+}
+
+// The Sub-Folders cell of a row above the open one, after the tree changed under the scan.
+void TMain_Form::SetSubFolderCell(int row, const std::string& text) {
+    ui->StringGrid1->SetCell(1, row, text);
 }
 
 // At most once a frame: the progress is shown and the window painted.

@@ -120,4 +120,24 @@ TEST(StringGridPainting, OnlyAddedRowsArePainted) {
     EXPECT_TRUE(painted.Painted().isEmpty());
 }
 
+// A text longer than its cell is cut at the cell's edge, never shortened with "…": the narrow
+// cell shows the same pixels as the start of the same text in a wide one.
+TEST(StringGridPainting, LongTextsAreClippedNotElided) {
+    StringGrid grid;
+    grid.SetColCount(2);
+    grid.resize(400, 4 * StringGrid::kRowHeight);
+    grid.SetRowCount(2);
+    grid.show();
+    for (const char* text : {"1234567890", "a-very-long-folder-name-indeed"}) {
+        SCOPED_TRACE(text);
+        grid.SetCell(1, 1, text);
+        grid.SetColWidth(1, 50);
+        const QRect cell = grid.visualRect(grid.model()->index(0, 1));
+        ASSERT_GT(grid.fontMetrics().horizontalAdvance(text), cell.width());
+        const QImage narrow = grid.viewport()->grab(cell).toImage();
+        grid.SetColWidth(1, 300);
+        EXPECT_EQ(grid.viewport()->grab(cell).toImage(), narrow);
+    }
+}
+
 }  // namespace

@@ -383,6 +383,100 @@ TEST_F(FullTreeReportTest, Masks) {
     }
 }
 
+// The tree changes while the scan runs: each row's Sub-Folders cell ends counting the
+// folders the scan entered below it, as the rows that follow it show.
+struct ChangeCase {
+    const char* Name;
+    std::vector<std::string> MoreFolders;  // besides the worked example
+    std::string At;                        // the file after whose report the tree changes
+    std::function<void(MemoryVolume&)> Change;
+    Table NamesAndSubFolders;  // below the header
+};
+
+void PrintTo(const ChangeCase& c, std::ostream* os) {
+    *os << c.Name;
+}
+
+class ChangingTreeTest : public FullTreeReportTest,
+                         public ::testing::WithParamInterface<ChangeCase> {};
+
+TEST_P(ChangingTreeTest, SubFolderCellsCountWhatTheScanEntered) {
+    const ChangeCase& c = GetParam();
+    AddWorkedExample(Volume);
+    for (const std::string& folder : c.MoreFolders) Volume.AddFolder(folder);
+    OpenOn("C:\\Data");
+    AtFile(c.At, [&] { c.Change(Volume); });
+    Start();
+    Table got;
+    for (int row = 1; row < Grid().RowCount(); ++row) got.push_back({Cell(0, row), Cell(1, row)});
+    EXPECT_EQ(got, c.NamesAndSubFolders);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ChangingTreeTest,
+    ::testing::Values(
+        ChangeCase{"FolderMadeInAFolderNotYetEntered",
+                   {},
+                   "C:\\Data\\X\\b.txt",
+                   [](MemoryVolume& v) { v.AddFolder("C:\\Data\\Y\\New"); },
+                   {{"Data", "4"}, {"X", "1"}, {"Z", "NO SUBS"}, {"Y", "1"}, {"New", "NO SUBS"}}},
+        ChangeCase{"FolderRemovedBeforeItsParentIsEntered",
+                   {},
+                   "C:\\Data\\a.txt",
+                   [](MemoryVolume& v) { v.Remove("C:\\Data\\X\\Z"); },
+                   {{"Data", "2"}, {"X", "NO SUBS"}, {"Y", "NO SUBS"}}},
+        ChangeCase{"SubTreeMadeBelowWrittenRows",
+                   {},
+                   "C:\\Data\\X\\b.txt",
+                   [](MemoryVolume& v) { v.AddFolder("C:\\Data\\X\\Z\\W\\V"); },
+                   {{"Data", "5"},
+                    {"X", "3"},
+                    {"Z", "2"},
+                    {"W", "1"},
+                    {"V", "NO SUBS"},
+                    {"Y", "NO SUBS"}}},
+        ChangeCase{"FirstOfTwoSubFoldersRemoved",
+                   {"C:\\Data\\X\\A\\B"},
+                   "C:\\Data\\a.txt",
+                   [](MemoryVolume& v) { v.Remove("C:\\Data\\X\\A"); },
+                   {{"Data", "3"}, {"X", "1"}, {"Z", "NO SUBS"}, {"Y", "NO SUBS"}}},
+        ChangeCase{"SubFolderRenamed",
+                   {"C:\\Data\\X\\Z\\In"},
+                   "C:\\Data\\a.txt",
+                   [](MemoryVolume& v) {
+                       v.Remove("C:\\Data\\X\\Z");
+                       v.AddFolder("C:\\Data\\X\\Q");
+                   },
+                   {{"Data", "3"}, {"X", "1"}, {"Q", "NO SUBS"}, {"Y", "NO SUBS"}}},
+        ChangeCase{"NothingChanges",
+                   {"C:\\Data\\X\\A\\B"},
+                   "C:\\Data\\a.txt",
+                   [](MemoryVolume&) {},
+                   {{"Data", "5"},
+                    {"X", "3"},
+                    {"A", "1"},
+                    {"B", "NO SUBS"},
+                    {"Z", "NO SUBS"},
+                    {"Y", "NO SUBS"}}}),
+    [](const ::testing::TestParamInfo<ChangeCase>& info) { return std::string(info.param.Name); });
+
+// A deep chain of folders: each row counts the folders below it, and the scan bears it.
+TEST_F(FullTreeReportTest, DeepChainOfFolders) {
+    constexpr int kDepth = 2000;
+    std::string path = "C:\\D";
+    for (int level = 1; level <= kDepth; ++level) {
+        Volume.AddFile(path + "\\f", 10);
+        path += "\\d";
+    }
+    OpenOn("C:\\D");
+    Start();
+    ASSERT_EQ(Grid().RowCount(), kDepth + 1);
+    EXPECT_EQ(Rows()[1], (std::vector<std::string>{"D", "1999", "1", "0.00"}));
+    EXPECT_EQ(Rows()[2], (std::vector<std::string>{"d", "1998", "1", "0.00"}));
+    EXPECT_EQ(Rows()[kDepth], (std::vector<std::string>{"d", "NO SUBS", "1", "0.00"}));
+    EXPECT_EQ(Totals(), (std::vector<std::string>{"2,000", "2,000", "0.02 MB"}));
+}
+
 // 64-bit sums: a file past 4 GiB, a tree past 2 GiB in all, and grouped counts.
 TEST_F(FullTreeReportTest, BigTreesAndGroupedTotals) {
     for (int i = 0; i < 1000; ++i) Volume.AddFile("C:\\Many\\f" + std::to_string(i), 0);

@@ -170,6 +170,36 @@ TEST_F(MainWindowTest, ControlsAreLaidOutAsDesigned) {
     EXPECT_EQ(Grid().ColCount(), 4);
 }
 
+// The form's font holds whatever font the desktop sets: a six-digit count fits the Files
+// column 2 pixels in, and every caption fits its control.
+TEST_F(MainWindowTest, TheFormsFontHoldsAgainstALargeDesktopFont) {
+    QFont large("DejaVu Sans");
+    large.setPointSize(14);
+    QApplication::setFont(large);
+    for (const char* kind :
+         {"QLabel", "QAbstractButton", "QCheckBox", "QRadioButton", "QHeaderView",
+          "QAbstractItemView", "QComboBox", "QGroupBox", "QLineEdit", "QMenuBar"}) {
+        QApplication::setFont(large, kind);
+    }
+    Open();
+    const QFont form = Form->font();
+    EXPECT_EQ(form.pixelSize(), 13);
+    EXPECT_LE(QFontMetrics(Grid().font()).horizontalAdvance("999999"), 50 - 2 - 2);
+    for (QWidget* control : Form->findChildren<QWidget*>()) {
+        if (control->window() != Form.get()) continue;
+        SCOPED_TRACE(control->objectName().toStdString() + " " +
+                     control->metaObject()->className());
+        EXPECT_EQ(QFontInfo(control->font()).family(), QFontInfo(form).family());
+        EXPECT_EQ(control->font().pixelSize(), 13);
+        const bool caption = qobject_cast<QLabel*>(control) != nullptr ||
+                             qobject_cast<QCheckBox*>(control) != nullptr ||
+                             qobject_cast<QRadioButton*>(control) != nullptr;
+        if (caption && control->isVisible()) {
+            EXPECT_LE(control->sizeHint().width(), control->width());
+        }
+    }
+}
+
 TEST_F(MainWindowTest, WindowMenuTabOrderAndComponentsAreAsDesigned) {
     Open();
     EXPECT_EQ(Form->windowTitle(), "Vellumtor");

@@ -161,7 +161,8 @@ TEST_F(OptionsAboutTest, ShowAllFoldersStaysWholeAndClickableOverTheLogPath) {
     EXPECT_EQ(box.grab(checkBox).toImage(), alone);
 
     // Clicks on the box and along its text, as a user places them.
-    for (int x = checkBox.left() + 6; x < checkBox.right(); x += 30) {
+    const int textEnd = checkBox.left() + allFolders.sizeHint().width();
+    for (int x = checkBox.left() + 6; x < textEnd; x += 20) {
         const QPoint at = box.mapTo(Form.get(), QPoint(x, checkBox.center().y()));
         QWidget* hit = Form->childAt(at);
         ASSERT_EQ(hit, &allFolders) << x;

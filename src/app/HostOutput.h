@@ -3,7 +3,7 @@
 // over it, so it is replaced whole or not at all; a device, FIFO or socket is written directly.
 #pragma once
 
-#include "Command.h"
+#include "cli/Command.h"
 #include "platform/host/UniqueFd.h"
 
 class HostOutput : public ReportOutput {

@@ -1,4 +1,4 @@
-#include "HostCommand.h"
+#include "ReportCommandLine.h"
 
 #include <sys/ioctl.h>
 #include <sys/stat.h>
@@ -13,11 +13,11 @@
 #include <iostream>
 #include <memory>
 
-#include "Command.h"
-#include "CommandLine.h"
 #include "HostOutput.h"
-#include "Interrupt.h"
-#include "ProgressLine.h"
+#include "cli/Command.h"
+#include "cli/CommandLine.h"
+#include "cli/Interrupt.h"
+#include "cli/ProgressLine.h"
 #include "platform/NameCollator.h"
 #include "platform/host/HostClock.h"
 #include "platform/host/HostFileSystem.h"

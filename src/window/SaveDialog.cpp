@@ -116,7 +116,7 @@ QString SaveDialog::ChosenName(const QString& typed) {
     QString name = info.fileName();
     if (!name.contains('.')) name += '.' + defaultSuffix();
     const QString folder = QDir::cleanPath(info.absolutePath());
-    const QString full = folder == "/" ? '/' + name : folder + '/' + name;
+    QString full = folder == "/" ? '/' + name : folder + '/' + name;
     // Qt reads a folder's bytes that are not UTF-8 as U+FFFD, so the text no longer says which
     // folder it was; writing by that text would reach another folder, or a new one.
     if (full.contains(QChar::ReplacementCharacter)) {
@@ -156,5 +156,7 @@ void SaveDialog::accept() {
     const QLineEdit* edit = NameEdit();
     if (edit == nullptr || edit->text().isEmpty()) return;
     chosen_ = ChosenName(edit->text());
+    // Past Qt's accept on purpose: it would take the name again from selectedFiles().
+    // NOLINTNEXTLINE(bugprone-parent-virtual-call)
     if (!chosen_.isEmpty()) QDialog::accept();
 }

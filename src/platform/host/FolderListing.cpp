@@ -11,7 +11,8 @@ std::size_t FolderListing::Find(std::string_view name) const {
     const auto exact =
         std::lower_bound(Entries.begin(), Entries.end(), name, [&](const TSearchRec& entry, auto) {
             const std::string entryKey = ListingKey(entry.Name);
-            return std::tie(entryKey, entry.Name) < std::tie(key, name);
+            if (entryKey != key) return entryKey < key;
+            return std::string_view(entry.Name) < name;
         });
     if (exact != Entries.end() && exact->Name == name) {
         return static_cast<std::size_t>(exact - Entries.begin());

@@ -49,12 +49,20 @@ constexpr std::string_view kDots[] = {".", ".."};
 
 }  // namespace
 
-HostFileSystem::HostFileSystem(MountTable mounts, bool useOpenat2, ReuseRule rule)
+HostFileSystem::HostFileSystem(MountTable mounts, bool useOpenat2, ReuseRule rule,
+                               std::size_t threads)
     : mounts_(std::move(mounts)),
       chain_(useOpenat2),
-      cache_(std::move(rule)),
+      cache_(std::make_shared<FolderCache>(std::move(rule))),
       lister_(mounts_),
-      working_(StartingFolder(mounts_)) {}
+      working_(StartingFolder(mounts_)) {
+    if (threads > 0) {
+        readAhead_ =
+            std::make_unique<ReadAhead>(cache_, mounts_, ReadAhead::Settings{threads, useOpenat2});
+    }
+}
+
+HostFileSystem::~HostFileSystem() = default;
 
 DrivePath HostFileSystem::RememberedFolder(char letter) const {
     if (letter == working_.Drive) return working_;
@@ -102,7 +110,7 @@ std::optional<std::string> HostFileSystem::FindIgnoringCase(int fd, std::string_
     // From the folder's listing as it stands: read once, however many names are missing.
     FolderState now;
     if (!StatFolder(fd, now)) return std::nullopt;
-    SharedListing listing = cache_.AsItStood(now.Id);
+    SharedListing listing = cache_->AsItStood(now.Id);
     if (!listing) listing = ReadNames(fd, now);
     if (!listing) return std::nullopt;
     const std::size_t found = listing->Find(name);
@@ -114,13 +122,14 @@ SharedListing HostFileSystem::ReadNames(int fd, const FolderState& now) {
     auto listing = std::make_shared<FolderListing>();
     listing->Id = now.Id;
     listing->Detail = SearchDetail::Kind;
-    listing->ReadStart = cache_.Rule().Now();
-    SearchedFolder folder{fd, chain_.AtRoot(), chain_.Volume(), chain_.HostPath()};
+    listing->ReadStart = cache_->Rule().Now();
+    const SearchedFolder folder{fd, chain_.AtRoot(), chain_.Volume(), chain_.HostPath(),
+                                mounts_.HasMountBelow(chain_.HostPath())};
     ++foldersRead_;
     if (lister_.Read(folder, "*", faAnyFile, SearchDetail::Kind, listing->Entries) != 0) {
         return nullptr;
     }
-    cache_.Keep(listing);
+    cache_->Keep(listing, true);
     return listing;
 }
 
@@ -152,7 +161,8 @@ int HostFileSystem::Reach(const std::string& asked, FolderState& now) {
 }
 
 SearchedFolder HostFileSystem::Searched() {
-    return SearchedFolder{chain_.Fd(), chain_.AtRoot(), chain_.Volume(), chain_.HostPath()};
+    return SearchedFolder{chain_.Fd(), chain_.AtRoot(), chain_.Volume(), chain_.HostPath(),
+                          mounts_.HasMountBelow(chain_.HostPath())};
 }
 
 void HostFileSystem::AddDots(std::string_view pattern, std::int32_t attr, SearchDetail detail,
@@ -187,23 +197,40 @@ int HostFileSystem::List(const std::string& asked, std::string_view pattern, std
     const SearchedFolder folder = Searched();
     const bool complete =
         detail == SearchDetail::Kind || FolderLister::TakesEverything(pattern, attr);
-    const bool fullServesKind = !mounts_.HasMountBelow(folder.HostPath);
-    SharedListing listing = cache_.Current(now, detail, fullServesKind);
+    const bool fullServesKind = !folder.MountsBelow;
+    // The detail the walk needs of the folder: in full when its files are looked up after.
+    const SearchDetail needed = (detail == SearchDetail::Full || sizesWanted_) && fullServesKind
+                                    ? SearchDetail::Full
+                                    : detail;
+    bool firstTaking = false;
+    SharedListing listing = cache_->Take(now, needed, fullServesKind, firstTaking);
+    if (!listing && readAhead_ && complete) {
+        // Perhaps a worker reads it right now: that read ends first, it is not made twice.
+        readAhead_->Claim(chain_.PathHash(), needed);
+        listing = cache_->Take(now, needed, fullServesKind, firstTaking);
+    }
     bool selected = false;
     if (!listing) {
         auto read = std::make_shared<FolderListing>();
         read->Id = now.Id;
-        read->Detail = detail;
-        read->ReadStart = cache_.Rule().Now();
+        read->Detail = complete ? needed : detail;
+        read->ReadStart = cache_->Rule().Now();
         ++foldersRead_;
-        const int error = complete ? lister_.Read(folder, "*", faAnyFile, detail, read->Entries)
+        const int error = complete ? lister_.Read(folder, "*", faAnyFile, needed, read->Entries)
                                    : lister_.Read(folder, pattern, attr, detail, read->Entries);
         if (error != 0) return FindErrorOf(error);
         selected = !complete;
-        if (complete) cache_.Keep(read);
+        if (complete) cache_->Keep(read, true);
         listing = std::move(read);
     }
-    if (complete) visit_ = listing;
+    if (complete) {
+        visit_ = listing;
+        // A listing read ahead had the folders below it read ahead as well.
+        if (readAhead_ && !(listing->ReadAhead && firstTaking)) {
+            readAhead_->Schedule(folder.Fd, chain_.PathHash(), chain_.Depth(), chain_.Volume(),
+                                 folder.HostPath, *listing, pattern, attr, needed);
+        }
+    }
 
     AddDots(pattern, attr, detail, now, search);
     search.Listing = listing;
@@ -240,6 +267,11 @@ int HostFileSystem::LookUp(const std::string& asked, std::string_view name, std:
         if (found == FolderListing::kNone) return kFindOk;
         rec = visit_->Entries[found];
     } else {
+        if (detail == SearchDetail::Full && !sizesWanted_) {
+            // From now on folders are read in full: what waits to be read by kind goes.
+            sizesWanted_ = true;
+            if (readAhead_) readAhead_->Pause(false);
+        }
         rec.Name = DecodeName(hostName);
         if (!lister_.Stat(Searched(), hostName.c_str(), rec)) {
             if (errno != ENOENT) return kFindOk;
@@ -247,7 +279,7 @@ int HostFileSystem::LookUp(const std::string& asked, std::string_view name, std:
             const int reached = Reach(asked, now);
             if (reached != kFindOk) return reached;
             // Missing exactly: a name equal but for case, from the listing as it stands.
-            SharedListing listing = visit_ ? visit_ : cache_.AsItStood(now.Id);
+            SharedListing listing = visit_ ? visit_ : cache_->AsItStood(now.Id);
             if (!listing) listing = ReadNames(chain_.Fd(), now);
             const std::size_t found = listing ? listing->Find(name) : FolderListing::kNone;
             if (found == FolderListing::kNone) return kFindOk;
@@ -314,10 +346,14 @@ void HostFileSystem::FindClose(TSearchRec& rec) {
 }
 
 void HostFileSystem::Idle(bool scanGoesOn) {
+    if (readAhead_) readAhead_->Pause(!scanGoesOn);
     visit_.reset();
     chain_.Clear();
     for (std::optional<DriveRoot>& root : roots_) root.reset();
-    if (!scanGoesOn) cache_.Clear();
+    if (!scanGoesOn) {
+        cache_->Clear();
+        sizesWanted_ = false;
+    }
 }
 
 std::string HostFileSystem::CurrentDirectory() {

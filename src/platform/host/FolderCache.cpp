@@ -1,20 +1,24 @@
 #include "FolderCache.h"
 
-FolderCache::FolderCache(ReuseRule rule, std::size_t budgetBytes)
-    : rule_(std::move(rule)), budget_(budgetBytes) {}
+FolderCache::FolderCache(ReuseRule rule, std::size_t takenBytes)
+    : rule_(std::move(rule)), takenBudget_(takenBytes) {}
 
 SharedListing FolderCache::Take(const FolderState& now, SearchDetail detail, bool fullServesKind,
                                 bool& first) {
     const std::lock_guard lock(mutex_);
     const auto found = kept_.find(now.Id);
     if (found == kept_.end()) return nullptr;
-    const FolderListing& listing = *found->second.Listing;
+    const FolderListing& kept = *found->second.Listing;
     const bool holds =
-        listing.Detail == detail || (listing.Detail == SearchDetail::Full && fullServesKind);
-    if (!holds || !rule_.Holds(listing.Id, listing.ReadStart, now)) return nullptr;
+        kept.Detail == detail || (kept.Detail == SearchDetail::Full && fullServesKind);
+    if (!holds || !rule_.Holds(kept.Id, kept.ReadStart, now)) return nullptr;
     first = found->second.Serial == 0;
-    if (first) MarkTaken(now.Id, found->second);
-    return found->second.Listing;
+    SharedListing listing = found->second.Listing;
+    if (first) {
+        MarkTaken(now.Id, found->second);
+        TrimTaken();
+    }
+    return listing;
 }
 
 SharedListing FolderCache::AsItStood(const FolderId& id) const {
@@ -46,17 +50,14 @@ void FolderCache::Keep(SharedListing listing, bool taken, std::size_t bytes) {
     const std::lock_guard lock(mutex_);
     const FolderId id = listing->Id;
     Evict(id);
-    while (bytes_ + bytes > budget_ && !taken_.empty()) {
-        const auto [oldest, serial] = taken_.front();
-        taken_.pop_front();
-        const auto found = kept_.find(oldest);
-        if (found != kept_.end() && found->second.Serial == serial) Evict(oldest);
-    }
-    if (bytes_ + bytes > budget_ && taken) return;
+    if (taken && bytes > takenBudget_) return;
     Slot& slot = kept_[id] = Slot{std::move(listing), bytes, 0};
     bytes_ += bytes;
     aheadBytes_ += bytes;
-    if (taken) MarkTaken(id, slot);
+    if (taken) {
+        MarkTaken(id, slot);
+        TrimTaken();
+    }
     // Places of listings gone are dropped once they outnumber the listings kept.
     if (taken_.size() > 2 * kept_.size() + 64) {
         std::deque<std::pair<FolderId, std::uint64_t>> live;
@@ -65,6 +66,15 @@ void FolderCache::Keep(SharedListing listing, bool taken, std::size_t bytes) {
             if (found != kept_.end() && found->second.Serial == place.second) live.push_back(place);
         }
         taken_ = std::move(live);
+    }
+}
+
+void FolderCache::TrimTaken() {
+    while (bytes_ - aheadBytes_ > takenBudget_ && !taken_.empty()) {
+        const auto [oldest, serial] = taken_.front();
+        taken_.pop_front();
+        const auto found = kept_.find(oldest);
+        if (found != kept_.end() && found->second.Serial == serial) Evict(oldest);
     }
 }
 

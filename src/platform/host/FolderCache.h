@@ -20,9 +20,9 @@
 // Read ahead. Worker threads (ReadAhead.h) read the folders below the ones a walk lists,
 // ahead of it, and keep each finished listing here, not yet taken; the walk takes it once it
 // reaches the folder and the rule proves it current. Listings not yet taken are the read-
-// ahead's memory budget; taken ones stay for a later walk of the same folders within the
-// command (a count of folders, then the scan of them) and are the first to go beyond the
-// cache's budget.
+// ahead's memory budget; taken ones stay, within a budget of their own, for a later walk of
+// the same folders within the command (a count of folders, then the scan of them, or a
+// folder listed twice), the ones taken longest ago going first.
 //
 // Who calls what: every member may be called from any thread; one lock guards the cache.
 // Lifetimes: a listing is shared (SharedListing) by the cache and the searches that use it, so
@@ -39,9 +39,11 @@
 
 class FolderCache {
   public:
-    static constexpr std::size_t kDefaultBudgetBytes = 32u << 20;
+    // Of listings taken: a walk that comes back to its folders soon finds them; a walk in full
+    // after one by kind reads them again anyway.
+    static constexpr std::size_t kDefaultTakenBytes = 6u << 20;
 
-    explicit FolderCache(ReuseRule rule = {}, std::size_t budgetBytes = kDefaultBudgetBytes);
+    explicit FolderCache(ReuseRule rule = {}, std::size_t takenBytes = kDefaultTakenBytes);
 
     const ReuseRule& Rule() const { return rule_; }
     // The listing kept of the folder `now` when the rule proves it current and it holds
@@ -52,7 +54,7 @@ class FolderCache {
     // The listing kept of the folder `id`, current or not: what it held when it was read.
     SharedListing AsItStood(const FolderId& id) const;
     // Keeps `listing` in place of any other of the same folder, `taken` by the walk or read
-    // ahead of it; the listings taken longest ago go beyond the budget.
+    // ahead of it; the listings taken longest ago go beyond the budget of taken ones.
     void Keep(SharedListing listing, bool taken);
     // The same, for a listing whose Bytes() were counted already.
     void Keep(SharedListing listing, bool taken, std::size_t bytes);
@@ -70,9 +72,11 @@ class FolderCache {
     };
     void Evict(const FolderId& id);
     void MarkTaken(const FolderId& id, Slot& slot);
+    // Lets the listings taken longest ago go while those taken pass the budget.
+    void TrimTaken();
 
     const ReuseRule rule_;
-    const std::size_t budget_;
+    const std::size_t takenBudget_;
     mutable std::mutex mutex_;
     std::size_t bytes_ = 0;
     std::size_t aheadBytes_ = 0;

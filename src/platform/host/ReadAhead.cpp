@@ -121,6 +121,12 @@ struct ReadAhead::State {
     std::size_t Reading = 0;
     bool WalkWaits = false;                   // the walk waits for a read under way to end
     std::atomic<std::uint64_t> Finished = 0;  // reads ended so far
+    std::size_t Idle = 0;                     // workers waiting for a task
+    // How many idle workers to wake for `tasks` new tasks: none while the budget is spent.
+    std::size_t ToWake(std::size_t tasks) const {
+        if (Cache->AheadBytes() >= Config.BudgetBytes) return 0;
+        return std::min(tasks, Idle);
+    }
     std::unordered_map<std::uint64_t, Entry> Entries;
     std::map<Place, std::vector<std::uint64_t>> Stacks;  // keys, the next to read last
     std::vector<std::thread> Threads;
@@ -180,7 +186,9 @@ void ReadAhead::Schedule(int fd, std::uint64_t hash, std::size_t depth, std::uin
     for (const TSearchRec& rec : listing.Entries) {
         if (Entered(rec, *shape)) folders.push_back(&rec);
     }
-    if (folders.empty() || *state.Held >= state.Config.MostHeld) {
+    // An only sub-folder is entered next by the walk, which would wait for a worker reading
+    // it (a chain of folders is read one by one, whoever reads it): the walk reads it itself.
+    if (folders.size() < 2 || *state.Held >= state.Config.MostHeld) {
         const std::lock_guard lock(state.Mutex);
         state.Paused = false;
         return;
@@ -214,11 +222,10 @@ void ReadAhead::Schedule(int fd, std::uint64_t hash, std::size_t depth, std::uin
     while (state.Threads.size() < state.Config.Threads) {
         state.Threads.emplace_back([shared = state_] { shared->Work(); });
     }
+    const std::size_t wake = state.ToWake(folders.size());
     lock.unlock();
     tasks.clear();
-    for (std::size_t i = 0; i < folders.size() && i < state.Config.Threads; ++i) {
-        state.Work_.notify_one();
-    }
+    for (std::size_t i = 0; i < wake; ++i) state.Work_.notify_one();
 }
 
 void ReadAhead::Claim(std::uint64_t hash, SearchDetail detail) {
@@ -295,7 +302,9 @@ std::unique_ptr<Task> ReadAhead::State::Next(std::unique_lock<std::mutex>& lock)
         }
         // Over the budget the walk's next taking frees room; a short wait covers a wake-up
         // that came before this worker waited.
+        ++Idle;
         Work_.wait_for(lock, std::chrono::milliseconds(20));
+        --Idle;
     }
 }
 
@@ -322,7 +331,7 @@ ReadAhead::State::Found ReadAhead::State::Read(Task& task, FolderLister& lister)
     for (const TSearchRec& rec : listing->Entries) {
         if (Entered(rec, shape)) folders.push_back(&rec);
     }
-    if (!folders.empty() && *Held < Config.MostHeld) {
+    if (folders.size() > 1 && *Held < Config.MostHeld) {
         auto parent = std::make_shared<HeldOpen>(fd.Release(), Held);
         // Last to first: a stack gives the first folder first.
         for (auto it = folders.rbegin(); it != folders.rend(); ++it) {
@@ -371,14 +380,15 @@ void ReadAhead::State::Work() {
         lock.lock();
         const std::size_t pushed = Finish(*task, found, generation);
         const bool walkWaits = WalkWaits;
-        if (walkWaits || pushed > 1 || !found.Below.empty()) {
+        // This worker takes one of the folders it found; idle ones are woken for the rest.
+        const std::size_t wake = pushed > 1 ? ToWake(pushed - 1) : 0;
+        if (walkWaits || wake > 0 || !found.Below.empty()) {
             lock.unlock();
             // Tasks not pushed, and this one, let go of their folders outside the lock.
             found.Below.clear();
             task.reset();
             if (walkWaits) Done_.notify_all();
-            // This worker takes one of the folders it found; others are woken for the rest.
-            for (std::size_t i = 1; i < pushed && i < Config.Threads; ++i) Work_.notify_one();
+            for (std::size_t i = 0; i < wake; ++i) Work_.notify_one();
             lock.lock();
         }
     }

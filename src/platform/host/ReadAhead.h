@@ -3,8 +3,10 @@
 // detail the walk will ask for and keeps the listing, then does the same for the folders
 // below it that the walk will enter. They take the pending folder that comes first in the
 // walk's order, so they stay just ahead of it, and stop at a budget of listings not yet taken
-// and of descriptors held. Workers never touch the walk's own state and report failure only
-// by keeping no listing: the walk then reads the folder itself and meets the same error.
+// and of descriptors held. An only sub-folder is left to the walk, which enters it next:
+// nothing can read a chain of single folders faster than one after the other. Workers never touch
+// the walk's own state and report failure only by keeping no listing: the walk then reads the
+// folder itself and meets the same error.
 //
 // Who calls what: the walking thread calls every member; the workers run on their own.
 // Lifetimes: the workers share the cache and their own state with this object, so destroying
@@ -26,7 +28,7 @@ class ReadAhead {
     struct Settings {
         std::size_t Threads = 0;
         bool UseOpenat2 = true;
-        std::size_t BudgetBytes = 8u << 20;  // of listings read ahead and not taken yet
+        std::size_t BudgetBytes = 3u << 20;  // of listings read ahead and not taken yet
         std::size_t MostHeld = 256;          // descriptors of folders whose sub-folders wait
     };
 

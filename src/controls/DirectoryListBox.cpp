@@ -150,7 +150,10 @@ void DirectoryListBox::Show(const DrivePath& folder) {
 }
 
 void DirectoryListBox::AddEntry(const QString& text, int level, bool open, Entry entry) {
-    auto* item = new QListWidgetItem(open ? openIcon_ : closedIcon_, text, this);
+    // Made whole before it joins the list: an item made inside the list, or changed there, is
+    // looked up in it, which made a folder of many sub-folders cost their square.
+    auto* item = new QListWidgetItem(open ? openIcon_ : closedIcon_, text);
     item->setData(kLevelRole, level);
+    addItem(item);
     entries_.push_back(std::move(entry));
 }

@@ -2,6 +2,7 @@
 
 #include <QAbstractTableModel>
 #include <QApplication>
+#include <QCoreApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QPainter>
@@ -169,8 +170,12 @@ void StringGrid::RowsAdded(int oldCount, int newCount) {
         QTableView::rowCountChanged(oldCount, newCount);
         return;
     }
-    updateGeometries();
-    const int top = rowViewportPosition(oldCount);
+    if (!layoutDue_) {
+        layoutDue_ = true;
+        QCoreApplication::postEvent(this, new QEvent(QEvent::LayoutRequest));
+    }
+    // Every row is kRowHeight tall: the header would add up the heights of all rows above.
+    const int top = oldCount * kRowHeight - verticalHeader()->offset();
     if (top < viewport()->height()) {
         viewport()->update(0, top, viewport()->width(), viewport()->height() - top);
     }
@@ -221,6 +226,26 @@ void StringGrid::SetDefaultColWidth(int width) {
     QHeaderView* header = horizontalHeader();
     header->setDefaultSectionSize(width);
     for (int col = 0; col < ColCount(); ++col) header->resizeSection(col, width);
+}
+
+void StringGrid::dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
+                             const QList<int>& roles) {
+    if (topLeft != bottomRight || !topLeft.isValid()) {
+        QTableView::dataChanged(topLeft, bottomRight, roles);
+        return;
+    }
+    const QRect cell(columnViewportPosition(topLeft.column()),
+                     topLeft.row() * kRowHeight - verticalHeader()->offset(),
+                     columnWidth(topLeft.column()), kRowHeight);
+    if (cell.intersects(viewport()->rect())) viewport()->update(cell);
+}
+
+bool StringGrid::event(QEvent* event) {
+    if (event->type() == QEvent::LayoutRequest && layoutDue_) {
+        layoutDue_ = false;
+        updateGeometries();
+    }
+    return QTableView::event(event);
 }
 
 void StringGrid::keyPressEvent(QKeyEvent* event) {

@@ -38,11 +38,19 @@ class StringGrid : public QTableView {
   protected:
     // Typed characters are not for the grid (it cannot be edited): they go on to the window.
     void keyPressEvent(QKeyEvent* event) override;
+    bool event(QEvent* event) override;
+    // A changed cell's area comes from the uniform row height: the view would ask the header,
+    // which after new rows adds up the heights of all the rows above.
+    void dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
+                     const QList<int>& roles) override;
 
   private:
-    // New rows are laid out at once and only they are painted: the view's own way lays them
-    // out on a timer, which a scan that handles no events never runs, and then paints all.
+    // Only the new rows are painted, and the view's scroll bar and headers follow with the
+    // next layout request, which is posted: laying them out costs a pass over all rows, so
+    // once for each new row would make a grid of many rows cost their square. A scan that
+    // handles no events sends the posted layout requests before it paints (ScanFrames).
     void RowsAdded(int oldCount, int newCount);
 
     GridCells* cells_;
+    bool layoutDue_ = false;
 };

@@ -70,6 +70,9 @@ void NestedFolderCounts::CountEnded() {
 }
 
 void NestedFolderCounts::Leave(bool complete) {
+    // A scan whose folders were not counted (its handler of entered folders was replaced)
+    // leaves folders this never saw.
+    if (open_.empty()) return;
     const OpenFolder& folder = open_.back();
     if (complete && folder.NextExpected != folder.EndExpected) {
         Correct(-Signed(folder.EndExpected - folder.NextExpected));

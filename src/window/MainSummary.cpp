@@ -25,7 +25,7 @@ void TMain_Form::ScanTopFolders() {
         ShowSummaryTotals();
     }
     // No events are handled before the completion box: the end is painted here.
-    repaint();
+    SummaryFrames.PaintNow();
 }
 
 void TMain_Form::SetCell(int col, int row, const std::string& text) {

@@ -18,9 +18,15 @@ class ScanFrames {
     void Tick();
     // The scan is over: no frame is due any more.
     void End();
+    // Lays out and paints the whole window at once, without handling any input.
+    void PaintNow();
 
   private:
     static constexpr qint64 kFrameMs = 33;
+
+    // Controls post their layout requests (the grid's scroll bar after new rows): they are
+    // carried out before painting, as the event loop would.
+    static void LayOut();
 
     QWidget& window_;
     QElapsedTimer lastFrame_;

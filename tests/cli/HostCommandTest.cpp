@@ -183,8 +183,8 @@ TEST_F(HostCommandTest, OutputsAndFailures) {
         {"full tree --log /dev/null -o ./rel.txt", 0, ""},
         {"summary /proc", 1, "brackenfell: folder '/proc' (/proc) lies on no drive"},
         {"summary missing", 1, "brackenfell: cannot read folder 'missing': No such file"},
-        {"full tree -o missing/out.txt", 1, "brackenfell: cannot write 'missing/out.txt': "},
-        {"full tree --log tree", 1, "brackenfell: cannot write 'tree': Is a directory"},
+        {"full tree -o missing/out.txt", 1, "brackenfell: Cannot write the file missing/out.txt: "},
+        {"full tree --log tree", 1, "brackenfell: Cannot write the file tree: "},
         {"summary --frob", 2,
          "brackenfell: summary: unknown option '--frob'\n"
          "Try 'brackenfell --help' for more information.\n"},

@@ -439,7 +439,7 @@ TEST_F(ExportTest, RefusedNamesSayWhy) {
         EXPECT_EQ(box.Icon, QMessageBox::Warning);
         EXPECT_EQ(box.Title, "Quillmoor: Save Results");
     }
-    const QString tooLong = "The name " + longName +
+    const QString tooLong = "The name " + QString(40, 'x') + "\u2026" + QString(12, 'x') + ".txt" +
                             " is too long: it takes 300 bytes, and a name in this folder may "
                             "take 255.\nChoose a shorter name.";
     EXPECT_EQ(App.Boxes[0].Text, tooLong);
@@ -496,15 +496,34 @@ TEST_F(ExportTest, WritesTheFileOnTheDisk) {
     Get("Export_Button").setEnabled(true);
     SetRows({{"\xC3\x84rger", "NO SUBS", "1", "0.00"}});
     SetTotals("1", "1", "0.00 MB");
+    const auto exportOver = [&](const char* name) {
+        Export([&](QFileDialog& dialog) {
+            NameField(dialog).clear();
+            TypeName(dialog, name);
+            AnswerNextBox(QMessageBox::Yes);
+            PressButton(dialog, QDialogButtonBox::Save);
+        });
+    };
     WriteFile(Temp.Make("disk.txt"), std::string(1000, 'x'));
-    Export([&](QFileDialog& dialog) {
-        TypeName(dialog, "disk.txt");
-        AnswerNextBox(QMessageBox::Yes);
-        PressButton(dialog, QDialogButtonBox::Save);
-    });
+    ::chmod(Temp.Make("disk.txt").c_str(), 0640);
+    exportOver("disk.txt");
     EXPECT_EQ(ReadFile(Temp.Make("disk.txt")), "12/16/98,2:05:09 PM\r\n" + kSeparator +
                                                    kHeaderLine + "\xC3\x84rger,NO SUBS,1,0.00\r\n" +
                                                    kSeparator + "TOTAL:,1,1,0.00 MB\r\n");
+    struct stat st {};
+    ASSERT_EQ(::stat(Temp.Make("disk.txt").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    EXPECT_TRUE(App.Boxes.empty());
+
+    // A read-only file is refused, also for root, and stays as it was.
+    WriteFile(Temp.Make("readonly.txt"), "old");
+    ::chmod(Temp.Make("readonly.txt").c_str(), 0444);
+    exportOver("readonly.txt");
+    ASSERT_EQ(App.Boxes.size(), 1u);
+    EXPECT_EQ(App.Boxes[0].Text,
+              QString::fromStdString("Cannot write the file " + Temp.Make("readonly.txt") +
+                                     ": Access is denied."));
+    EXPECT_EQ(ReadFile(Temp.Make("readonly.txt")), "old");
     Form.reset();
 }
 

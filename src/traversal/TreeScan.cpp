@@ -35,8 +35,10 @@ bool IsFile(const TSearchRec& rec) {
 }
 
 // A copy runs: a handler may assign a new handler to the event that is calling it.
-void Fire(TNotifyEvent event, TTreeScanner& sender) {
-    if (event) event(sender);
+void Fire(const TNotifyEvent& event, TTreeScanner& sender) {
+    if (!event) return;
+    TNotifyEvent running = event;
+    running(sender);
 }
 
 }  // namespace

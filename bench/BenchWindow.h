@@ -8,9 +8,9 @@
 #include <string>
 
 #include "controls/ApplicationServices.h"
-#include "controls/FileWriter.h"
 #include "platform/NameCollator.h"
 #include "platform/host/HostClock.h"
+#include "platform/host/HostFileWriter.h"
 #include "platform/host/HostRegionalSettings.h"
 #include "window/Main.h"
 
@@ -51,6 +51,6 @@ class BenchWindow {
     HostRegionalSettings regional_;
     HostClock clock_;
     const NameCollator collator_{""};
-    SaveFileWriter writer_;
+    HostFileWriter writer_;
     std::unique_ptr<TMain_Form> form_;
 };

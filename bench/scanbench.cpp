@@ -1,5 +1,5 @@
 // Times one scan mode of the program over a host folder and prints one line of figures:
-// scanbench MODE FOLDER -> "MODE folders=N files=N bytes=N seconds=S peak_kib=N".
+// scanbench MODE FOLDER -> "MODE folders=N files=N bytes=N seconds=S peak_kib=N threads=N".
 #include <sys/resource.h>
 
 #include <chrono>
@@ -114,9 +114,10 @@ int main(int argc, char** argv) {
 
     rusage usage{};
     ::getrusage(RUSAGE_SELF, &usage);
-    std::printf("%s folders=%llu files=%llu bytes=%llu seconds=%.3f peak_kib=%ld\n", argv[1],
-                static_cast<unsigned long long>(totals.Folders),
+    std::printf("%s folders=%llu files=%llu bytes=%llu seconds=%.3f peak_kib=%ld threads=%zu\n",
+                argv[1], static_cast<unsigned long long>(totals.Folders),
                 static_cast<unsigned long long>(totals.Files),
-                static_cast<unsigned long long>(totals.Bytes), seconds.count(), usage.ru_maxrss);
+                static_cast<unsigned long long>(totals.Bytes), seconds.count(), usage.ru_maxrss,
+                fs.ReadAheadThreads());
     return 0;
 }

@@ -4,6 +4,8 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 
+#include "cli/CommandLine.h"
+
 namespace {
 
 const QString kProgram = QStringLiteral("brackenfell");
@@ -21,15 +23,16 @@ StartChoice Refusal(const QString& reason) {
 QString HelpText(const QCommandLineParser& parser) {
     QString text = parser.helpText();
     text.replace(QStringLiteral("<executable_name>"), kProgram);
-    return text + QStringLiteral(
-                      "\nQt's own -platform NAME, -style NAME and -display NAME options are passed "
-                      "on to Qt.\n"
-                      "\nEnvironment:\n"
-                      "  BRACKENFELL_THREADS  Number of threads that read folders ahead of the "
-                      "scan;\n"
-                      "                       0 reads on the scan's own thread. The results are "
-                      "the\n"
-                      "                       same at any number.\n");
+    return text + QStringLiteral("\n") + QString::fromStdString(CommandsHelp()) +
+           QStringLiteral(
+               "\nQt's own -platform NAME, -style NAME and -display NAME options are passed "
+               "on to Qt.\n"
+               "\nEnvironment:\n"
+               "  BRACKENFELL_THREADS  Number of threads that read folders ahead of the "
+               "scan;\n"
+               "                       0 reads on the scan's own thread. The results are "
+               "the\n"
+               "                       same at any number.\n");
 }
 
 }  // namespace

@@ -3,11 +3,11 @@
 #include <memory>
 
 #include "DisplayGuard.h"
-#include "controls/FileWriter.h"
 #include "controls/GuardedApplication.h"
 #include "platform/NameCollator.h"
 #include "platform/host/HostClock.h"
 #include "platform/host/HostFileSystem.h"
+#include "platform/host/HostFileWriter.h"
 #include "platform/host/HostRegionalSettings.h"
 #include "window/Main.h"
 
@@ -22,7 +22,7 @@ int RunWindow(int& argc, char** argv) {
     HostRegionalSettings regional;
     HostClock clock;
     const NameCollator collator("");
-    SaveFileWriter writer;
+    HostFileWriter writer;
     const MainServices services{files, regional, clock, collator, app.Services(), writer};
 
     // Creating the window runs FormCreate and creates the About box, hidden.

@@ -5,8 +5,8 @@
 #include <cstdio>
 
 #include "CommandLine.h"
+#include "ReportCommandLine.h"
 #include "WindowStart.h"
-#include "cli/HostCommand.h"
 
 int main(int argc, char** argv) {
     // The report commands run before anything of the window exists: they need no display.

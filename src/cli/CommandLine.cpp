@@ -34,6 +34,14 @@ std::string CommandName(ReportMode mode) {
     return mode == ReportMode::Summary ? "summary" : "full";
 }
 
+// "summary: unknown option '--x'": the command, what is wrong, and the argument in quotes.
+UsageError Refused(const std::string& command, std::string_view what, std::string_view arg,
+                   std::string_view after = "") {
+    std::string message = command;
+    message.append(": ").append(what).append(" '").append(arg).append("'").append(after);
+    return UsageError{message};
+}
+
 }  // namespace
 
 bool IsReportCommand(const std::string& name) {
@@ -49,7 +57,7 @@ ParsedCommand ParseReportCommand(const std::vector<std::string>& args) {
     for (std::size_t i = 1; i < args.size(); ++i) {
         const std::string& arg = args[i];
         if (optionsOver || arg.size() < 2 || arg[0] != '-') {
-            if (folderGiven) return UsageError{name + ": more than one folder: '" + arg + "'"};
+            if (folderGiven) return Refused(name, "more than one folder:", arg);
             command.Folder = arg;
             folderGiven = true;
             continue;
@@ -71,11 +79,10 @@ ParsedCommand ParseReportCommand(const std::vector<std::string>& args) {
             if (arg.size() > 2) inlineValue = arg.substr(2);
         }
         if (option == nullptr || (option->FullOnly && command.Mode != ReportMode::Full)) {
-            return UsageError{name + ": unknown option '" + arg + "'"};
+            return Refused(name, "unknown option", arg);
         }
         if (!option->TakesValue && inlineValue) {
-            return UsageError{name + ": option '--" + std::string(option->Long) +
-                              "' takes no value"};
+            return Refused(name, "option", arg, " takes no value");
         }
         std::string value;
         if (option->TakesValue) {
@@ -84,7 +91,7 @@ ParsedCommand ParseReportCommand(const std::vector<std::string>& args) {
             } else if (i + 1 < args.size()) {
                 value = args[++i];
             } else {
-                return UsageError{name + ": option '" + arg + "' needs a value"};
+                return Refused(name, "option", arg, " needs a value");
             }
         }
         if (option->Long == "help") return CommandHelp{command.Mode};

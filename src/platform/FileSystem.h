@@ -61,9 +61,11 @@ class FileSystem {
     // The space query of a drive root such as "c:\". False (and all four counts 0) when it fails.
     virtual bool GetDiskFreeSpace(const std::string& root, DiskSpace& space) = 0;
 
-    // The folder of the program's own file, with its trailing "\".
+    // The folder of the program's own file, with its trailing "\"; where no drive maps it, its
+    // host path ("/" first, names decoded) with a trailing "/".
     virtual std::string ProgramFolder() = 0;
-    // The host path of a drive path, for writing files there; empty when there is none.
+    // The host path of a drive path, or of a path in the host form that ProgramFolder gives,
+    // for writing files there; empty when there is none.
     virtual std::string HostPath(const std::string& path) = 0;
 };
 

@@ -13,14 +13,29 @@ std::string FolderName(const std::string& folderPath) {
     return name.find(':') == std::string::npos ? name : "\\";
 }
 
+// The Sub-Folders cell of a folder with `count` - 1 folders below it.
+std::string SubFolderText(std::int64_t count) {
+    return count - 1 >= 1 ? IntegerText(count - 1) : "NO SUBS";
+}
+
 }  // namespace
 
 FullTreeCount::FullTreeCount(FullTreeCounters& counters, FileSystem& files, TTreeScanner& nested,
                              FullTreeSink& sink, const Separators& separators)
-    : c_(counters), files_(files), nestedScanner_(nested), sink_(sink), separators_(separators) {}
+    : c_(counters),
+      files_(files),
+      nestedScanner_(nested),
+      sink_(sink),
+      separators_(separators),
+      nested_(nested.Collator()) {
+    nested_.CountChanged = [this](int row, std::int64_t count) {
+        sink_.SetSubFolderCell(row, SubFolderText(count));
+    };
+}
 
 void FullTreeCount::Begin() {
     nested_.Clear();
+    rows_ = 0;
     fileCellsDue_ = false;
 }
 
@@ -47,28 +62,34 @@ void FullTreeCount::FileFound(const std::string& path) {
     fileCellsDue_ = true;
 }
 
-void FullTreeCount::NestedDirectoryFound(const std::string& folder) {
-    nested_.Entered(folder);
+void FullTreeCount::DirectoryDone(bool complete) {
+    nested_.Leave(complete);
 }
 
-// SubFolderCount := 1 + the number of folders below the one just entered. A folder-only walk
-// counts it, and with it every folder of its sub-tree, which the scan enters next: so only
-// the starting folder, and a folder made after the walk, need a walk of their own.
+void FullTreeCount::NestedDirectoryFound(const std::string& folder) {
+    nested_.Counted(folder);
+}
+
+// SubFolderCount := 1 + the number of folders below the one just entered. One folder-only
+// walk of the starting folder counts every folder of the tree, and each folder the scan
+// enters takes its count from it; only a folder made after that walk needs a walk of its
+// own. Where the tree changed under the scan, the rows already written are corrected as it
+// goes, so each row ends counting the folders the scan entered below it, where a walk for
+// every folder entered would count what that walk saw.
 void FullTreeCount::CountSubFolders(const std::string& folder) {
-    if (!nested_.Known(folder)) {
+    if (!nested_.Enter(folder, rows_ + 1)) {
         nestedScanner_.SetInitialDirectory(folder);
         nestedScanner_.StartSearch();
-        nested_.WalkEnded();
+        nested_.CountEnded();
     }
-    c_.SubFolderCount = nested_.Take(folder);
+    c_.SubFolderCount = nested_.Count();
 }
 
 // Every folder gets exactly this one row: the end of a folder adds none. Its files come after
 // it, so until the first one its row has none.
 void FullTreeCount::FinishFolderRow(const std::string& folder) {
-    sink_.FinishRow({FolderName(folder),
-                     c_.SubFolderCount - 1 >= 1 ? IntegerText(c_.SubFolderCount - 1) : "NO SUBS",
-                     "", "NO FILES"});
+    sink_.FinishRow({FolderName(folder), SubFolderText(c_.SubFolderCount), "", "NO FILES"});
+    ++rows_;
     c_.FolderBytes = 0;
     c_.SubFolderCount = 0;
 }

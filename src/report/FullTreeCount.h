@@ -31,6 +31,8 @@ class FullTreeSink {
     virtual void FinishRow(const RowTexts& row) = 0;
     // The Files and size cells of the last finished row, whose folder's files are reported.
     virtual void SetFileCells(const std::string& files, const std::string& size) = 0;
+    // The Sub-Folders cell of the finished row `row` (the first is 1), whose count changed.
+    virtual void SetSubFolderCell(int row, const std::string& text) = 0;
 
   protected:
     ~FullTreeSink() = default;
@@ -50,6 +52,8 @@ class FullTreeCount {
     void DirectoryFound(const std::string& folder);
     // A file the scan reported: logged and counted, its size looked up by its path.
     void FileFound(const std::string& path);
+    // The scan has left its innermost open folder; `complete` unless it was stopped.
+    void DirectoryDone(bool complete);
     // A folder the nested count entered.
     void NestedDirectoryFound(const std::string& folder);
     // Hands the sink the last row's Files and size cells when a file came since the last time.
@@ -71,5 +75,6 @@ class FullTreeCount {
     FullTreeSink& sink_;
     const Separators& separators_;
     NestedFolderCounts nested_;
+    int rows_ = 0;  // the rows finished in this scan
     bool fileCellsDue_ = false;
 };

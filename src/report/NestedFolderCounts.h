@@ -1,36 +1,80 @@
-// The folders below each folder that a folder-only walk passed through, kept until asked for:
-// one walk of a tree counts every folder in it, so no folder's count needs a walk of its own.
+// The nested count of the full-tree report: how many folders lie below each folder the scan
+// enters, from folder-only walks, kept consistent with what the scan itself enters.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
-#include <unordered_map>
+#include <string_view>
 #include <vector>
 
+class NameCollator;
+
+// One folder-only walk of the starting folder counts every folder below it, so a folder the
+// scan enters later needs no walk of its own. The tree may change while the scan runs: each
+// folder the scan enters is checked against the sub-folders the walk listed in its parent.
+// A sub-folder the walk did not list gets a walk of its own; one it listed that the scan
+// passes by is taken off. Either way the counts of the open folders, whose rows are written,
+// change by the difference. So on a tree that does not change every folder's count is the
+// number of folders below it, and on one that does, once the scan is over, the number the
+// scan entered below it. This departs on purpose from a nested walk for every folder
+// entered, which lists a folder once for itself and once more for each of its ancestors
+// (2 x 10^8 folder visits on a chain 20,000 deep) and counts what each walk saw; this lists
+// each folder once and counts what the scan entered.
 class NestedFolderCounts {
   public:
-    // A folder the walk entered, its path ending in "\"; the walk enters folders in pre-order.
-    void Entered(const std::string& folder);
-    // The walk is over: each folder still open has had all of its sub-tree counted.
-    void WalkEnded();
+    // `collator` orders the names of a folder as the scanners do.
+    explicit NestedFolderCounts(const NameCollator& collator) : collator_(collator) {}
 
-    bool Known(const std::string& folder) const { return counts_.contains(folder); }
-    // 1 + the folders below `folder` at any depth, as the walk found them (0 when it never
-    // entered it); the count is forgotten.
-    std::int64_t Take(const std::string& folder);
+    // Gets the row and the new count of an open folder whose count changed.
+    std::function<void(int row, std::int64_t count)> CountChanged;
+
+    // The scan entered `folder` (its path ends in "\"), whose row is `row`. True when a walk
+    // counted it already; otherwise a folder-only walk of it must report each folder it
+    // enters to Counted and end with CountEnded.
+    bool Enter(const std::string& folder, int row);
+    void Counted(const std::string& folder);
+    void CountEnded();
+    // 1 + the folders below the folder the scan entered last.
+    std::int64_t Count() const { return open_.back().Count; }
+    // The scan has left its innermost open folder. `complete` unless the scan was stopped:
+    // then the sub-folders it did not enter are gone.
+    void Leave(bool complete);
     void Clear();
     // The folders entered by all walks since the last Clear.
-    std::int64_t EnteredCount() const { return entered_; }
+    std::int64_t EnteredCount() const { return static_cast<std::int64_t>(walked_.size()); }
 
   private:
+    // A folder a walk entered, in the walk's order; those below it follow it.
+    struct WalkedFolder {
+        std::size_t NameBegin = 0;  // in names_, with its trailing "\"
+        std::size_t NameSize = 0;
+        std::size_t Folders = 1;  // itself and those below it, as the walk found them
+    };
+    // A folder the scan entered and has not left.
     struct OpenFolder {
-        std::string Path;
-        std::int64_t FirstEntered;  // the walk's count of entered folders when it entered this one
+        int Row = 0;
+        std::int64_t Count = 0;
+        std::size_t NextExpected = 0;  // the next of its sub-folders the walk counted
+        std::size_t EndExpected = 0;
+    };
+    // A folder the running walk entered and has not left.
+    struct Walking {
+        std::size_t Index = 0;
+        std::size_t PathLength = 0;
     };
 
-    void CloseLast();
+    std::string_view Name(std::size_t index) const;
+    void Open(std::size_t index, int row);
+    // The counts of all open folders change by `delta`.
+    void Correct(std::int64_t delta);
 
+    const NameCollator& collator_;
+    std::vector<WalkedFolder> walked_;
+    std::string names_;
+    std::vector<Walking> walking_;
     std::vector<OpenFolder> open_;
-    std::unordered_map<std::string, std::int64_t> counts_;
-    std::int64_t entered_ = 0;
+    int rowToCount_ = 0;         // the row of the folder the running walk counts
+    std::size_t walkBegin_ = 0;  // where that walk's folders begin in walked_
 };

@@ -35,10 +35,9 @@ bool IsFile(const TSearchRec& rec) {
 }
 
 // A copy runs: a handler may assign a new handler to the event that is calling it.
-void Fire(const TNotifyEvent& event, TTreeScanner& sender) {
-    if (!event) return;
-    TNotifyEvent running = event;
-    running(sender);
+// NOLINTNEXTLINE(performance-unnecessary-value-param): the copy is the point
+void Fire(TNotifyEvent event, TTreeScanner& sender) {
+    if (event) event(sender);
 }
 
 }  // namespace

@@ -33,6 +33,9 @@ class TTreeScanner {
     const std::string& FileMask() const { return FFileMask; }
     void SetFileMask(std::string value) { FFileMask = std::move(value); }
 
+    // The comparison that orders the names of each folder.
+    const NameCollator& Collator() const { return collator_; }
+
     // Runs the whole search; returns when it is over or stopped.
     void StartSearch();
 

@@ -108,6 +108,7 @@ class TMain_Form : public QMainWindow,
     void AddLogLine(std::string_view line) override;
     void FinishRow(const RowTexts& row) override;
     void SetFileCells(const std::string& files, const std::string& size) override;
+    void SetSubFolderCell(int row, const std::string& text) override;
     void WriteLogFile();
     // The log file of the full-tree report, beside the program: the path the log option shows.
     std::string LogFileName() const;

@@ -5,9 +5,9 @@
 
 #include "Main.h"
 #include "SaveDialog.h"
-#include "controls/FileWriter.h"
 #include "controls/StringGrid.h"
 #include "platform/FileSystem.h"
+#include "platform/FileWriter.h"
 #include "platform/LocalClock.h"
 #include "platform/RegionalSettings.h"
 #include "report/ExportText.h"
@@ -53,5 +53,6 @@ void TMain_Form::Export_ButtonClick() {
 
     const std::string text =
         ExportFileText(grid, Services.Clock.Now(), PatternsFrom(Services.Regional.Read()));
-    Services.Writer.WriteWhole(QFile::encodeName(Export_Save->FileName()).toStdString(), text);
+    Services.Writer.WriteWhole(QFile::encodeName(Export_Save->FileName()).toStdString(),
+                               FileTarget::Chosen, text);
 }

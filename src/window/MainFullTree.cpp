@@ -3,8 +3,8 @@
 
 #include "Main.h"
 #include "controls/ApplicationServices.h"
-#include "controls/FileWriter.h"
 #include "platform/FileSystem.h"
+#include "platform/FileWriter.h"
 #include "platform/FindError.h"
 #include "ui_Main.h"
 
@@ -41,6 +41,8 @@ void TMain_Form::RunFullTreeReport() {
     OpenRow = 1;
     TotalsDue = false;
     FullTree.Begin();
+    // A long log stays in memory only in part: the rest waits in the file that becomes the log.
+    ui->ListBox1->SpillTowards(Services.Writer, Services.Files.HostPath(LogFileName()));
     {
         const FullTreeLook look(*ui);
         const ScanFramesScope frames(FullTreeFrames);
@@ -73,6 +75,7 @@ void TMain_Form::TreeScanner1FileFound(TTreeScanner&) {
 }
 
 void TMain_Form::TreeScanner1DirectoryDone(TTreeScanner&) {
+    FullTree.DirectoryDone(TreeScanner1.FContinueSearch);
     TotalsDue = true;
     ShowFrame();
 }
@@ -100,6 +103,11 @@ void TMain_Form::SetFileCells(const std::string& files, const std::string& size)
     StringGrid& grid = *ui->StringGrid1;
     grid.SetCell(2, OpenRow - 1, files);
     grid.SetCell(3, OpenRow - 1, size);
+}
+
+// The Sub-Folders cell of a row above the open one, after the tree changed under the scan.
+void TMain_Form::SetSubFolderCell(int row, const std::string& text) {
+    ui->StringGrid1->SetCell(1, row, text);
 }
 
 // At most once a frame: the progress is shown and the window painted.
@@ -136,8 +144,7 @@ std::string TMain_Form::LogFileName() const {
 }
 
 void TMain_Form::WriteLogFile() {
-    const std::string path = Services.Files.HostPath(LogFileName());
-    Services.Writer.WriteWhole(path, ui->ListBox1->Text());
+    ui->ListBox1->SaveToFile(Services.Writer, Services.Files.HostPath(LogFileName()));
 }
 
 void TMain_Form::closeEvent(QCloseEvent* event) {

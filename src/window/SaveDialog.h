@@ -1,11 +1,15 @@
 // The program's save dialog: Qt's own file dialog, placed centred with a third of the free
-// screen height above it, refusing a name in a folder that does not exist, keeping no settings.
+// screen height above it, keeping no settings. It takes the typed name as it stands (Qt's
+// would read quotes as a list of names), and says why it refuses one: a folder that does not
+// exist, a name too long for the folder's file system, a path whose bytes its text has lost.
 #pragma once
 
 #include <QFileDialog>
 #include <QString>
 
 class ApplicationServices;
+class QLineEdit;
+class QPushButton;
 
 class SaveDialog : public QFileDialog {
     Q_OBJECT
@@ -22,13 +26,23 @@ class SaveDialog : public QFileDialog {
 
   protected:
     void accept() override;
+    // Keeps Save enabled for any typed name, so that a refused one gets its message.
+    bool eventFilter(QObject* watched, QEvent* event) override;
     // Placed here, when the dialog has the size it is shown with.
     void showEvent(QShowEvent* event) override;
 
   private:
     void OfferFileName();
     void Place();
+    // The full name the typed text stands for, with the default extension; empty, after a
+    // message, when it is refused or opens a folder instead.
+    QString ChosenName(const QString& typed);
+    void Refuse(const QString& text);
+    void KeepSaveEnabled();
+    QPushButton* SaveButton() const;
+    QLineEdit* NameEdit() const;
 
     ApplicationServices& app_;
     QString fileName_;
+    QString chosen_;  // what the last accept took
 };

@@ -85,9 +85,8 @@ TEST(DosTimeTest, AgreesWithLocalTimeAroundEveryChangeOfOffset) {
                 (OffsetAt(mid) == OffsetAt(before) ? before : after) = mid;
             }
             ++changes;
-            // Every 59 seconds from 20 minutes before the change to 20 minutes after it.
-            constexpr std::int64_t kAround = std::int64_t{20} * 60;
-            for (std::int64_t t = after - kAround; t < after + kAround; t += 59) {
+            for (std::int64_t t = after - std::int64_t{20} * 60; t < after + std::int64_t{20} * 60;
+                 t += 59) {
                 ASSERT_EQ(packer.Pack(t), PackedByTheLibrary(t)) << zone << " at " << t;
             }
         }

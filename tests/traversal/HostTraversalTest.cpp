@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <map>
 #include <string>
 
@@ -119,6 +120,61 @@ TEST_F(HostTraversalTest, ScannerReportsEveryEntryOnce) {
     scanner.StartSearch();
     ExpectSameEntries(reported);
     EXPECT_EQ(FileBytes(reported), FileBytes({found_->begin(), found_->end()}));
+}
+
+// A chain of folders whose deepest path is far past the 4,096 bytes the kernel takes in one
+// path: both components find every folder and file of it.
+TEST(HostDeepChainTest, BothComponentsCountAChainPastTheKernelsPathLimit) {
+    constexpr int kDepth = 2500;  // "d/" a level: about 5,000 bytes below the temporary folder
+    const TempFolder temp;
+    const std::string tool =
+        (std::filesystem::path(MakeTreeTool()).parent_path() / "make-chain").string();
+    const std::string chain = temp.Make("chain");
+    ASSERT_EQ(Output("python3 '" + tool + "' '" + chain + "' --depth " + std::to_string(kDepth)),
+              "folders=2500 files=2500 bytes=25000\n");
+    const std::optional<DrivePath> start = MountTable::ReadHost().DrivePathOf(chain);
+    ASSERT_TRUE(start);
+    HostFileSystem fs;
+
+    struct Counts {
+        int Folders = 0;
+        int Files = 0;
+        std::int64_t Bytes = 0;
+        bool operator==(const Counts&) const = default;
+    };
+    const Counts whole{kDepth, kDepth, std::int64_t{10} * kDepth};
+
+    Counts walked;
+    TFtw walker(fs);
+    walker.StartPath = FormatDrivePath(*start);
+    walker.OnProcessFile = [&](const std::string&, const TSearchRec& info) {
+        if ((info.Attr & faDirectory) == 0) {
+            ++walked.Files;
+            walked.Bytes += info.Size;
+        } else if (info.Name != "." && info.Name != "..") {
+            ++walked.Folders;
+        }
+        return true;
+    };
+    walker.Walk();
+    EXPECT_EQ(walked, whole);
+
+    Counts scanned{-1};  // the starting folder is entered too
+    NoEvents pump;
+    const NameCollator collator("en_US");
+    TTreeScanner scanner(fs, collator, pump);
+    scanner.SetInitialDirectory(FormatDrivePath(*start));
+    scanner.SetFileMask("*.*");
+    scanner.OnDirectoryFound = [&](TTreeScanner&) { ++scanned.Folders; };
+    scanner.OnFileFound = [&](TTreeScanner& sender) {
+        ++scanned.Files;
+        TSearchRec rec;
+        if (fs.FindFirst(sender.FileFound(), faAnyFile, rec) != kFindOk) return;
+        fs.FindClose(rec);
+        scanned.Bytes += rec.Size;
+    };
+    scanner.StartSearch();
+    EXPECT_EQ(scanned, whole);
 }
 
 }  // namespace

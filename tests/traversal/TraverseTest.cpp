@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -285,7 +286,7 @@ TEST_F(TraverseTest, WalkFromTheCallbackSetsThePatternOfTheOuterWalk) {
 
 // The walk uses no stack in proportion to the depth; each level still holds its search.
 TEST_F(TraverseTest, BearsAVeryDeepTreeOnASmallStack) {
-    constexpr int kDepth = 5000;
+    constexpr int kDepth = 3000;
     std::string path = "C:\\D";
     for (int level = 1; level < kDepth; ++level) path += "\\d";
     volume.AddFile(path + "\\d", 1);
@@ -297,7 +298,7 @@ TEST_F(TraverseTest, BearsAVeryDeepTreeOnASmallStack) {
         return true;
     };
 
-    RunOnSmallStack(256 * 1024, [this] { Walk("C:\\D"); });
+    RunOnSmallStack(std::size_t{128} * 1024, [this] { Walk("C:\\D"); });
     ASSERT_EQ(seen.size(), static_cast<std::size_t>(kDepth));
     EXPECT_EQ(seen[1], Seen("C:\\D\\d", "d"));
     EXPECT_EQ(seen.back(), Seen(path, "d"));

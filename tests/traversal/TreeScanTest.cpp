@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -305,14 +306,14 @@ TEST_F(TreeScanTest, HandlerThatReplacesItsOwnEventRunsToItsEnd) {
 }
 
 // The walk uses no stack in proportion to the depth: a chain of folders far deeper than a
-// quarter of a MiB of stack could hold as recursion is scanned whole, in order.
+// eighth of a MiB of stack could hold as recursion is scanned whole, in order.
 TEST_F(TreeScanTest, BearsAVeryDeepTreeOnASmallStack) {
-    constexpr int kDepth = 5000;
+    constexpr int kDepth = 3000;
     std::string path = "C:\\D";
     for (int level = 1; level < kDepth; ++level) path += "\\d";
     volume.AddFile(path + "\\leaf", 1);
 
-    RunOnSmallStack(256 * 1024, [this] { Scan("C:\\D"); });
+    RunOnSmallStack(std::size_t{128} * 1024, [this] { Scan("C:\\D"); });
     ASSERT_EQ(events.size(), 2u * kDepth + 1);
     EXPECT_EQ(events[kDepth - 1], Event("Found", path + "\\"));
     EXPECT_EQ(events[kDepth], Event("File", path + "\\leaf"));

@@ -1,5 +1,7 @@
 // The export on the in-memory volume with the save dialog on a real temporary folder: the file
 // byte for byte, the regional date and time, the dialog's settings and answers, failures.
+#include <sys/stat.h>
+
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QDir>
@@ -15,6 +17,7 @@
 #include "WindowFixture.h"
 #include "controls/DirectoryListBox.h"
 #include "platform/NameCodec.h"
+#include "platform/host/HostFileWriter.h"
 #include "platform/host/StrftimeLocale.h"
 #include "support/EnglishLocale.h"
 #include "support/TempFolder.h"
@@ -38,6 +41,13 @@ void WriteFile(const std::string& path, const std::string& bytes) {
 
 QLineEdit& NameField(QFileDialog& dialog) {
     return *dialog.findChild<QLineEdit*>("fileNameEdit");
+}
+
+// Puts `text` into the name field as a paste does. Typed key by key offscreen, the completion
+// list that opens takes the focus from the field, and Qt's dialog then puts the name of the
+// file it selects into the field; with a user's focus in the field it does not.
+void TypeName(QFileDialog& dialog, const QString& text) {
+    NameField(dialog).setText(NameField(dialog).text() + text);
 }
 
 void PressButton(QFileDialog& dialog, QDialogButtonBox::StandardButton which) {
@@ -88,7 +98,7 @@ class ExportTest : public WindowFixture {
     void ExportAs(const QString& name) {
         Export([&](QFileDialog& dialog) {
             NameField(dialog).clear();
-            QTest::keyClicks(&NameField(dialog), name);
+            TypeName(dialog, name);
             PressButton(dialog, QDialogButtonBox::Save);
         });
     }
@@ -325,7 +335,7 @@ TEST_F(ExportTest, CancelLeavesFilesAndWindowAlone) {
     SetTotals("1", "2", "3.00 MB");
     const auto before = Shown();
     Export([&](QFileDialog& dialog) {
-        QTest::keyClicks(&NameField(dialog), "old.txt");
+        TypeName(dialog, "old.txt");
         PressButton(dialog, QDialogButtonBox::Cancel);
     });
     EXPECT_TRUE(Writer.Files.empty());
@@ -342,7 +352,7 @@ TEST_F(ExportTest, NextExportOffersTheLastConfirmedName) {
     Export([&](QFileDialog& dialog) {  // cancelled after typing another name
         EXPECT_EQ(dialog.selectedFiles(),
                   QStringList{QString::fromStdString(Temp.Make("first.txt"))});
-        QTest::keyClicks(&NameField(dialog), "other");
+        TypeName(dialog, "other");
     });
     Export([&](QFileDialog& dialog) {
         EXPECT_EQ(NameField(dialog).text(), "first.txt");
@@ -355,7 +365,7 @@ TEST_F(ExportTest, NextExportOffersTheLastConfirmedName) {
 TEST_F(ExportTest, NameInAMissingFolderIsRefused) {
     OpenReady();
     Export([&](QFileDialog& dialog) {
-        QTest::keyClicks(&NameField(dialog), "none/out.txt");
+        TypeName(dialog, "none/out.txt");
         PressButton(dialog, QDialogButtonBox::Save);
         EXPECT_TRUE(dialog.isVisible());
     });
@@ -367,6 +377,79 @@ TEST_F(ExportTest, NameInAMissingFolderIsRefused) {
     EXPECT_FALSE(QDir(QString::fromStdString(Temp.Make("none"))).exists());
 }
 
+// Qt's dialog would read quotes in a typed name as a list of names; here every typed name
+// names one file, whatever characters it holds, in the folder the dialog shows.
+TEST_F(ExportTest, TypedNameIsTakenAsItStands) {
+    const std::string odd = "we*ird?<>|:\"x\\y \xC3\xA9.txt";
+    const struct {
+        QString Typed;
+        std::string Written;  // below the temporary folder
+    } cases[] = {
+        {"ab\"cd.txt", "ab\"cd.txt"},     {QString::fromStdString(odd), odd},
+        {"\"quoted\"", "\"quoted\".txt"}, {"a\\b|c", "a\\b|c.txt"},
+        {"sub/in.txt", "sub/in.txt"},
+    };
+    QDir(QString::fromStdString(Temp.Path())).mkdir("sub");
+    OpenReady();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Written);
+        Writer.Files.clear();
+        ExportAs(c.Typed);
+        EXPECT_EQ(Writer.Files.size(), 1u);
+        EXPECT_TRUE(Writer.Files.contains(Temp.Make(c.Written)));
+        EXPECT_EQ(Form->Export_Save->FileName(), QString::fromStdString(Temp.Make(c.Written)));
+    }
+    EXPECT_TRUE(App.Boxes.empty());
+}
+
+// A name too long for the folder, and a path whose bytes Qt's text has lost, get a message
+// and leave the dialog open; a typed folder's name opens that folder.
+TEST_F(ExportTest, RefusedNamesSayWhy) {
+    const std::string notText = Temp.Make("bin\xFF");
+    ASSERT_TRUE(QDir().mkdir(QFile::decodeName(QByteArray::fromStdString(notText))) ||
+                ::mkdir(notText.c_str(), 0755) == 0);
+    const QString lookAlike = QString::fromStdString(Temp.Path()) + "/bin\uFFFD";
+    QDir().mkdir(lookAlike);  // the folder a lossy reading of the name would reach
+    const QString longName = QString(296, 'x') + ".txt";
+    OpenReady();
+    Export([&](QFileDialog& dialog) {
+        TypeName(dialog, longName);
+        QPushButton* save =
+            dialog.findChild<QDialogButtonBox*>("buttonBox")->button(QDialogButtonBox::Save);
+        EXPECT_TRUE(save->isEnabled());
+        PressButton(dialog, QDialogButtonBox::Save);
+        EXPECT_TRUE(dialog.isVisible());
+        NameField(dialog).setFocus();
+        QTest::keyClick(&NameField(dialog), Qt::Key_Return);
+        EXPECT_TRUE(dialog.isVisible());
+
+        NameField(dialog).clear();
+        TypeName(dialog, "bin\uFFFD/out.txt");
+        PressButton(dialog, QDialogButtonBox::Save);
+        EXPECT_TRUE(dialog.isVisible());
+
+        NameField(dialog).clear();
+        TypeName(dialog, "bin\uFFFD");
+        PressButton(dialog, QDialogButtonBox::Save);
+        EXPECT_TRUE(dialog.isVisible());
+        EXPECT_EQ(dialog.directory().absolutePath(), lookAlike);
+    });
+    ASSERT_EQ(App.Boxes.size(), 3u);
+    for (const auto& box : App.Boxes) {
+        EXPECT_EQ(box.Icon, QMessageBox::Warning);
+        EXPECT_EQ(box.Title, "Quillmoor: Save Results");
+    }
+    const QString tooLong = "The name " + QString(40, 'x') + "\u2026" + QString(12, 'x') + ".txt" +
+                            " is too long: it takes 300 bytes, and a name in this folder may "
+                            "take 255.\nChoose a shorter name.";
+    EXPECT_EQ(App.Boxes[0].Text, tooLong);
+    EXPECT_EQ(App.Boxes[1].Text, tooLong);
+    EXPECT_EQ(App.Boxes[2].Text, "The name " + lookAlike +
+                                     "/out.txt holds bytes that are not text, and cannot be "
+                                     "written to safely.\nChoose another folder or name.");
+    EXPECT_TRUE(Writer.Files.empty());
+}
+
 TEST_F(ExportTest, FileThatCannotBeWrittenIsReportedAndKept) {
     const std::string kept = Temp.Make("kept.txt");
     WriteFile(kept, "old");
@@ -375,14 +458,15 @@ TEST_F(ExportTest, FileThatCannotBeWrittenIsReportedAndKept) {
     SetRows({{"Data", "1", "2", "3.00"}});
     const auto before = Shown();
     Export([&](QFileDialog& dialog) {
-        QTest::keyClicks(&NameField(dialog), "kept.txt");
+        TypeName(dialog, "kept.txt");
         AnswerNextBox(QMessageBox::Yes);  // replace it
         PressButton(dialog, QDialogButtonBox::Save);
     });
     ASSERT_EQ(App.Boxes.size(), 1u);
     EXPECT_EQ(App.Boxes[0].Icon, QMessageBox::Critical);
     EXPECT_EQ(App.Boxes[0].Title, "Brackenfell");
-    EXPECT_EQ(App.Boxes[0].Text, QString::fromStdString("Cannot write " + kept + "."));
+    EXPECT_EQ(App.Boxes[0].Text,
+              QString::fromStdString("Cannot write the file " + kept + ": Access is denied."));
     EXPECT_EQ(ReadFile(kept), "old");
     EXPECT_EQ(Shown(), before);
 }
@@ -391,13 +475,13 @@ TEST_F(ExportTest, ReplacingIsConfirmedFirst) {
     WriteFile(Temp.Make("twice.txt"), "old");
     OpenReady();
     Export([&](QFileDialog& dialog) {
-        QTest::keyClicks(&NameField(dialog), "twice.txt");
+        TypeName(dialog, "twice.txt");
         AnswerNextBox(QMessageBox::No);
         PressButton(dialog, QDialogButtonBox::Save);
     });
     EXPECT_TRUE(Writer.Files.empty());
     Export([&](QFileDialog& dialog) {
-        QTest::keyClicks(&NameField(dialog), "twice.txt");
+        TypeName(dialog, "twice.txt");
         AnswerNextBox(QMessageBox::Yes);
         PressButton(dialog, QDialogButtonBox::Save);
     });
@@ -406,21 +490,40 @@ TEST_F(ExportTest, ReplacingIsConfirmedFirst) {
 
 // With the program's own writer the file lands on the disk, whole, with no byte-order mark.
 TEST_F(ExportTest, WritesTheFileOnTheDisk) {
-    SaveFileWriter disk;
+    HostFileWriter disk;
     Form = std::make_unique<TMain_Form>(MainServices{Volume, Regional, Clock, Collator, App, disk});
     Form->show();
     Get("Export_Button").setEnabled(true);
     SetRows({{"\xC3\x84rger", "NO SUBS", "1", "0.00"}});
     SetTotals("1", "1", "0.00 MB");
+    const auto exportOver = [&](const char* name) {
+        Export([&](QFileDialog& dialog) {
+            NameField(dialog).clear();
+            TypeName(dialog, name);
+            AnswerNextBox(QMessageBox::Yes);
+            PressButton(dialog, QDialogButtonBox::Save);
+        });
+    };
     WriteFile(Temp.Make("disk.txt"), std::string(1000, 'x'));
-    Export([&](QFileDialog& dialog) {
-        QTest::keyClicks(&NameField(dialog), "disk.txt");
-        AnswerNextBox(QMessageBox::Yes);
-        PressButton(dialog, QDialogButtonBox::Save);
-    });
+    ::chmod(Temp.Make("disk.txt").c_str(), 0640);
+    exportOver("disk.txt");
     EXPECT_EQ(ReadFile(Temp.Make("disk.txt")), "12/16/98,2:05:09 PM\r\n" + kSeparator +
                                                    kHeaderLine + "\xC3\x84rger,NO SUBS,1,0.00\r\n" +
                                                    kSeparator + "TOTAL:,1,1,0.00 MB\r\n");
+    struct stat st {};
+    ASSERT_EQ(::stat(Temp.Make("disk.txt").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    EXPECT_TRUE(App.Boxes.empty());
+
+    // A read-only file is refused, also for root, and stays as it was.
+    WriteFile(Temp.Make("readonly.txt"), "old");
+    ::chmod(Temp.Make("readonly.txt").c_str(), 0444);
+    exportOver("readonly.txt");
+    ASSERT_EQ(App.Boxes.size(), 1u);
+    EXPECT_EQ(App.Boxes[0].Text,
+              QString::fromStdString("Cannot write the file " + Temp.Make("readonly.txt") +
+                                     ": Access is denied."));
+    EXPECT_EQ(ReadFile(Temp.Make("readonly.txt")), "old");
     Form.reset();
 }
 

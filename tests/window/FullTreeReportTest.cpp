@@ -6,6 +6,9 @@
 #include <QMessageBox>
 #include <QRadioButton>
 #include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <thread>
 
 #include "FolderClicks.h"
@@ -15,7 +18,9 @@
 #include "controls/DriveComboBox.h"
 #include "controls/KindButton.h"
 #include "controls/RadioGroup.h"
+#include "platform/host/HostFileWriter.h"
 #include "support/PaintRecorder.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -120,6 +125,54 @@ TEST_F(WorkedExampleTest, RowsTotalsAndLog) {
     EXPECT_EQ(LogFile(), kExampleLog);
     EXPECT_TRUE(Get<QWidget>("Export_Button").isEnabled());
     ExpectIdle();
+}
+
+// A program on a folder that no drive maps (a copy in /dev/shm): the label shows the folder's
+// host path and the log goes there, never to the root of C:.
+TEST_F(WorkedExampleTest, ProgramFolderOnNoDrive) {
+    Volume.SetProgramFolder("/dev/shm/copy/");
+    Click("Check_Log");
+    EXPECT_EQ(Caption("Log_Path"), "/dev/shm/copy/results.txt");
+    Start();
+    EXPECT_EQ(Writer.Files,
+              (std::map<std::string, std::string>{{"/dev/shm/copy/results.txt", kExampleLog}}));
+}
+
+// The log on the disk, by the host's writer, in a program folder given by its host path: a
+// link at results.txt is replaced by the log and its target left alone; a read-only log is
+// refused, also for root, and stays as it was.
+TEST_F(FullTreeReportTest, LogOnTheDiskThroughTheHostWriter) {
+    const TempFolder program;
+    program.AddFolder("other");
+    std::ofstream(program.Make("other/important.txt")) << "important";
+    program.AddLink("results.txt", program.Make("other/important.txt"));
+    Volume.SetProgramFolder(program.Path() + "/");
+    AddWorkedExample(Volume);
+    HostFileWriter disk;
+    Open(disk);
+    OpenFolder(Get<DirectoryListBox>("DirectoryListBox1"), "C:\\Data");
+    Click("Folder_check");
+    Click("Check_Log");
+    const auto read = [](const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    Start();
+    EXPECT_TRUE(App.Boxes.empty());
+    EXPECT_TRUE(std::filesystem::is_regular_file(
+        std::filesystem::symlink_status(program.Make("results.txt"))));
+    EXPECT_EQ(read(program.Make("results.txt")), kExampleLog);
+    EXPECT_EQ(read(program.Make("other/important.txt")), "important");
+
+    std::filesystem::permissions(program.Make("results.txt"), std::filesystem::perms::owner_read);
+    Start();
+    ASSERT_EQ(App.Boxes.size(), 1u);
+    EXPECT_EQ(App.Boxes[0].Text.toStdString(),
+              "Cannot write the file " + program.Make("results.txt") + ": Access is denied.");
+    EXPECT_EQ(read(program.Make("results.txt")), kExampleLog);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(program.Path()),
+                            std::filesystem::directory_iterator()),
+              2);
 }
 
 TEST_F(WorkedExampleTest, WindowWhileTheScanRuns) {
@@ -370,6 +423,100 @@ TEST_F(FullTreeReportTest, Masks) {
         EXPECT_EQ(Totals(), c.Totals) << c.Mask;
         EXPECT_EQ(LogLines().size(), c.LogLines) << c.Mask;
     }
+}
+
+// The tree changes while the scan runs: each row's Sub-Folders cell ends counting the
+// folders the scan entered below it, as the rows that follow it show.
+struct ChangeCase {
+    const char* Name;
+    std::vector<std::string> MoreFolders;  // besides the worked example
+    std::string At;                        // the file after whose report the tree changes
+    std::function<void(MemoryVolume&)> Change;
+    Table NamesAndSubFolders;  // below the header
+};
+
+void PrintTo(const ChangeCase& c, std::ostream* os) {
+    *os << c.Name;
+}
+
+class ChangingTreeTest : public FullTreeReportTest,
+                         public ::testing::WithParamInterface<ChangeCase> {};
+
+TEST_P(ChangingTreeTest, SubFolderCellsCountWhatTheScanEntered) {
+    const ChangeCase& c = GetParam();
+    AddWorkedExample(Volume);
+    for (const std::string& folder : c.MoreFolders) Volume.AddFolder(folder);
+    OpenOn("C:\\Data");
+    AtFile(c.At, [&] { c.Change(Volume); });
+    Start();
+    Table got;
+    for (int row = 1; row < Grid().RowCount(); ++row) got.push_back({Cell(0, row), Cell(1, row)});
+    EXPECT_EQ(got, c.NamesAndSubFolders);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ChangingTreeTest,
+    ::testing::Values(
+        ChangeCase{"FolderMadeInAFolderNotYetEntered",
+                   {},
+                   "C:\\Data\\X\\b.txt",
+                   [](MemoryVolume& v) { v.AddFolder("C:\\Data\\Y\\New"); },
+                   {{"Data", "4"}, {"X", "1"}, {"Z", "NO SUBS"}, {"Y", "1"}, {"New", "NO SUBS"}}},
+        ChangeCase{"FolderRemovedBeforeItsParentIsEntered",
+                   {},
+                   "C:\\Data\\a.txt",
+                   [](MemoryVolume& v) { v.Remove("C:\\Data\\X\\Z"); },
+                   {{"Data", "2"}, {"X", "NO SUBS"}, {"Y", "NO SUBS"}}},
+        ChangeCase{"SubTreeMadeBelowWrittenRows",
+                   {},
+                   "C:\\Data\\X\\b.txt",
+                   [](MemoryVolume& v) { v.AddFolder("C:\\Data\\X\\Z\\W\\V"); },
+                   {{"Data", "5"},
+                    {"X", "3"},
+                    {"Z", "2"},
+                    {"W", "1"},
+                    {"V", "NO SUBS"},
+                    {"Y", "NO SUBS"}}},
+        ChangeCase{"FirstOfTwoSubFoldersRemoved",
+                   {"C:\\Data\\X\\A\\B"},
+                   "C:\\Data\\a.txt",
+                   [](MemoryVolume& v) { v.Remove("C:\\Data\\X\\A"); },
+                   {{"Data", "3"}, {"X", "1"}, {"Z", "NO SUBS"}, {"Y", "NO SUBS"}}},
+        ChangeCase{"SubFolderRenamed",
+                   {"C:\\Data\\X\\Z\\In"},
+                   "C:\\Data\\a.txt",
+                   [](MemoryVolume& v) {
+                       v.Remove("C:\\Data\\X\\Z");
+                       v.AddFolder("C:\\Data\\X\\Q");
+                   },
+                   {{"Data", "3"}, {"X", "1"}, {"Q", "NO SUBS"}, {"Y", "NO SUBS"}}},
+        ChangeCase{"NothingChanges",
+                   {"C:\\Data\\X\\A\\B"},
+                   "C:\\Data\\a.txt",
+                   [](MemoryVolume&) {},
+                   {{"Data", "5"},
+                    {"X", "3"},
+                    {"A", "1"},
+                    {"B", "NO SUBS"},
+                    {"Z", "NO SUBS"},
+                    {"Y", "NO SUBS"}}}),
+    [](const ::testing::TestParamInfo<ChangeCase>& info) { return std::string(info.param.Name); });
+
+// A deep chain of folders: each row counts the folders below it, and the scan bears it.
+TEST_F(FullTreeReportTest, DeepChainOfFolders) {
+    constexpr int kDepth = 2000;
+    std::string path = "C:\\D";
+    for (int level = 1; level <= kDepth; ++level) {
+        Volume.AddFile(path + "\\f", 10);
+        path += "\\d";
+    }
+    OpenOn("C:\\D");
+    Start();
+    ASSERT_EQ(Grid().RowCount(), kDepth + 1);
+    EXPECT_EQ(Rows()[1], (std::vector<std::string>{"D", "1999", "1", "0.00"}));
+    EXPECT_EQ(Rows()[2], (std::vector<std::string>{"d", "1998", "1", "0.00"}));
+    EXPECT_EQ(Rows()[kDepth], (std::vector<std::string>{"d", "NO SUBS", "1", "0.00"}));
+    EXPECT_EQ(Totals(), (std::vector<std::string>{"2,000", "2,000", "0.02 MB"}));
 }
 
 // 64-bit sums: a file past 4 GiB, a tree past 2 GiB in all, and grouped counts.

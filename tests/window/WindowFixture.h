@@ -16,7 +16,6 @@
 #include <string>
 #include <vector>
 
-#include "controls/FileWriter.h"
 #include "controls/RecordingServices.h"
 #include "controls/StringGrid.h"
 #include "controls/StringListBox.h"
@@ -24,6 +23,7 @@
 #include "platform/NameCollator.h"
 #include "platform/RegionalSettings.h"
 #include "platform/memory/MemoryVolume.h"
+#include "support/MemoryWriter.h"
 #include "window/Main.h"
 
 // The in-memory volume with a hook before each space query, e.g. to make it throw.
@@ -48,21 +48,6 @@ class FixedClock : public LocalClock {
     SystemTime Time;
 };
 
-// Keeps written files by path; a path in Failing cannot be written.
-class MemoryWriter : public FileWriter {
-  public:
-    std::map<std::string, std::string> Files;
-    std::set<std::string> Failing;
-
-  protected:
-    void Write(const std::string& hostPath, TextPieces text) override {
-        if (Failing.contains(hostPath)) throw std::runtime_error("Cannot write " + hostPath);
-        std::string& file = Files[hostPath];
-        file.clear();
-        for (const std::string_view piece : text) file += piece;
-    }
-};
-
 class WindowFixture : public ::testing::Test {
   protected:
     WindowFixture() {
@@ -72,9 +57,11 @@ class WindowFixture : public ::testing::Test {
     ~WindowFixture() override { Form.reset(); }
 
     // Creates the window and shows it, as the program's start does, and activates it.
-    void Open() {
+    void Open() { Open(Writer); }
+    // The same with another writer of files, e.g. the host's.
+    void Open(FileWriter& writer) {
         Form = std::make_unique<TMain_Form>(
-            MainServices{Volume, Regional, Clock, Collator, App, Writer});
+            MainServices{Volume, Regional, Clock, Collator, App, writer});
         Form->show();
         ASSERT_TRUE(Activate(*Form));
     }

@@ -17,13 +17,21 @@
 // search took (HostFileSystem), which also answers a name that is gone without reading the
 // folder again.
 //
-// Who calls what: only the walking thread (the user-interface thread) calls this class.
+// Read ahead. Worker threads (ReadAhead.h) read the folders below the ones a walk lists,
+// ahead of it, and keep each finished listing here, not yet taken; the walk takes it once it
+// reaches the folder and the rule proves it current. Listings not yet taken are the read-
+// ahead's memory budget; taken ones stay for a later walk of the same folders within the
+// command (a count of folders, then the scan of them) and are the first to go beyond the
+// cache's budget.
+//
+// Who calls what: every member may be called from any thread; one lock guards the cache.
 // Lifetimes: a listing is shared (SharedListing) by the cache and the searches that use it, so
 // a listing evicted, replaced or cleared stays whole for a search still giving its entries.
 #pragma once
 
 #include <cstddef>
 #include <deque>
+#include <mutex>
 #include <unordered_map>
 
 #include "FolderListing.h"
@@ -37,29 +45,39 @@ class FolderCache {
 
     const ReuseRule& Rule() const { return rule_; }
     // The listing kept of the folder `now` when the rule proves it current and it holds
-    // `detail` (a full listing holds a by-kind one when `fullServesKind`); else nullptr.
-    SharedListing Current(const FolderState& now, SearchDetail detail, bool fullServesKind) const;
+    // `detail` (a full listing holds a by-kind one when `fullServesKind`), now taken; else
+    // nullptr. `first` tells whether it was taken now for the first time.
+    SharedListing Take(const FolderState& now, SearchDetail detail, bool fullServesKind,
+                       bool& first);
     // The listing kept of the folder `id`, current or not: what it held when it was read.
     SharedListing AsItStood(const FolderId& id) const;
-    // Keeps `listing` in place of any other of the same folder; the oldest go beyond the budget.
-    void Keep(SharedListing listing);
+    // Keeps `listing` in place of any other of the same folder, `taken` by the walk or read
+    // ahead of it; the listings taken longest ago go beyond the budget.
+    void Keep(SharedListing listing, bool taken);
+    // The same, for a listing whose Bytes() were counted already.
+    void Keep(SharedListing listing, bool taken, std::size_t bytes);
     void Clear();
 
-    std::size_t Bytes() const { return bytes_; }
-    std::size_t Count() const { return kept_.size(); }
+    // The memory of the listings read ahead and not taken yet.
+    std::size_t AheadBytes() const;
+    std::size_t Count() const;
 
   private:
     struct Slot {
         SharedListing Listing;
         std::size_t Bytes = 0;
-        std::uint64_t Serial = 0;
+        std::uint64_t Serial = 0;  // of its taking; 0 while not taken
     };
     void Evict(const FolderId& id);
+    void MarkTaken(const FolderId& id, Slot& slot);
 
-    ReuseRule rule_;
-    std::size_t budget_;
+    const ReuseRule rule_;
+    const std::size_t budget_;
+    mutable std::mutex mutex_;
     std::size_t bytes_ = 0;
+    std::size_t aheadBytes_ = 0;
     std::uint64_t serial_ = 0;
     std::unordered_map<FolderId, Slot, FolderIdHash> kept_;
-    std::deque<std::pair<FolderId, std::uint64_t>> order_;  // oldest first; stale ones skipped
+    // Taken listings, first taken first; places of listings gone since are skipped.
+    std::deque<std::pair<FolderId, std::uint64_t>> taken_;
 };

@@ -1,13 +1,12 @@
 #include "FolderChain.h"
 
 #include <fcntl.h>
-#include <linux/openat2.h>
 #include <sys/stat.h>
-#include <sys/syscall.h>
 
 #include <algorithm>
 #include <cerrno>
 
+#include "ChildFolder.h"
 #include "FolderState.h"
 #include "HostFacts.h"
 #include "platform/FindError.h"
@@ -15,17 +14,8 @@
 
 namespace {
 
-constexpr int kOpenFlags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
 // Internal: the folder to open below was removed, so the one above must be opened again.
 constexpr int kStale = -1;
-
-int Openat2(int at, const char* path) {
-    open_how how{};
-    how.flags = static_cast<std::uint64_t>(kOpenFlags);
-    how.resolve = RESOLVE_NO_SYMLINKS | RESOLVE_NO_XDEV | RESOLVE_BENEATH;
-    const long fd = ::syscall(SYS_openat2, at, path, &how, sizeof how);
-    return fd >= 0 ? static_cast<int>(fd) : -errno;
-}
 
 bool Removed(int fd) {
     FolderState state;
@@ -37,31 +27,11 @@ bool Removed(int fd) {
 FolderChain::FolderChain(bool useOpenat2) : useOpenat2_(useOpenat2) {}
 
 bool FolderChain::Openat2Available() {
-    // Opening "." again through it cannot fail by itself: any error means the call is missing
-    // or filtered out (older container filters answer EPERM for calls they do not know).
-    const UniqueFd root(::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC));
-    const UniqueFd again(root.Valid() ? Openat2(root.Get(), ".") : -1);
-    return again.Valid();
+    return Openat2Works();
 }
 
 int FolderChain::OpenChild(int at, const char* hostName) const {
-    if (useOpenat2_) return Openat2(at, hostName);
-
-    const int fd = ::openat(at, hostName, kOpenFlags | O_NOFOLLOW);
-    if (fd < 0) {
-        const int error = errno;
-        struct stat st {};
-        const bool link = (error == ENOTDIR || error == ELOOP) &&
-                          ::fstatat(at, hostName, &st, AT_SYMLINK_NOFOLLOW) == 0 &&
-                          S_ISLNK(st.st_mode);
-        return link ? -ELOOP : -error;
-    }
-    struct statx st {};
-    if (::statx(fd, "", AT_EMPTY_PATH, STATX_MNT_ID, &st) != 0 || VolumeOf(st) != volume_) {
-        ::close(fd);
-        return -EXDEV;
-    }
-    return fd;
+    return OpenChildFolder(at, hostName, volume_, useOpenat2_);
 }
 
 void FolderChain::Clear() {
@@ -93,7 +63,8 @@ void FolderChain::Push(std::string_view name, std::string_view hostName, int fd)
     if (!host_.ends_with('/')) host_ += '/';
     const std::size_t hostBegin = host_.size();
     host_ += hostName;
-    levels_.push_back({asked_.size(), hostBegin, host_.size(), UniqueFd(fd)});
+    levels_.push_back({asked_.size(), hostBegin, host_.size(), UniqueFd(fd),
+                       ChildHash(levels_.back().Hash, hostName)});
     ++held_;
     if (held_ > kMostHeld) Thin();
 }
@@ -165,19 +136,28 @@ int FolderChain::Open(const DriveRoot& root, std::string_view asked, const CaseF
         volume_ = root.Volume;
         asked_.assign(asked.substr(0, 3));
         host_ = root.HostPath;
-        levels_.push_back({asked_.size(), 0, host_.size(), UniqueFd()});
+        levels_.push_back({asked_.size(), 0, host_.size(), UniqueFd(), root.Volume});
     }
     for (;;) {
         // The levels whose names end where `asked` has a separator or ends, within the part
-        // it shares with the chain, stay.
-        const std::size_t shared = static_cast<std::size_t>(
-            std::mismatch(asked.begin(), asked.end(), asked_.begin(), asked_.end()).first -
-            asked.begin());
-        std::size_t keep = 1;
-        while (keep < levels_.size() && levels_[keep].AskedEnd <= shared &&
-               (asked.size() == levels_[keep].AskedEnd || asked[levels_[keep].AskedEnd] == '\\')) {
-            ++keep;
+        // it shares with the chain, stay; a walk's next folder nearly always holds them all.
+        std::size_t shared = asked_.size();
+        if (!asked.starts_with(asked_)) {
+            shared = static_cast<std::size_t>(
+                std::mismatch(asked.begin(), asked.end(), asked_.begin(), asked_.end()).first -
+                asked.begin());
         }
+        const auto stays = [&](const Level& level) {
+            return level.AskedEnd <= shared &&
+                   (asked.size() == level.AskedEnd || asked[level.AskedEnd] == '\\');
+        };
+        // Every level that stays lies above every one that does not, but for the last level
+        // within the shared part, which may end inside a longer name.
+        std::size_t keep = static_cast<std::size_t>(
+            std::partition_point(levels_.begin() + 1, levels_.end(),
+                                 [&](const Level& level) { return level.AskedEnd <= shared; }) -
+            levels_.begin());
+        if (keep > 1 && !stays(levels_[keep - 1])) --keep;
         Truncate(keep);
         std::size_t at = levels_.size() == 1 ? 3 : asked_.size() + 1;
         int code = kFindOk;

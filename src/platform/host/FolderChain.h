@@ -55,6 +55,9 @@ class FolderChain {
     bool AtRoot() const { return levels_.size() == 1; }
     std::uint64_t Volume() const { return volume_; }
     std::size_t HeldCount() const { return held_; }
+    // Names the deepest folder by its drive and names on disk (ChildHash).
+    std::uint64_t PathHash() const { return levels_.back().Hash; }
+    std::size_t Depth() const { return levels_.size() - 1; }
 
   private:
     struct Level {
@@ -62,6 +65,7 @@ class FolderChain {
         std::size_t HostBegin = 0;  // of its name on disk in the host path
         std::size_t HostEnd = 0;
         UniqueFd Fd;  // not held when invalid; the root's is the drive's own
+        std::uint64_t Hash = 0;
     };
     // Opens `hostName` in the open folder `at`: the descriptor, or -errno.
     int OpenChild(int at, const char* hostName) const;

@@ -107,7 +107,7 @@ int FolderLister::Read(const SearchedFolder& folder, std::string_view pattern, s
     keys_.clear();
     if (::lseek(folder.Fd, 0, SEEK_SET) != 0) return errno;
     const bool full = detail == SearchDetail::Full;
-    const bool mountsBelow = !full && mounts_.HasMountBelow(folder.HostPath);
+    const bool mountsBelow = !full && folder.MountsBelow;
     const int error =
         reader_.ForEach(folder.Fd, [&](std::string_view hostName, unsigned char type) {
             TSearchRec& rec = entries.emplace_back();

@@ -19,6 +19,7 @@ struct SearchedFolder {
     bool DriveRoot = false;
     std::uint64_t Volume = 0;   // of the drive: a folder is only ever opened on its own drive
     std::string_view HostPath;  // for the mount-point rule of a Kind read
+    bool MountsBelow = false;   // some mount point lies below it: a Kind read asks the table
 };
 
 class FolderLister {

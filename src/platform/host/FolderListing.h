@@ -19,6 +19,7 @@ class FolderListing {
     FolderId Id;
     SearchDetail Detail = SearchDetail::Kind;
     timespec ReadStart{};
+    bool ReadAhead = false;  // by a worker, which saw to the folders below it too
     std::vector<TSearchRec> Entries;
 
     // The entry named exactly `name`, else the first in listing order equal to it without

@@ -10,6 +10,7 @@
 #include <climits>
 
 #include "HostFacts.h"
+#include "ProgramFolder.h"
 #include "platform/FindError.h"
 #include "platform/NameCodec.h"
 #include "platform/NameMatch.h"
@@ -24,10 +25,11 @@ char UpperLetter(char c) {
     return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
 }
 
-// True for "X:\a\b" whose names hold no empty, "." or ".." step: the chain takes it as it is.
-bool IsPlainAbsolute(std::string_view path) {
+// True for "X:\a\b" whose names from `from` on hold no empty, "." or ".." step: the chain
+// takes it as it is.
+bool IsPlainAbsolute(std::string_view path, std::size_t from) {
     if (!IsAbsoluteDrivePath(path)) return false;
-    for (std::size_t at = 3; at < path.size();) {
+    for (std::size_t at = from; at < path.size();) {
         const std::size_t end = std::min(path.find('\\', at), path.size());
         const std::string_view step = path.substr(at, end - at);
         if (step.empty() || step == "." || step == "..") return false;
@@ -48,12 +50,20 @@ constexpr std::string_view kDots[] = {".", ".."};
 
 }  // namespace
 
-HostFileSystem::HostFileSystem(MountTable mounts, bool useOpenat2, ReuseRule rule)
+HostFileSystem::HostFileSystem(MountTable mounts, bool useOpenat2, ReuseRule rule,
+                               std::size_t threads)
     : mounts_(std::move(mounts)),
       chain_(useOpenat2),
-      cache_(std::move(rule)),
+      cache_(std::make_shared<FolderCache>(std::move(rule))),
       lister_(mounts_),
-      working_(StartingFolder(mounts_)) {}
+      working_(StartingFolder(mounts_)) {
+    if (threads > 0) {
+        readAhead_ =
+            std::make_unique<ReadAhead>(cache_, mounts_, ReadAhead::Settings{threads, useOpenat2});
+    }
+}
+
+HostFileSystem::~HostFileSystem() = default;
 
 DrivePath HostFileSystem::RememberedFolder(char letter) const {
     if (letter == working_.Drive) return working_;
@@ -67,12 +77,20 @@ std::optional<DrivePath> HostFileSystem::Resolve(std::string_view path) const {
 
 std::optional<std::string> HostFileSystem::ChainPath(std::string_view path) const {
     // A walk names every folder by its whole absolute path: that text is taken as it is,
-    // without splitting it into names, which would cost the depth on every search.
+    // without splitting it into names, and only the part past the folders the chain holds
+    // is checked, since the rest would cost the depth on every search.
     if (path.size() > 3 && path.ends_with('\\')) path.remove_suffix(1);
     if (path.size() == 3 && IsAbsoluteDrivePath(path)) {
         return std::string{UpperLetter(path[0]), ':', '\\'};
     }
-    if (IsPlainAbsolute(path)) {
+    std::size_t from = 3;
+    const std::string_view held = chain_.Empty() ? std::string_view() : chain_.AskedPath();
+    if (held.size() > 3 && path.size() >= held.size() && UpperLetter(path[0]) == held[0] &&
+        path.substr(1, held.size() - 1) == held.substr(1) &&
+        (path.size() == held.size() || path[held.size()] == '\\')) {
+        from = held.size() + 1;
+    }
+    if (IsPlainAbsolute(path, from)) {
         std::string text(path);
         text[0] = UpperLetter(text[0]);
         return text;
@@ -101,7 +119,7 @@ std::optional<std::string> HostFileSystem::FindIgnoringCase(int fd, std::string_
     // From the folder's listing as it stands: read once, however many names are missing.
     FolderState now;
     if (!StatFolder(fd, now)) return std::nullopt;
-    SharedListing listing = cache_.AsItStood(now.Id);
+    SharedListing listing = cache_->AsItStood(now.Id);
     if (!listing) listing = ReadNames(fd, now);
     if (!listing) return std::nullopt;
     const std::size_t found = listing->Find(name);
@@ -113,13 +131,14 @@ SharedListing HostFileSystem::ReadNames(int fd, const FolderState& now) {
     auto listing = std::make_shared<FolderListing>();
     listing->Id = now.Id;
     listing->Detail = SearchDetail::Kind;
-    listing->ReadStart = cache_.Rule().Now();
-    SearchedFolder folder{fd, chain_.AtRoot(), chain_.Volume(), chain_.HostPath()};
+    listing->ReadStart = cache_->Rule().Now();
+    const SearchedFolder folder{fd, chain_.AtRoot(), chain_.Volume(), chain_.HostPath(),
+                                mounts_.HasMountBelow(chain_.HostPath())};
     ++foldersRead_;
     if (lister_.Read(folder, "*", faAnyFile, SearchDetail::Kind, listing->Entries) != 0) {
         return nullptr;
     }
-    cache_.Keep(listing);
+    cache_->Keep(listing, true);
     return listing;
 }
 
@@ -150,8 +169,10 @@ int HostFileSystem::Reach(const std::string& asked, FolderState& now) {
     return kErrorPathNotFound;
 }
 
-SearchedFolder HostFileSystem::Searched() {
-    return SearchedFolder{chain_.Fd(), chain_.AtRoot(), chain_.Volume(), chain_.HostPath()};
+SearchedFolder HostFileSystem::Searched(bool forListing) {
+    const bool mountsBelow = forListing && mounts_.HasMountBelow(chain_.HostPath());
+    return SearchedFolder{chain_.Fd(), chain_.AtRoot(), chain_.Volume(), chain_.HostPath(),
+                          mountsBelow};
 }
 
 void HostFileSystem::AddDots(std::string_view pattern, std::int32_t attr, SearchDetail detail,
@@ -183,26 +204,43 @@ int HostFileSystem::List(const std::string& asked, std::string_view pattern, std
     FolderState now;
     const int reached = Reach(asked, now);
     if (reached != kFindOk) return reached;
-    const SearchedFolder folder = Searched();
+    const SearchedFolder folder = Searched(true);
     const bool complete =
         detail == SearchDetail::Kind || FolderLister::TakesEverything(pattern, attr);
-    const bool fullServesKind = !mounts_.HasMountBelow(folder.HostPath);
-    SharedListing listing = cache_.Current(now, detail, fullServesKind);
+    const bool fullServesKind = !folder.MountsBelow;
+    // The detail the walk needs of the folder: in full when its files are looked up after.
+    const SearchDetail needed = (detail == SearchDetail::Full || sizesWanted_) && fullServesKind
+                                    ? SearchDetail::Full
+                                    : detail;
+    bool firstTaking = false;
+    SharedListing listing = cache_->Take(now, needed, fullServesKind, firstTaking);
+    if (!listing && readAhead_ && complete) {
+        // Perhaps a worker reads it right now: that read ends first, it is not made twice.
+        readAhead_->Claim(chain_.PathHash(), needed);
+        listing = cache_->Take(now, needed, fullServesKind, firstTaking);
+    }
     bool selected = false;
     if (!listing) {
         auto read = std::make_shared<FolderListing>();
         read->Id = now.Id;
-        read->Detail = detail;
-        read->ReadStart = cache_.Rule().Now();
+        read->Detail = complete ? needed : detail;
+        read->ReadStart = cache_->Rule().Now();
         ++foldersRead_;
-        const int error = complete ? lister_.Read(folder, "*", faAnyFile, detail, read->Entries)
+        const int error = complete ? lister_.Read(folder, "*", faAnyFile, needed, read->Entries)
                                    : lister_.Read(folder, pattern, attr, detail, read->Entries);
         if (error != 0) return FindErrorOf(error);
         selected = !complete;
-        if (complete) cache_.Keep(read);
+        if (complete) cache_->Keep(read, true);
         listing = std::move(read);
     }
-    if (complete) visit_ = listing;
+    if (complete) {
+        visit_ = listing;
+        // A listing read ahead had the folders below it read ahead as well.
+        if (readAhead_ && !(listing->ReadAhead && firstTaking)) {
+            readAhead_->Schedule(folder.Fd, chain_.PathHash(), chain_.Depth(), chain_.Volume(),
+                                 folder.HostPath, *listing, pattern, attr, needed);
+        }
+    }
 
     AddDots(pattern, attr, detail, now, search);
     search.Listing = listing;
@@ -239,20 +277,25 @@ int HostFileSystem::LookUp(const std::string& asked, std::string_view name, std:
         if (found == FolderListing::kNone) return kFindOk;
         rec = visit_->Entries[found];
     } else {
+        if (detail == SearchDetail::Full && !sizesWanted_) {
+            // From now on folders are read in full: what waits to be read by kind goes.
+            sizesWanted_ = true;
+            if (readAhead_) readAhead_->Pause(false);
+        }
         rec.Name = DecodeName(hostName);
-        if (!lister_.Stat(Searched(), hostName.c_str(), rec)) {
+        if (!lister_.Stat(Searched(false), hostName.c_str(), rec)) {
             if (errno != ENOENT) return kFindOk;
             FolderState now;
             const int reached = Reach(asked, now);
             if (reached != kFindOk) return reached;
             // Missing exactly: a name equal but for case, from the listing as it stands.
-            SharedListing listing = visit_ ? visit_ : cache_.AsItStood(now.Id);
+            SharedListing listing = visit_ ? visit_ : cache_->AsItStood(now.Id);
             if (!listing) listing = ReadNames(chain_.Fd(), now);
             const std::size_t found = listing ? listing->Find(name) : FolderListing::kNone;
             if (found == FolderListing::kNone) return kFindOk;
             rec.Name = listing->Entries[found].Name;
             if (rec.Name == name) return kFindOk;
-            if (!lister_.Stat(Searched(), EncodeName(rec.Name).c_str(), rec)) return kFindOk;
+            if (!lister_.Stat(Searched(false), EncodeName(rec.Name).c_str(), rec)) return kFindOk;
         }
     }
     if (detail == SearchDetail::Kind) FolderLister::MakeKind(rec);
@@ -313,10 +356,14 @@ void HostFileSystem::FindClose(TSearchRec& rec) {
 }
 
 void HostFileSystem::Idle(bool scanGoesOn) {
+    if (readAhead_) readAhead_->Pause(!scanGoesOn);
     visit_.reset();
     chain_.Clear();
     for (std::optional<DriveRoot>& root : roots_) root.reset();
-    if (!scanGoesOn) cache_.Clear();
+    if (!scanGoesOn) {
+        cache_->Clear();
+        sizesWanted_ = false;
+    }
 }
 
 std::string HostFileSystem::CurrentDirectory() {
@@ -367,14 +414,12 @@ bool HostFileSystem::GetDiskFreeSpace(const std::string& root, DiskSpace& space)
 std::string HostFileSystem::ProgramFolder() {
     char buffer[PATH_MAX];
     const ssize_t length = ::readlink("/proc/self/exe", buffer, sizeof buffer);
-    std::string exe = length > 0 ? std::string(buffer, static_cast<std::size_t>(length)) : "/";
-    exe.erase(std::max<std::size_t>(exe.rfind('/'), 1));
-    std::string folder = FormatDrivePath(mounts_.DrivePathOf(exe).value_or(DrivePath{'c', {}}));
-    if (!folder.ends_with('\\')) folder += '\\';
-    return folder;
+    return ProgramFolderName(
+        mounts_, length > 0 ? std::string_view(buffer, static_cast<std::size_t>(length)) : "/");
 }
 
 std::string HostFileSystem::HostPath(const std::string& path) {
+    if (IsHostFormPath(path)) return HostBytesOfHostForm(path);
     const std::optional<DrivePath> resolved = Resolve(path);
     return resolved ? mounts_.HostPathOf(*resolved) : std::string();
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -13,14 +14,18 @@
 #include "FolderChain.h"
 #include "FolderLister.h"
 #include "MountTable.h"
+#include "ReadAhead.h"
 #include "platform/DrivePath.h"
 #include "platform/FileSystem.h"
 
 class HostFileSystem : public FileSystem {
   public:
-    // `useOpenat2` false takes the opening of kernels without openat2; `rule` is the cache's.
+    // `useOpenat2` false takes the opening of kernels without openat2; `rule` is the cache's;
+    // `threads` read ahead of the walks (none: the walk reads every folder itself).
     explicit HostFileSystem(MountTable mounts = MountTable::ReadHost(),
-                            bool useOpenat2 = FolderChain::Openat2Available(), ReuseRule rule = {});
+                            bool useOpenat2 = FolderChain::Openat2Available(), ReuseRule rule = {},
+                            std::size_t threads = ReadAhead::DefaultThreads());
+    ~HostFileSystem() override;
     HostFileSystem(const HostFileSystem&) = delete;
     HostFileSystem& operator=(const HostFileSystem&) = delete;
 
@@ -43,8 +48,10 @@ class HostFileSystem : public FileSystem {
 
     // For tests: the folder descriptors held, the listings cached, the folders read so far.
     std::size_t HeldFolders() const { return chain_.HeldCount(); }
-    std::size_t CachedListings() const { return cache_.Count(); }
+    std::size_t CachedListings() const { return cache_->Count(); }
     std::size_t FoldersRead() const { return foldersRead_; }
+    std::size_t ReadAheadThreads() const { return readAhead_ ? readAhead_->Threads() : 0; }
+    std::size_t ReadAheadBusy() const { return readAhead_ ? readAhead_->Busy() : 0; }
 
   private:
     struct Search {
@@ -67,7 +74,8 @@ class HostFileSystem : public FileSystem {
     int OpenFolder(const std::string& asked);
     // Opens it and reads its state, opening it again once when it was found removed.
     int Reach(const std::string& asked, FolderState& now);
-    SearchedFolder Searched();
+    // The chain's folder; whether mount points lie below it is asked only `forListing`.
+    SearchedFolder Searched(bool forListing);
     std::optional<std::string> FindIgnoringCase(int fd, std::string_view name);
     // A listing of the open folder by kind of every entry, read now, cached.
     SharedListing ReadNames(int fd, const FolderState& now);
@@ -82,7 +90,8 @@ class HostFileSystem : public FileSystem {
 
     MountTable mounts_;
     FolderChain chain_;
-    FolderCache cache_;
+    std::shared_ptr<FolderCache> cache_;
+    std::unique_ptr<ReadAhead> readAhead_;
     FolderLister lister_;
     std::array<std::optional<DriveRoot>, 26> roots_;
     std::array<std::optional<DrivePath>, 26> remembered_;
@@ -95,4 +104,6 @@ class HostFileSystem : public FileSystem {
     std::vector<Search> searches_;  // open searches, the newest last
     FindHandle lastHandle_ = kNoSearch;
     std::size_t foldersRead_ = 0;
+    // A walk looks files up by name after listing their folder by kind: read ahead in full.
+    bool sizesWanted_ = false;
 };

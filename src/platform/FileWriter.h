@@ -1,0 +1,81 @@
+// Writes the program's files (the log, the export, a command's report) whole or not at all:
+// the bytes go to a temporary file beside the target, which takes the target's name only once
+// it is complete and on the disk. The interface lets tests put a writer of their own in.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "TextLine.h"
+
+// A text held in pieces, which make the file one after the other.
+using TextPieces = std::span<const std::string_view>;
+
+// What the name given to the writer stands for.
+enum class FileTarget {
+    // A file the program names itself (the log): a link at the name is replaced as a name,
+    // and whatever it leads to stays as it is.
+    OwnName,
+    // A file the user chose: a link at the name is followed to its final target, which is
+    // replaced in its own folder; a link that leads nowhere is refused.
+    Chosen,
+    // As Chosen, but a device, FIFO or socket at the end is written to directly, as a
+    // command's output may be (/dev/null, /dev/stdout, a pipe); no temporary file is made.
+    ChosenOrStream,
+};
+
+// A file refused, or one that could not be made or written: the text names the path and the
+// reason, e.g. "Cannot write the file /a/results.txt: Access is denied".
+class WriteError : public std::runtime_error {
+  public:
+    WriteError(const std::string& hostPath, const std::string& reason)
+        : std::runtime_error("Cannot write the file " + hostPath + ": " + reason) {}
+};
+
+// Bytes written to a file that has no name yet; released, it leaves nothing behind.
+class TemporaryFile {
+  public:
+    virtual ~TemporaryFile() = default;
+    // Throws WriteError.
+    virtual void Append(std::string_view bytes) = 0;
+    // Reads back up to `into.size()` of the bytes appended, from `offset`; gives the count
+    // read. Throws WriteError; a stream cannot be read back.
+    virtual std::size_t ReadAt(std::uint64_t offset, std::span<char> into) = 0;
+};
+
+// A temporary file that becomes its target at Commit, whole; until then, and if Commit fails,
+// the target stays byte for byte as it was.
+class PendingFile : public TemporaryFile {
+  public:
+    // Syncs the bytes, gives them the mode (and where allowed the owner and group) of the
+    // file they replace, and puts them in its place. Throws WriteError. Once only.
+    virtual void Commit() = 0;
+};
+
+class FileWriter {
+  public:
+    virtual ~FileWriter() = default;
+
+    // Begins a file for `hostPath` (the host's bytes; a relative path starts at the process's
+    // working folder of the moment, which a scan changes). Throws WriteError when the target is
+    // refused (read-only or not writable for this user, a folder, a device, a link that leads
+    // nowhere) or when no temporary file can be made beside it.
+    virtual std::unique_ptr<PendingFile> Begin(const std::string& hostPath, FileTarget target) = 0;
+    // A file of no name in the host's folder for temporary files, for bytes that are copied
+    // into a pending file later. Throws WriteError.
+    virtual std::unique_ptr<TemporaryFile> Scratch() = 0;
+
+    // Creates or replaces `hostPath` with `text`, whole or not at all.
+    void WriteWhole(const std::string& hostPath, FileTarget target, TextPieces text) {
+        const std::unique_ptr<PendingFile> file = Begin(hostPath, target);
+        for (const std::string_view piece : text) file->Append(piece);
+        file->Commit();
+    }
+    void WriteWhole(const std::string& hostPath, FileTarget target, std::string_view text) {
+        WriteWhole(hostPath, target, TextPieces(&text, 1));
+    }
+};

@@ -1,0 +1,385 @@
+#include "ReadAhead.h"
+
+#include <sched.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <cstdlib>
+#include <map>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <unordered_map>
+#include <vector>
+
+#include "ChildFolder.h"
+#include "FolderLister.h"
+#include "UniqueFd.h"
+#include "platform/NameCodec.h"
+#include "platform/NameMatch.h"
+
+namespace {
+
+// A folder whose sub-folders wait to be read, open for them; counted while it lives.
+class HeldOpen {
+  public:
+    HeldOpen(int fd, std::shared_ptr<std::atomic<std::size_t>> count)
+        : fd_(fd), count_(std::move(count)) {
+        ++*count_;
+    }
+    ~HeldOpen() { --*count_; }
+    HeldOpen(const HeldOpen&) = delete;
+    HeldOpen& operator=(const HeldOpen&) = delete;
+    int Fd() const { return fd_.Get(); }
+
+  private:
+    UniqueFd fd_;
+    std::shared_ptr<std::atomic<std::size_t>> count_;
+};
+
+// What a walk enters: the same for every folder scheduled from one of its listings.
+struct WalkShape {
+    std::string Pattern;
+    std::int32_t Mask = 0;
+    SearchDetail Detail = SearchDetail::Kind;
+    std::uint64_t Volume = 0;
+};
+
+// The walk's order of the folders waiting: the sub-folders of the deepest listing first (the
+// walk enters them next), of two at one depth the later listing's, and inside each the folders
+// in the order they are entered, depth first.
+struct Place {
+    std::int64_t NegativeDepth;
+    std::int64_t NegativeSerial;
+    bool operator<(const Place& other) const {
+        return std::tie(NegativeDepth, NegativeSerial) <
+               std::tie(other.NegativeDepth, other.NegativeSerial);
+    }
+};
+
+struct Task {
+    std::shared_ptr<HeldOpen> Parent;
+    std::string HostName;
+    std::shared_ptr<const std::string> HostPath;  // only where mount points lie below
+    std::uint64_t Hash = 0;
+    std::shared_ptr<const WalkShape> Shape;
+    Place At{};
+};
+
+enum class Stage { Pending, Reading, Done };
+
+struct Entry {
+    Stage At = Stage::Pending;
+    std::unique_ptr<Task> Waiting;  // while pending
+};
+
+std::uint64_t KeyOf(std::uint64_t hash, SearchDetail detail) {
+    return hash * 2 + (detail == SearchDetail::Full ? 1 : 0);
+}
+
+bool Entered(const TSearchRec& rec, const WalkShape& shape) {
+    return (rec.Attr & faDirectory) != 0 && (rec.Attr & faReparsePoint) == 0 &&
+           MatchesPattern(shape.Pattern, rec.Name) && PassesMask(rec.Attr, shape.Mask);
+}
+
+}  // namespace
+
+struct ReadAhead::State {
+    State(std::shared_ptr<FolderCache> cache, const MountTable& mounts, Settings settings)
+        : Cache(std::move(cache)), Mounts(mounts), Config(settings) {}
+
+    void Work();
+    // Takes the next task to read, or nothing once asked to end. Holds `lock`.
+    std::unique_ptr<Task> Next(std::unique_lock<std::mutex>& lock);
+    struct Found {
+        std::shared_ptr<FolderListing> Listing;
+        std::size_t Bytes = 0;
+        std::vector<std::unique_ptr<Task>> Below;
+    };
+    // Reads the task's folder, and makes ready the tasks of the folders below it.
+    Found Read(Task& task, FolderLister& lister);
+    // Files what a read found, unless the read-ahead was told to forget since `generation`;
+    // gives how many folders below it now wait. Holds the lock.
+    std::size_t Finish(const Task& task, Found& found, std::uint64_t generation);
+    void Push(std::unique_ptr<Task> task);
+
+    const std::shared_ptr<FolderCache> Cache;
+    const MountTable Mounts;
+    const Settings Config;
+    const std::shared_ptr<std::atomic<std::size_t>> Held =
+        std::make_shared<std::atomic<std::size_t>>(0);
+
+    std::mutex Mutex;
+    std::condition_variable Work_;  // a task, or the end
+    std::condition_variable Done_;  // a read ended
+    bool Ending = false;
+    bool Paused = false;
+    std::uint64_t Generation = 0;
+    std::int64_t Serial = 0;
+    std::size_t Reading = 0;
+    bool WalkWaits = false;                   // the walk waits for a read under way to end
+    std::atomic<std::uint64_t> Finished = 0;  // reads ended so far
+    std::unordered_map<std::uint64_t, Entry> Entries;
+    std::map<Place, std::vector<std::uint64_t>> Stacks;  // keys, the next to read last
+    std::vector<std::thread> Threads;
+};
+
+std::size_t ReadAhead::DefaultThreads() {
+    if (const char* set = std::getenv("BRACKENFELL_THREADS"); set != nullptr && *set != '\0') {
+        char* end = nullptr;
+        const unsigned long threads = std::strtoul(set, &end, 10);
+        if (*end == '\0') return std::min<unsigned long>(threads, 256);
+    }
+    cpu_set_t cpus;
+    CPU_ZERO(&cpus);
+    const int count = ::sched_getaffinity(0, sizeof cpus, &cpus) == 0 ? CPU_COUNT(&cpus) : 1;
+    return std::min<std::size_t>(static_cast<std::size_t>(std::max(count, 1)), kMostThreads);
+}
+
+ReadAhead::ReadAhead(std::shared_ptr<FolderCache> cache, const MountTable& mounts,
+                     Settings settings)
+    : state_(std::make_shared<State>(std::move(cache), mounts, settings)) {}
+
+ReadAhead::~ReadAhead() {
+    {
+        const std::lock_guard lock(state_->Mutex);
+        state_->Ending = true;
+        state_->Entries.clear();
+        state_->Stacks.clear();
+    }
+    state_->Work_.notify_all();
+    for (std::thread& thread : state_->Threads) thread.detach();
+}
+
+std::size_t ReadAhead::Threads() const {
+    return state_->Config.Threads;
+}
+
+std::size_t ReadAhead::Busy() const {
+    const std::lock_guard lock(state_->Mutex);
+    return state_->Reading;
+}
+
+void ReadAhead::State::Push(std::unique_ptr<Task> task) {
+    const std::uint64_t key = KeyOf(task->Hash, task->Shape->Detail);
+    Entry& entry = Entries[key];
+    if (entry.At != Stage::Pending || entry.Waiting) return;  // read, or waiting already
+    Stacks[task->At].push_back(key);
+    entry.Waiting = std::move(task);
+}
+
+void ReadAhead::Schedule(int fd, std::uint64_t hash, std::size_t depth, std::uint64_t volume,
+                         std::string_view hostPath, const FolderListing& listing,
+                         std::string_view pattern, std::int32_t mask, SearchDetail detail) {
+    State& state = *state_;
+    if (state.Config.Threads == 0) return;
+    auto shape = std::make_shared<WalkShape>(WalkShape{std::string(pattern), mask, detail, volume});
+    std::vector<const TSearchRec*> folders;
+    for (const TSearchRec& rec : listing.Entries) {
+        if (Entered(rec, *shape)) folders.push_back(&rec);
+    }
+    if (folders.empty() || *state.Held >= state.Config.MostHeld) {
+        const std::lock_guard lock(state.Mutex);
+        state.Paused = false;
+        return;
+    }
+    const int held = ::dup(fd);
+    if (held < 0) return;
+    auto parent = std::make_shared<HeldOpen>(held, state.Held);
+    const bool mountsBelow = state.Mounts.HasMountBelow(hostPath);
+    // Pushed last to first: a stack gives the first folder first.
+    std::vector<std::unique_ptr<Task>> tasks;
+    tasks.reserve(folders.size());
+    for (auto it = folders.rbegin(); it != folders.rend(); ++it) {
+        auto task = std::make_unique<Task>();
+        task->Parent = parent;
+        task->HostName = EncodeName((*it)->Name);
+        task->Hash = ChildHash(hash, task->HostName);
+        if (mountsBelow) {
+            task->HostPath = std::make_shared<const std::string>(
+                std::string(hostPath) + (hostPath.ends_with('/') ? "" : "/") + task->HostName);
+        }
+        task->Shape = shape;
+        tasks.push_back(std::move(task));
+    }
+    std::unique_lock lock(state.Mutex);
+    state.Paused = false;
+    const Place at{-static_cast<std::int64_t>(depth), -++state.Serial};
+    for (std::unique_ptr<Task>& task : tasks) {
+        task->At = at;
+        state.Push(std::move(task));
+    }
+    while (state.Threads.size() < state.Config.Threads) {
+        state.Threads.emplace_back([shared = state_] { shared->Work(); });
+    }
+    lock.unlock();
+    tasks.clear();
+    for (std::size_t i = 0; i < folders.size() && i < state.Config.Threads; ++i) {
+        state.Work_.notify_one();
+    }
+}
+
+void ReadAhead::Claim(std::uint64_t hash, SearchDetail detail) {
+    State& state = *state_;
+    if (state.Config.Threads == 0) return;
+    std::unique_lock lock(state.Mutex);
+    for (const SearchDetail asked : {SearchDetail::Full, detail}) {
+        const auto found = state.Entries.find(KeyOf(hash, asked));
+        if (found == state.Entries.end()) continue;
+        if (found->second.At == Stage::Pending) {
+            // Not begun: the walk reads it now, and no worker will.
+            found->second.At = Stage::Done;
+            found->second.Waiting.reset();
+        }
+        const auto ended = [&] {
+            const auto entry = state.Entries.find(KeyOf(hash, asked));
+            return entry == state.Entries.end() || entry->second.At != Stage::Reading;
+        };
+        // A read takes tens of microseconds: the walk looks again a few times before it
+        // sleeps, since being woken costs as much again (a chain of folders, read one by one).
+        for (int look = 0; look < 64 && !ended(); ++look) {
+            const std::uint64_t finished = state.Finished.load();
+            lock.unlock();
+            for (int spin = 0; spin < 64 && state.Finished.load() == finished; ++spin) {
+                std::this_thread::yield();
+            }
+            lock.lock();
+        }
+        while (!ended()) {
+            state.WalkWaits = true;
+            state.Done_.wait(lock);
+        }
+        state.WalkWaits = false;
+    }
+}
+
+void ReadAhead::Pause(bool forget) {
+    State& state = *state_;
+    std::vector<std::unique_ptr<Task>> dropped;  // let go of outside the lock
+    {
+        const std::lock_guard lock(state.Mutex);
+        state.Paused = true;
+        if (forget) ++state.Generation;
+        for (auto it = state.Entries.begin(); it != state.Entries.end();) {
+            if (it->second.At == Stage::Pending) {
+                dropped.push_back(std::move(it->second.Waiting));
+                it = state.Entries.erase(it);
+            } else if (forget && it->second.At == Stage::Done) {
+                it = state.Entries.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        state.Stacks.clear();
+    }
+}
+
+std::unique_ptr<Task> ReadAhead::State::Next(std::unique_lock<std::mutex>& lock) {
+    for (;;) {
+        if (Ending) return nullptr;
+        if (!Paused && !Stacks.empty() && Cache->AheadBytes() < Config.BudgetBytes) {
+            auto& [place, stack] = *Stacks.begin();
+            const std::uint64_t key = stack.back();
+            stack.pop_back();
+            if (stack.empty()) Stacks.erase(Stacks.begin());
+            const auto found = Entries.find(key);
+            if (found == Entries.end() || found->second.At != Stage::Pending ||
+                !found->second.Waiting) {
+                continue;  // claimed by the walk meanwhile
+            }
+            found->second.At = Stage::Reading;
+            ++Reading;
+            return std::move(found->second.Waiting);
+        }
+        // Over the budget the walk's next taking frees room; a short wait covers a wake-up
+        // that came before this worker waited.
+        Work_.wait_for(lock, std::chrono::milliseconds(20));
+    }
+}
+
+ReadAhead::State::Found ReadAhead::State::Read(Task& task, FolderLister& lister) {
+    const WalkShape& shape = *task.Shape;
+    const int opened =
+        OpenChildFolder(task.Parent->Fd(), task.HostName.c_str(), shape.Volume, Config.UseOpenat2);
+    task.Parent.reset();
+    UniqueFd fd(opened);
+    Found found;
+    FolderState now;
+    if (!fd.Valid() || !StatFolder(fd.Get(), now)) return found;
+    auto listing = std::make_shared<FolderListing>();
+    listing->Id = now.Id;
+    listing->Detail = shape.Detail;
+    listing->ReadAhead = true;
+    listing->ReadStart = Cache->Rule().Now();
+    const std::string_view hostPath = task.HostPath ? *task.HostPath : std::string_view();
+    const SearchedFolder folder{fd.Get(), false, shape.Volume, hostPath, task.HostPath != nullptr};
+    if (lister.Read(folder, "*", faAnyFile, shape.Detail, listing->Entries) != 0) return found;
+    found.Bytes = listing->Bytes();
+
+    std::vector<const TSearchRec*> folders;
+    for (const TSearchRec& rec : listing->Entries) {
+        if (Entered(rec, shape)) folders.push_back(&rec);
+    }
+    if (!folders.empty() && *Held < Config.MostHeld) {
+        auto parent = std::make_shared<HeldOpen>(fd.Release(), Held);
+        // Last to first: a stack gives the first folder first.
+        for (auto it = folders.rbegin(); it != folders.rend(); ++it) {
+            auto child = std::make_unique<Task>();
+            child->Parent = parent;
+            child->HostName = EncodeName((*it)->Name);
+            child->Hash = ChildHash(task.Hash, child->HostName);
+            if (task.HostPath) {
+                std::string path = *task.HostPath + "/" + child->HostName;
+                if (Mounts.HasMountBelow(path)) {
+                    child->HostPath = std::make_shared<const std::string>(std::move(path));
+                }
+            }
+            child->Shape = task.Shape;
+            child->At = task.At;
+            found.Below.push_back(std::move(child));
+        }
+    }
+    found.Listing = std::move(listing);
+    return found;
+}
+
+std::size_t ReadAhead::State::Finish(const Task& task, Found& found, std::uint64_t generation) {
+    --Reading;
+    ++Finished;
+    const std::uint64_t key = KeyOf(task.Hash, task.Shape->Detail);
+    if (const auto entry = Entries.find(key); entry != Entries.end()) {
+        entry->second.At = Stage::Done;
+    }
+    if (!found.Listing || generation != Generation) return 0;
+    Cache->Keep(std::move(found.Listing), false, found.Bytes);
+    if (Paused || Ending) return 0;
+    for (std::unique_ptr<Task>& child : found.Below) Push(std::move(child));
+    return found.Below.size();
+}
+
+void ReadAhead::State::Work() {
+    FolderLister lister(Mounts);
+    std::unique_lock lock(Mutex);
+    for (;;) {
+        std::unique_ptr<Task> task = Next(lock);
+        if (!task) return;
+        const std::uint64_t generation = Generation;
+        lock.unlock();
+        Found found = Read(*task, lister);
+        lock.lock();
+        const std::size_t pushed = Finish(*task, found, generation);
+        const bool walkWaits = WalkWaits;
+        if (walkWaits || pushed > 1 || !found.Below.empty()) {
+            lock.unlock();
+            // Tasks not pushed, and this one, let go of their folders outside the lock.
+            found.Below.clear();
+            task.reset();
+            if (walkWaits) Done_.notify_all();
+            // This worker takes one of the folders it found; others are woken for the rest.
+            for (std::size_t i = 1; i < pushed && i < Config.Threads; ++i) Work_.notify_one();
+            lock.lock();
+        }
+    }
+}

@@ -1,0 +1,108 @@
+#include "WriteTarget.h"
+
+#include <errno.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstring>
+
+namespace {
+
+constexpr int kMaxLinks = 40;  // as the kernel follows them in one path
+
+[[noreturn]] void Fail(const std::string& hostPath, int error) {
+    throw WriteError(hostPath, WriteFailureReason(error));
+}
+
+// Splits a path into its folder ("." when it has none) and its last name.
+std::pair<std::string, std::string> SplitPath(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return {".", path};
+    return {slash == 0 ? "/" : path.substr(0, slash), path.substr(slash + 1)};
+}
+
+bool NamesAFolder(const std::string& name) {
+    return name.empty() || name == "." || name == "..";
+}
+
+// The text of the link `name` in `folder`.
+std::string ReadLink(int folder, const std::string& name, const std::string& hostPath) {
+    std::string text(256, '\0');
+    for (;;) {
+        const ssize_t length = ::readlinkat(folder, name.c_str(), text.data(), text.size());
+        if (length < 0) Fail(hostPath, errno);
+        if (static_cast<std::size_t>(length) < text.size()) {
+            text.resize(static_cast<std::size_t>(length));
+            return text;
+        }
+        text.resize(text.size() * 2);
+    }
+}
+
+}  // namespace
+
+std::string WriteFailureReason(int error) {
+    if (error == EACCES || error == EPERM) return "Access is denied";
+    return std::strerror(error);
+}
+
+WritePlace FindWritePlace(const std::string& hostPath, FileTarget target) {
+    if (hostPath.empty()) Fail(hostPath, ENOENT);
+    auto [folder, name] = SplitPath(hostPath);
+    if (NamesAFolder(name)) throw WriteError(hostPath, "It is a folder");
+    // The log's folder is the program's, found without links; a link there is not followed.
+    const int noLink = target == FileTarget::OwnName ? O_NOFOLLOW : 0;
+    WritePlace place{UniqueFd(::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC | noLink)),
+                     std::move(name)};
+    if (!place.Folder.Valid()) Fail(hostPath, errno);
+    if (target == FileTarget::OwnName) return place;
+    for (int links = 0;; ++links) {
+        struct stat st {};
+        if (::fstatat(place.Folder.Get(), place.Name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+            if (errno == ENOENT && links > 0)
+                throw WriteError(hostPath, "The link leads to no file");
+            if (errno == ENOENT) return place;
+            Fail(hostPath, errno);
+        }
+        if (!S_ISLNK(st.st_mode)) return place;
+        if (links == kMaxLinks) Fail(hostPath, ELOOP);
+        auto [linkFolder, linkName] = SplitPath(ReadLink(place.Folder.Get(), place.Name, hostPath));
+        if (NamesAFolder(linkName)) throw WriteError(hostPath, "It is a folder");
+        if (linkFolder != ".") {
+            UniqueFd next(
+                ::openat(place.Folder.Get(), linkFolder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+            if (!next.Valid() && errno == ENOENT) {
+                throw WriteError(hostPath, "The link leads to no file");
+            }
+            if (!next.Valid()) Fail(hostPath, errno);
+            place.Folder = std::move(next);
+        }
+        place.Name = std::move(linkName);
+    }
+}
+
+StandingFile InspectWritePlace(HostFileCalls& calls, const WritePlace& place, FileTarget target,
+                               const std::string& hostPath) {
+    struct stat st {};
+    if (::fstatat(place.Folder.Get(), place.Name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+        if (errno == ENOENT) return {};
+        Fail(hostPath, errno);
+    }
+    if (S_ISLNK(st.st_mode)) {
+        if (target == FileTarget::OwnName) return {};
+        // Found as a file a moment ago; a link now, whose target was never looked at.
+        throw WriteError(hostPath, "The file was changed into a link while it was written");
+    }
+    if (S_ISDIR(st.st_mode)) throw WriteError(hostPath, "It is a folder");
+    const bool stream = S_ISCHR(st.st_mode) || S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode);
+    if (!S_ISREG(st.st_mode) && !(stream && target == FileTarget::ChosenOrStream)) {
+        throw WriteError(hostPath, "It is not a regular file");
+    }
+    // The read-only attribute: the owner may not write. Refused for every user, root too.
+    if (S_ISREG(st.st_mode) && (st.st_mode & S_IWUSR) == 0) Fail(hostPath, EACCES);
+    if (calls.AccessAt(place.Folder.Get(), place.Name.c_str(), W_OK, AT_EACCESS) != 0) {
+        Fail(hostPath, errno);
+    }
+    return {S_ISREG(st.st_mode), stream, st.st_mode, st.st_uid, st.st_gid};
+}

@@ -1,0 +1,218 @@
+// The program's binary running the report commands on this host, as a script or a terminal
+// runs it: the progress line only on a terminal, the share of a drive root's inodes on a tmpfs
+// of its own, Ctrl+C, outputs that are devices or relative paths, and the ways it fails.
+#include <gtest/gtest.h>
+#include <pty.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+
+#include "support/HostTree.h"
+#include "support/TempFolder.h"
+
+namespace {
+
+std::string Binary() {
+    return BRACKENFELL_BINARY;
+}
+
+std::string Quoted(const std::string& text) {
+    return "'" + text + "'";
+}
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+struct Ended {
+    int Status = -1;  // the exit status; -1 when ended by a signal
+    std::string Output;
+};
+
+int ExitStatus(int waited) {
+    return WIFEXITED(waited) ? WEXITSTATUS(waited) : -1;
+}
+
+// Runs `command` with sh in `folder`, standard output and error on a pseudo-terminal of 100
+// columns. `whenShown` runs with the child's process id once `shown` has appeared.
+Ended OnTerminal(const std::string& command, const std::string& folder,
+                 const std::string& shown = "", const std::function<void(pid_t)>& whenShown = {}) {
+    int master = -1;
+    winsize size{};
+    size.ws_row = 24;
+    size.ws_col = 100;
+    const pid_t child = ::forkpty(&master, nullptr, nullptr, &size);
+    if (child == 0) {
+        if (::chdir(folder.c_str()) != 0) ::_exit(127);
+        ::execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    Ended ended;
+    bool told = false;
+    char buffer[4096];
+    for (;;) {
+        const ssize_t got = ::read(master, buffer, sizeof buffer);
+        if (got <= 0) break;  // EIO once the child has gone
+        ended.Output.append(buffer, static_cast<std::size_t>(got));
+        if (!told && whenShown && ended.Output.find(shown) != std::string::npos) {
+            told = true;
+            whenShown(child);
+        }
+    }
+    ::close(master);
+    int waited = 0;
+    ::waitpid(child, &waited, 0);
+    ended.Status = ExitStatus(waited);
+    return ended;
+}
+
+// Runs `command` with sh in `folder`, standard error to a pipe: what it writes there.
+Ended WithoutTerminal(const std::string& command, const std::string& folder) {
+    Ended ended;
+    FILE* pipe =
+        ::popen(("cd " + Quoted(folder) + " && " + command + " 2>&1 >/dev/null").c_str(), "r");
+    char buffer[4096];
+    std::size_t got = 0;
+    while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) ended.Output.append(buffer, got);
+    ended.Status = ExitStatus(::pclose(pipe));
+    return ended;
+}
+
+std::vector<int> Percentages(const std::string& output) {
+    std::vector<int> shown;
+    const std::regex percent(R"(\r\[ *(\d+)%\])");
+    for (auto it = std::sregex_iterator(output.begin(), output.end(), percent);
+         it != std::sregex_iterator(); ++it) {
+        shown.push_back(std::stoi((*it)[1]));
+    }
+    return shown;
+}
+
+class HostCommandTest : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        temp_ = new TempFolder;
+        const std::string made =
+            Output("python3 " + Quoted(MakeTreeTool()) + " " + Quoted(temp_->Make("tree")) +
+                   " --weird --folders 200 --files 2000");
+        ASSERT_TRUE(made.starts_with("folders=")) << made;
+    }
+    static void TearDownTestSuite() { delete temp_; }
+
+    static std::string Tree() { return temp_->Make("tree"); }
+    static TempFolder* temp_;
+};
+
+TempFolder* HostCommandTest::temp_ = nullptr;
+
+TEST_F(HostCommandTest, ProgressOnlyOnATerminal) {
+    const std::string command = Binary() + " summary tree -o out.txt";
+    const Ended piped = WithoutTerminal(command, temp_->Path());
+    EXPECT_EQ(piped.Status, 0);
+    EXPECT_EQ(piped.Output, "");
+
+    const Ended shown = OnTerminal(command, temp_->Path());
+    EXPECT_EQ(shown.Status, 0);
+    EXPECT_NE(shown.Output.find('\r'), std::string::npos);
+    EXPECT_NE(shown.Output.find(" folders, "), std::string::npos) << shown.Output;
+    // Not a drive root: counts only.
+    EXPECT_EQ(Percentages(shown.Output), std::vector<int>{});
+
+    const Ended quiet = OnTerminal(command + " --no-progress", temp_->Path());
+    EXPECT_EQ(quiet.Status, 0);
+    EXPECT_EQ(quiet.Output, "");
+}
+
+// A tmpfs of its own, in a mount namespace of its own, is a drive whose root the command
+// scans: the share of its used inodes rises, never goes back and ends at 100.
+TEST_F(HostCommandTest, ShareOfADriveRootsInodesEndsAtHundred) {
+    const std::string mount = temp_->Make("mnt");
+    std::filesystem::create_directory(mount);
+    const std::string script = "mount -t tmpfs -o size=64m tmpfs " + Quoted(mount) +
+                               " || exit 99; python3 " + Quoted(MakeTreeTool()) + " " +
+                               Quoted(mount + "/t") +
+                               " --folders 400 --files 4000 >/dev/null && exec " + Binary() +
+                               " full " + Quoted(mount) + " -o share.txt";
+    const Ended ended =
+        OnTerminal("unshare --mount --propagation private sh -c " + Quoted(script), temp_->Path());
+    // unshare or mount refused: no namespace or no right to mount here.
+    if (ended.Status == 99 || (ended.Status == 1 && ended.Output.starts_with("unshare"))) {
+        GTEST_SKIP() << "no tmpfs can be mounted here: " << ended.Output;
+    }
+    ASSERT_EQ(ended.Status, 0) << ended.Output;
+    const std::vector<int> shown = Percentages(ended.Output);
+    ASSERT_GE(shown.size(), 1u) << ended.Output;
+    EXPECT_TRUE(std::is_sorted(shown.begin(), shown.end()));
+    EXPECT_EQ(shown.back(), 100);
+    EXPECT_LT(std::count(shown.begin(), shown.end(), 100), 2);
+    EXPECT_NE(ReadFile(temp_->Make("share.txt")).find("\r\n\\,400,"), std::string::npos);
+}
+
+// Ctrl+C once the first progress line is shown: the scan of a tree this big is far from over.
+TEST_F(HostCommandTest, InterruptLeavesNoOutputFile) {
+    const std::string big = temp_->Make("big");
+    const std::string made = Output("python3 " + Quoted(MakeTreeTool()) + " " + Quoted(big) +
+                                    " --folders 3000 --files 30000");
+    ASSERT_TRUE(made.starts_with("folders=")) << made;
+    const std::string folder = temp_->Make("interrupted");
+    std::filesystem::create_directory(folder);
+    const Ended ended =
+        OnTerminal("exec " + Binary() + " full " + Quoted(big) + " -o out.txt --log log.txt",
+                   folder, " folders, ", [](pid_t child) { ::kill(child, SIGINT); });
+    EXPECT_EQ(ended.Status, 130) << ended.Output;
+    // Nothing written, no temporary file left.
+    EXPECT_TRUE(std::filesystem::is_empty(folder));
+}
+
+TEST_F(HostCommandTest, OutputsAndFailures) {
+    const struct {
+        std::string Args;
+        int Status;
+        std::string Errors;  // the start of what standard error holds
+    } cases[] = {
+        {"summary tree -o /dev/null", 0, ""},
+        {"full tree --log /dev/null -o ./rel.txt", 0, ""},
+        {"summary /proc", 1, "brackenfell: folder '/proc' (/proc) lies on no drive"},
+        {"summary missing", 1, "brackenfell: cannot read folder 'missing': No such file"},
+        {"full tree -o missing/out.txt", 1, "brackenfell: Cannot write the file missing/out.txt: "},
+        {"full tree --log tree", 1, "brackenfell: Cannot write the file tree: "},
+        {"summary --frob", 2,
+         "brackenfell: summary: unknown option '--frob'\n"
+         "Try 'brackenfell --help' for more information.\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Args);
+        const Ended ended = WithoutTerminal(Binary() + " " + c.Args, temp_->Path());
+        EXPECT_EQ(ended.Status, c.Status);
+        EXPECT_TRUE(ended.Output.starts_with(c.Errors)) << ended.Output;
+        if (c.Status != 0) {
+            EXPECT_EQ(std::count(ended.Output.begin(), ended.Output.end(), '\n'),
+                      c.Status == 2 ? 2 : 1);
+        }
+    }
+    // The relative output lands in the folder the command started in, not in the scanned one.
+    EXPECT_TRUE(ReadFile(temp_->Make("rel.txt")).find("TOTAL:,") != std::string::npos);
+    std::filesystem::remove(temp_->Make("rel.txt"));
+}
+
+// A drive path and the host path of the same folder give the same text, but for the date.
+TEST_F(HostCommandTest, DrivePathAndHostPathAgree) {
+    const std::string host =
+        Output("cd " + Quoted(temp_->Path()) + " && " + Binary() + " full tree --mask '*.?x*'");
+    std::string drive = "C:" + Tree();
+    for (char& c : drive) c = c == '/' ? '\\' : c;
+    const std::string byDrive = Output(Binary() + " full " + Quoted(drive) + " --mask '*.?x*'");
+    ASSERT_NE(host.find("\r\n"), std::string::npos);
+    EXPECT_EQ(host.substr(host.find("\r\n")), byDrive.substr(byDrive.find("\r\n")));
+}
+
+}  // namespace

@@ -1,0 +1,381 @@
+// The host's writer on real temporary folders: files replaced whole or not at all, links at
+// the name as each kind of target asks, read-only and unwritable files refused also for root,
+// the mode and owner kept; failures the host cannot make for root come from injected calls.
+#include <errno.h>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <set>
+#include <string>
+
+#include "platform/host/HostFileWriter.h"
+#include "support/TempFolder.h"
+
+namespace {
+
+using namespace std::string_literals;
+
+std::string ReadAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void WriteAll(const std::string& path, const std::string& bytes, mode_t mode = 0644) {
+    std::ofstream(path, std::ios::binary) << bytes;
+    ::chmod(path.c_str(), mode);
+}
+
+std::set<std::string> Names(const std::string& folder) {
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        names.insert(entry.path().filename().string());
+    }
+    return names;
+}
+
+struct stat Stat(const std::string& path) {
+    struct stat st {};
+    EXPECT_EQ(::lstat(path.c_str(), &st), 0) << path;
+    return st;
+}
+
+mode_t Umask() {
+    const mode_t mask = ::umask(022);
+    ::umask(mask);
+    return mask;
+}
+
+// Calls that fail as a test asks: each hook may set errno and return -1.
+class FailingCalls : public HostFileCalls {
+  public:
+    std::function<int(int flags)> OnOpen;
+    std::function<bool(std::size_t size)> FailWrite;  // given the bytes written before
+    std::function<int()> OnAccess;
+    bool FailRename = false;
+
+    int OpenAt(int folder, const char* name, int flags, mode_t mode) override {
+        if (OnOpen) {
+            if (const int error = OnOpen(flags); error != 0) {
+                errno = error;
+                return -1;
+            }
+        }
+        return HostFileCalls::OpenAt(folder, name, flags, mode);
+    }
+    ssize_t Write(int fd, const void* bytes, size_t size) override {
+        if (FailWrite && FailWrite(written_)) {
+            errno = ENOSPC;
+            return -1;
+        }
+        // Half at a time, so that a write that takes part of its bytes is carried on.
+        const size_t part = size > 1 ? size / 2 : size;
+        const ssize_t done = HostFileCalls::Write(fd, bytes, part);
+        if (done > 0) written_ += static_cast<std::size_t>(done);
+        return done;
+    }
+    int AccessAt(int folder, const char* name, int mode, int flags) override {
+        if (OnAccess) {
+            if (const int error = OnAccess(); error != 0) {
+                errno = error;
+                return -1;
+            }
+        }
+        return HostFileCalls::AccessAt(folder, name, mode, flags);
+    }
+    int RenameAt(int fromFolder, const char* from, int toFolder, const char* to) override {
+        if (FailRename) {
+            errno = EXDEV;
+            return -1;
+        }
+        return HostFileCalls::RenameAt(fromFolder, from, toFolder, to);
+    }
+
+  private:
+    std::size_t written_ = 0;
+};
+
+class HostFileWriterTest : public ::testing::Test {
+  protected:
+    std::string Path(const std::string& relative) const { return temp_.Make(relative); }
+    // The error text of writing `bytes` to `path`, or "" when it was written.
+    std::string Refusal(const std::string& path, FileTarget target,
+                        const std::string& bytes = "new") {
+        try {
+            writer_.WriteWhole(path, target, bytes);
+            return "";
+        } catch (const WriteError& e) {
+            return e.what();
+        }
+    }
+
+    TempFolder temp_;
+    FailingCalls calls_;
+    HostFileWriter writer_{calls_};
+};
+
+TEST_F(HostFileWriterTest, WritesAndReplacesByteForByte) {
+    const std::string path = Path("results.txt");
+    const std::string bytes = "line\r\n \n\r \r\n\0\xFF\xEF\x83\xBF end\r\n"s;
+    writer_.WriteWhole(path, FileTarget::OwnName, bytes);
+    EXPECT_EQ(ReadAll(path), bytes);
+    EXPECT_EQ(Stat(path).st_mode & 07777, 0666 & ~Umask());
+
+    for (const FileTarget target : {FileTarget::OwnName, FileTarget::Chosen}) {
+        writer_.WriteWhole(path, target, "short\r\n");
+        EXPECT_EQ(ReadAll(path), "short\r\n");
+        writer_.WriteWhole(path, target, "");
+        EXPECT_EQ(ReadAll(path), "");
+    }
+    const std::string_view pieces[] = {"one\r\n", "", "two\r\nthree\r\n"};
+    writer_.WriteWhole(path, FileTarget::Chosen, pieces);
+    EXPECT_EQ(ReadAll(path), "one\r\ntwo\r\nthree\r\n");
+    EXPECT_EQ(Names(temp_.Path()), std::set<std::string>{"results.txt"});
+}
+
+TEST_F(HostFileWriterTest, ReplacedFileKeepsItsModeOwnerAndGroup) {
+    const std::string path = Path("kept.txt");
+    for (const mode_t mode : {0600, 0640, 0664, 0755, 02644}) {
+        WriteAll(path, "old", mode);
+        writer_.WriteWhole(path, FileTarget::Chosen, "new");
+        EXPECT_EQ(ReadAll(path), "new");
+        EXPECT_EQ(Stat(path).st_mode & 07777, mode) << std::oct << mode;
+    }
+    if (::geteuid() != 0) GTEST_SKIP() << "only root can give a file to another user";
+    WriteAll(path, "old", 0640);
+    ASSERT_EQ(::chown(path.c_str(), 65534, 65534), 0);
+    writer_.WriteWhole(path, FileTarget::OwnName, "new");
+    EXPECT_EQ(Stat(path).st_uid, 65534u);
+    EXPECT_EQ(Stat(path).st_gid, 65534u);
+    EXPECT_EQ(Stat(path).st_mode & 07777, 0640u);
+}
+
+// The log's own name: a link there is replaced as a name, whatever it leads to.
+TEST_F(HostFileWriterTest, OwnNameReplacesALinkAndNotItsTarget) {
+    temp_.AddFolder("program");
+    temp_.AddFolder("other");
+    const std::string important = Path("other/important.txt");
+    WriteAll(important, "important", 0600);
+    temp_.AddLink("program/results.txt", important);
+    temp_.AddLink("program/dangling.txt", Path("other/none.txt"));
+
+    for (const char* name : {"program/results.txt", "program/dangling.txt"}) {
+        writer_.WriteWhole(Path(name), FileTarget::OwnName, "log\r\n");
+        EXPECT_TRUE(S_ISREG(Stat(Path(name)).st_mode)) << name;
+        EXPECT_EQ(ReadAll(Path(name)), "log\r\n");
+    }
+    EXPECT_EQ(ReadAll(important), "important");
+    EXPECT_EQ(Names(Path("other")), std::set<std::string>{"important.txt"});
+    EXPECT_EQ(Names(Path("program")), (std::set<std::string>{"dangling.txt", "results.txt"}));
+}
+
+// A name the user chose: a link is followed to its final target, which is replaced in its own
+// folder, and the links stay links.
+TEST_F(HostFileWriterTest, ChosenFollowsLinksToTheFinalTarget) {
+    temp_.AddFolder("a");
+    temp_.AddFolder("b");
+    WriteAll(Path("b/target.txt"), "old", 0640);
+    temp_.AddLink("b/second.txt", "target.txt");      // relative to b
+    temp_.AddLink("a/first.txt", "../b/second.txt");  // relative to a
+    writer_.WriteWhole(Path("a/first.txt"), FileTarget::Chosen, "new");
+    EXPECT_EQ(ReadAll(Path("b/target.txt")), "new");
+    EXPECT_EQ(Stat(Path("b/target.txt")).st_mode & 07777, 0640u);
+    EXPECT_TRUE(S_ISLNK(Stat(Path("a/first.txt")).st_mode));
+    EXPECT_TRUE(S_ISLNK(Stat(Path("b/second.txt")).st_mode));
+    EXPECT_EQ(Names(Path("a")), std::set<std::string>{"first.txt"});
+    EXPECT_EQ(Names(Path("b")), (std::set<std::string>{"second.txt", "target.txt"}));
+}
+
+TEST_F(HostFileWriterTest, RefusedTargetsStayAsTheyWere) {
+    temp_.AddFolder("folder");
+    WriteAll(Path("readonly.txt"), "old", 0444);
+    WriteAll(Path("ownerreadonly.txt"), "old", 0466);
+    ASSERT_EQ(::mkfifo(Path("fifo").c_str(), 0644), 0);
+    temp_.AddLink("dangling.txt", Path("none/none.txt"));
+    temp_.AddLink("tofifo", "fifo");
+    temp_.AddLink("loop", "loop");
+    const struct {
+        const char* Name;
+        FileTarget Target;
+        const char* Reason;
+    } cases[] = {
+        {"readonly.txt", FileTarget::OwnName, "Access is denied"},
+        {"readonly.txt", FileTarget::Chosen, "Access is denied"},
+        {"ownerreadonly.txt", FileTarget::Chosen, "Access is denied"},
+        {"folder", FileTarget::Chosen, "It is a folder"},
+        {"folder/", FileTarget::OwnName, "It is a folder"},
+        {"fifo", FileTarget::OwnName, "It is not a regular file"},
+        {"tofifo", FileTarget::Chosen, "It is not a regular file"},
+        {"dangling.txt", FileTarget::Chosen, "The link leads to no file"},
+        {"dangling.txt", FileTarget::ChosenOrStream, "The link leads to no file"},
+        {"loop", FileTarget::Chosen, "Too many levels of symbolic links"},
+        {"none/x.txt", FileTarget::OwnName, "No such file or directory"},
+        {"readonly.txt/x.txt", FileTarget::Chosen, "Not a directory"},
+    };
+    const std::set<std::string> before = Names(temp_.Path());
+    for (const auto& c : cases) {
+        EXPECT_EQ(Refusal(Path(c.Name), c.Target),
+                  "Cannot write the file " + Path(c.Name) + ": " + c.Reason);
+    }
+    EXPECT_EQ(ReadAll(Path("readonly.txt")), "old");
+    EXPECT_EQ(Stat(Path("readonly.txt")).st_mode & 07777, 0444u);
+    EXPECT_EQ(Names(temp_.Path()), before);
+    EXPECT_TRUE(std::filesystem::is_empty(Path("folder")));
+}
+
+// As root every file is writable; another user's refusal comes from the injected check.
+TEST_F(HostFileWriterTest, FileTheUserMayNotWriteIsRefused) {
+    WriteAll(Path("theirs.txt"), "old");
+    calls_.OnAccess = [] { return EACCES; };
+    EXPECT_EQ(Refusal(Path("theirs.txt"), FileTarget::OwnName),
+              "Cannot write the file " + Path("theirs.txt") + ": Access is denied");
+    EXPECT_EQ(ReadAll(Path("theirs.txt")), "old");
+    // A new file needs no such right of its own.
+    EXPECT_EQ(Refusal(Path("new.txt"), FileTarget::OwnName), "");
+}
+
+// Every failure after the target was accepted leaves the old file byte for byte and no
+// temporary file behind.
+TEST_F(HostFileWriterTest, FailureLeavesTheOldFileAndNothingElse) {
+    const std::string path = Path("results.txt");
+    const std::string big(1 << 20, 'x');
+    const struct {
+        const char* Name;
+        std::function<void()> Fail;
+        const char* Reason;
+    } cases[] = {
+        {"folder takes no new file (read-only)", [&] { calls_.OnOpen = [](int) { return EROFS; }; },
+         "Read-only file system"},
+        {"folder not writable", [&] { calls_.OnOpen = [](int) { return EACCES; }; },
+         "Access is denied"},
+        {"no unnamed files, and the named one cannot be made",
+         [&] {
+             calls_.OnOpen = [](int flags) {
+                 return (flags & O_TMPFILE) == O_TMPFILE ? EOPNOTSUPP : EACCES;
+             };
+         },
+         "Access is denied"},
+        {"disk full at once", [&] { calls_.FailWrite = [](std::size_t) { return true; }; },
+         "No space left on device"},
+        {"disk full part-way",
+         [&] { calls_.FailWrite = [](std::size_t written) { return written > 4096; }; },
+         "No space left on device"},
+        {"disk full part-way, named temporary file",
+         [&] {
+             calls_.OnOpen = [](int flags) {
+                 return (flags & O_TMPFILE) == O_TMPFILE ? EOPNOTSUPP : 0;
+             };
+             calls_.FailWrite = [](std::size_t written) { return written > 4096; };
+         },
+         "No space left on device"},
+        {"rename refused", [&] { calls_.FailRename = true; }, "Invalid cross-device link"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        calls_ = FailingCalls();
+        WriteAll(path, "old log\r\n");
+        c.Fail();
+        EXPECT_EQ(Refusal(path, FileTarget::OwnName, big),
+                  "Cannot write the file " + path + ": " + c.Reason);
+        EXPECT_EQ(ReadAll(path), "old log\r\n");
+        EXPECT_EQ(Names(temp_.Path()), std::set<std::string>{"results.txt"});
+    }
+}
+
+// Where the file system makes no unnamed files, a named one beside the target is used.
+TEST_F(HostFileWriterTest, NamedTemporaryFileWhereUnnamedOnesAreRefused) {
+    for (const int error : {EOPNOTSUPP, EISDIR, EINVAL}) {
+        calls_.OnOpen = [error](int flags) { return (flags & O_TMPFILE) == O_TMPFILE ? error : 0; };
+        writer_.WriteWhole(Path("results.txt"), FileTarget::OwnName,
+                           "log " + std::to_string(error));
+        EXPECT_EQ(ReadAll(Path("results.txt")), "log " + std::to_string(error));
+        EXPECT_EQ(Names(temp_.Path()), std::set<std::string>{"results.txt"});
+    }
+    // Begun and released without a commit: nothing left.
+    writer_.Begin(Path("other.txt"), FileTarget::OwnName)->Append("dropped");
+    EXPECT_EQ(Names(temp_.Path()), std::set<std::string>{"results.txt"});
+}
+
+TEST_F(HostFileWriterTest, PendingFileReadsBackAndCommitsWhatStandsThenAtTheName) {
+    const std::string path = Path("results.txt");
+    WriteAll(path, "old");
+    auto pending = writer_.Begin(path, FileTarget::OwnName);
+    pending->Append("0123456789");
+    char back[4];
+    EXPECT_EQ(pending->ReadAt(3, back), 4u);
+    EXPECT_EQ(std::string(back, 4), "3456");
+    EXPECT_EQ(pending->ReadAt(8, back), 2u);
+    EXPECT_EQ(ReadAll(path), "old");  // nothing shows before the commit
+
+    ::chmod(path.c_str(), 0444);  // made read-only meanwhile
+    EXPECT_THROW(pending->Commit(), WriteError);
+    EXPECT_EQ(ReadAll(path), "old");
+    pending.reset();
+    EXPECT_EQ(Names(temp_.Path()), std::set<std::string>{"results.txt"});
+}
+
+// A folder whose name is not UTF-8 is opened by its bytes: the file lands there and not in
+// the folder that looks the same once the byte is read as text.
+TEST_F(HostFileWriterTest, FolderNamedWithAByteThatIsNotText) {
+    temp_.AddFolder(
+        "bin\xFF"
+        "dir");
+    temp_.AddFolder(
+        "bin\xEF\xBF\xBD"
+        "dir");
+    writer_.WriteWhole(Path("bin\xFF"
+                            "dir/results.txt"),
+                       FileTarget::OwnName, "log");
+    EXPECT_EQ(ReadAll(Path("bin\xFF"
+                           "dir/results.txt")),
+              "log");
+    EXPECT_TRUE(
+        std::filesystem::is_empty(Path("bin\xEF\xBF\xBD"
+                                       "dir")));
+}
+
+TEST_F(HostFileWriterTest, StreamsAreWrittenDirectlyOnlyWhenAsked) {
+    temp_.AddLink("null", "/dev/null");
+    for (const char* path : {"/dev/null", "null"}) {
+        const std::string target = path[0] == '/' ? path : Path(path);
+        EXPECT_EQ(Refusal(target, FileTarget::ChosenOrStream), "") << path;
+        EXPECT_EQ(Refusal(target, FileTarget::Chosen),
+                  "Cannot write the file " + target + ": It is not a regular file");
+    }
+    EXPECT_TRUE(S_ISCHR(Stat("/dev/null").st_mode));
+    // A regular file is still replaced whole.
+    WriteAll(Path("report.txt"), "old", 0640);
+    writer_.WriteWhole(Path("report.txt"), FileTarget::ChosenOrStream, "new");
+    EXPECT_EQ(ReadAll(Path("report.txt")), "new");
+    EXPECT_EQ(Stat(Path("report.txt")).st_mode & 07777, 0640u);
+}
+
+TEST_F(HostFileWriterTest, ScratchFileLeavesNothingInTheTemporaryFolder) {
+    TempFolder tmp;
+    const char* old = std::getenv("TMPDIR");
+    const std::string saved = old != nullptr ? old : "";
+    ::setenv("TMPDIR", tmp.Path().c_str(), 1);
+    for (const bool unnamed : {true, false}) {
+        calls_.OnOpen = [unnamed](int flags) {
+            return !unnamed && (flags & O_TMPFILE) == O_TMPFILE ? EOPNOTSUPP : 0;
+        };
+        auto scratch = writer_.Scratch();
+        scratch->Append("spilled lines\r\n");
+        EXPECT_TRUE(Names(tmp.Path()).empty());
+        char back[7];
+        EXPECT_EQ(scratch->ReadAt(8, back), 7u);
+        EXPECT_EQ(std::string(back, 7), "lines\r\n");
+    }
+    if (old != nullptr) {
+        ::setenv("TMPDIR", saved.c_str(), 1);
+    } else {
+        ::unsetenv("TMPDIR");
+    }
+}
+
+}  // namespace

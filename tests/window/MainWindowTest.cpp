@@ -173,6 +173,12 @@ TEST_F(MainWindowTest, ControlsAreLaidOutAsDesigned) {
 // The form's font holds whatever font the desktop sets: a six-digit count fits the Files
 // column 2 pixels in, and every caption fits its control.
 TEST_F(MainWindowTest, TheFormsFontHoldsAgainstALargeDesktopFont) {
+    // Later tests in the same process get the usual fonts back (this also drops the fonts
+    // set per class).
+    struct RestoreFont {
+        QFont Font = QApplication::font();
+        ~RestoreFont() { QApplication::setFont(Font); }
+    } restore;
     QFont large("DejaVu Sans");
     large.setPointSize(14);
     QApplication::setFont(large);

@@ -67,8 +67,6 @@ std::int64_t OffsetAt(std::int64_t seconds) {
 // Zones that changed their offset off the quarter hour: at 00:01 local, or at other minutes.
 TEST(DosTimeTest, AgreesWithLocalTimeAroundEveryChangeOfOffset) {
     constexpr std::int64_t kDay = 86400;
-    constexpr std::int64_t kMinutes20 =
-        std::int64_t{20} * 60;                 // the span checked on each side of a change
     constexpr std::int64_t kFrom = 315619200;  // 1980-01-02
     constexpr std::int64_t kTo = 2145830400;   // 2037-12-31
     for (const char* zone : {"America/St_Johns", "America/Moncton", "America/Goose_Bay",
@@ -87,7 +85,8 @@ TEST(DosTimeTest, AgreesWithLocalTimeAroundEveryChangeOfOffset) {
                 (OffsetAt(mid) == OffsetAt(before) ? before : after) = mid;
             }
             ++changes;
-            for (std::int64_t t = after - kMinutes20; t < after + kMinutes20; t += 59) {
+            for (std::int64_t t = after - std::int64_t{20} * 60; t < after + std::int64_t{20} * 60;
+                 t += 59) {
                 ASSERT_EQ(packer.Pack(t), PackedByTheLibrary(t)) << zone << " at " << t;
             }
         }

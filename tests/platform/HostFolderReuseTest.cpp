@@ -13,21 +13,13 @@
 #include "platform/FindError.h"
 #include "platform/host/CoarseClock.h"
 #include "platform/host/HostFileSystem.h"
+#include "support/StampWait.h"
 #include "support/TempFolder.h"
 
 namespace {
 
-// Waits until the kernel's coarse clock has passed the folder's time stamps, so that they lie
-// before the next read (a read begun in the same tick as a change cannot prove it came after).
 void StampsBehind(const std::string& folder) {
-    struct statx st {};
-    ASSERT_EQ(::statx(AT_FDCWD, folder.c_str(), 0, STATX_MTIME | STATX_CTIME, &st), 0);
-    const auto nanoseconds = [](const statx_timestamp& t) {
-        return Nanoseconds(timespec{t.tv_sec, static_cast<long>(t.tv_nsec)});
-    };
-    const std::int64_t latest = std::max(nanoseconds(st.stx_mtime), nanoseconds(st.stx_ctime));
-    while (Nanoseconds(CoarseRealTime()) <= latest) {
-    }
+    AwaitClockPast({folder});
 }
 
 // The temporary folder is drive D:, holding the folder "a" with the files f and b.txt; the

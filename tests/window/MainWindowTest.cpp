@@ -388,6 +388,8 @@ TEST_F(MainWindowTest, StopDuringARunningTreeScanOnlyClearsTheFlag) {
         EXPECT_FALSE(scanner.FContinueSearch);
         ExpectResultsKept();
     };
+    // The window's end-of-folder handler belongs to its own folder handler, replaced above.
+    Form->TreeScanner1.OnDirectoryDone = nullptr;
     Form->TreeScanner1.SetInitialDirectory("C:\\");
     Form->TreeScanner1.StartSearch();
     EXPECT_EQ(folders, 1);  // C:\Data was never entered

@@ -140,15 +140,24 @@ int FolderChain::Open(const DriveRoot& root, std::string_view asked, const CaseF
     }
     for (;;) {
         // The levels whose names end where `asked` has a separator or ends, within the part
-        // it shares with the chain, stay.
-        const std::size_t shared = static_cast<std::size_t>(
-            std::mismatch(asked.begin(), asked.end(), asked_.begin(), asked_.end()).first -
-            asked.begin());
-        std::size_t keep = 1;
-        while (keep < levels_.size() && levels_[keep].AskedEnd <= shared &&
-               (asked.size() == levels_[keep].AskedEnd || asked[levels_[keep].AskedEnd] == '\\')) {
-            ++keep;
+        // it shares with the chain, stay; a walk's next folder nearly always holds them all.
+        std::size_t shared = asked_.size();
+        if (!asked.starts_with(asked_)) {
+            shared = static_cast<std::size_t>(
+                std::mismatch(asked.begin(), asked.end(), asked_.begin(), asked_.end()).first -
+                asked.begin());
         }
+        const auto stays = [&](const Level& level) {
+            return level.AskedEnd <= shared &&
+                   (asked.size() == level.AskedEnd || asked[level.AskedEnd] == '\\');
+        };
+        // Every level that stays lies above every one that does not, but for the last level
+        // within the shared part, which may end inside a longer name.
+        std::size_t keep = static_cast<std::size_t>(
+            std::partition_point(levels_.begin() + 1, levels_.end(),
+                                 [&](const Level& level) { return level.AskedEnd <= shared; }) -
+            levels_.begin());
+        if (keep > 1 && !stays(levels_[keep - 1])) --keep;
         Truncate(keep);
         std::size_t at = levels_.size() == 1 ? 3 : asked_.size() + 1;
         int code = kFindOk;

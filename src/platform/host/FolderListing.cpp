@@ -1,7 +1,9 @@
 #include "FolderListing.h"
 
 #include <algorithm>
+#include <string_view>
 #include <tuple>
+#include <utility>
 
 #include "platform/NameMatch.h"
 
@@ -11,8 +13,9 @@ std::size_t FolderListing::Find(std::string_view name) const {
     const auto exact =
         std::lower_bound(Entries.begin(), Entries.end(), name, [&](const TSearchRec& entry, auto) {
             const std::string entryKey = ListingKey(entry.Name);
-            if (entryKey != key) return entryKey < key;
-            return std::string_view(entry.Name) < name;
+            // As views, so that both sides are of one type (Clang compares no mixed tuples).
+            return std::pair<std::string_view, std::string_view>(entryKey, entry.Name) <
+                   std::pair<std::string_view, std::string_view>(key, name);
         });
     if (exact != Entries.end() && exact->Name == name) {
         return static_cast<std::size_t>(exact - Entries.begin());

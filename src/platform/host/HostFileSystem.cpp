@@ -25,10 +25,11 @@ char UpperLetter(char c) {
     return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
 }
 
-// True for "X:\a\b" whose names hold no empty, "." or ".." step: the chain takes it as it is.
-bool IsPlainAbsolute(std::string_view path) {
+// True for "X:\a\b" whose names from `from` on hold no empty, "." or ".." step: the chain
+// takes it as it is.
+bool IsPlainAbsolute(std::string_view path, std::size_t from) {
     if (!IsAbsoluteDrivePath(path)) return false;
-    for (std::size_t at = 3; at < path.size();) {
+    for (std::size_t at = from; at < path.size();) {
         const std::size_t end = std::min(path.find('\\', at), path.size());
         const std::string_view step = path.substr(at, end - at);
         if (step.empty() || step == "." || step == "..") return false;
@@ -76,12 +77,20 @@ std::optional<DrivePath> HostFileSystem::Resolve(std::string_view path) const {
 
 std::optional<std::string> HostFileSystem::ChainPath(std::string_view path) const {
     // A walk names every folder by its whole absolute path: that text is taken as it is,
-    // without splitting it into names, which would cost the depth on every search.
+    // without splitting it into names, and only the part past the folders the chain holds
+    // is checked, since the rest would cost the depth on every search.
     if (path.size() > 3 && path.ends_with('\\')) path.remove_suffix(1);
     if (path.size() == 3 && IsAbsoluteDrivePath(path)) {
         return std::string{UpperLetter(path[0]), ':', '\\'};
     }
-    if (IsPlainAbsolute(path)) {
+    std::size_t from = 3;
+    const std::string_view held = chain_.Empty() ? std::string_view() : chain_.AskedPath();
+    if (held.size() > 3 && path.size() >= held.size() && UpperLetter(path[0]) == held[0] &&
+        path.substr(1, held.size() - 1) == held.substr(1) &&
+        (path.size() == held.size() || path[held.size()] == '\\')) {
+        from = held.size() + 1;
+    }
+    if (IsPlainAbsolute(path, from)) {
         std::string text(path);
         text[0] = UpperLetter(text[0]);
         return text;
@@ -160,9 +169,10 @@ int HostFileSystem::Reach(const std::string& asked, FolderState& now) {
     return kErrorPathNotFound;
 }
 
-SearchedFolder HostFileSystem::Searched() {
+SearchedFolder HostFileSystem::Searched(bool forListing) {
+    const bool mountsBelow = forListing && mounts_.HasMountBelow(chain_.HostPath());
     return SearchedFolder{chain_.Fd(), chain_.AtRoot(), chain_.Volume(), chain_.HostPath(),
-                          mounts_.HasMountBelow(chain_.HostPath())};
+                          mountsBelow};
 }
 
 void HostFileSystem::AddDots(std::string_view pattern, std::int32_t attr, SearchDetail detail,
@@ -194,7 +204,7 @@ int HostFileSystem::List(const std::string& asked, std::string_view pattern, std
     FolderState now;
     const int reached = Reach(asked, now);
     if (reached != kFindOk) return reached;
-    const SearchedFolder folder = Searched();
+    const SearchedFolder folder = Searched(true);
     const bool complete =
         detail == SearchDetail::Kind || FolderLister::TakesEverything(pattern, attr);
     const bool fullServesKind = !folder.MountsBelow;
@@ -273,7 +283,7 @@ int HostFileSystem::LookUp(const std::string& asked, std::string_view name, std:
             if (readAhead_) readAhead_->Pause(false);
         }
         rec.Name = DecodeName(hostName);
-        if (!lister_.Stat(Searched(), hostName.c_str(), rec)) {
+        if (!lister_.Stat(Searched(false), hostName.c_str(), rec)) {
             if (errno != ENOENT) return kFindOk;
             FolderState now;
             const int reached = Reach(asked, now);
@@ -285,7 +295,7 @@ int HostFileSystem::LookUp(const std::string& asked, std::string_view name, std:
             if (found == FolderListing::kNone) return kFindOk;
             rec.Name = listing->Entries[found].Name;
             if (rec.Name == name) return kFindOk;
-            if (!lister_.Stat(Searched(), EncodeName(rec.Name).c_str(), rec)) return kFindOk;
+            if (!lister_.Stat(Searched(false), EncodeName(rec.Name).c_str(), rec)) return kFindOk;
         }
     }
     if (detail == SearchDetail::Kind) FolderLister::MakeKind(rec);

@@ -74,7 +74,8 @@ class HostFileSystem : public FileSystem {
     int OpenFolder(const std::string& asked);
     // Opens it and reads its state, opening it again once when it was found removed.
     int Reach(const std::string& asked, FolderState& now);
-    SearchedFolder Searched();
+    // The chain's folder; whether mount points lie below it is asked only `forListing`.
+    SearchedFolder Searched(bool forListing);
     std::optional<std::string> FindIgnoringCase(int fd, std::string_view name);
     // A listing of the open folder by kind of every entry, read now, cached.
     SharedListing ReadNames(int fd, const FolderState& now);

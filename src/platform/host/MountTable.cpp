@@ -106,10 +106,15 @@ bool MountTable::IsMountPoint(std::string_view hostPath) const {
 }
 
 bool MountTable::HasMountBelow(std::string_view hostPath) const {
-    const std::string prefix =
-        hostPath.ends_with('/') ? std::string(hostPath) : std::string(hostPath) + "/";
-    const auto it = std::upper_bound(mountPoints_.begin(), mountPoints_.end(), prefix);
-    return it != mountPoints_.end() && it->starts_with(prefix);
+    // Without building hostPath + "/": every path below it sorts after it, among the paths
+    // that begin with it; those that go on with a byte before "/" are passed over.
+    if (hostPath.ends_with('/')) hostPath.remove_suffix(1);
+    for (auto it = std::upper_bound(mountPoints_.begin(), mountPoints_.end(), hostPath);
+         it != mountPoints_.end() && it->starts_with(hostPath); ++it) {
+        if ((*it)[hostPath.size()] == '/' && it->size() > hostPath.size() + 1) return true;
+        if ((*it)[hostPath.size()] > '/') return false;
+    }
+    return false;
 }
 
 std::optional<DrivePath> MountTable::DrivePathOf(std::string_view hostPath) const {

@@ -119,7 +119,8 @@ struct ReadAhead::State {
     std::uint64_t Generation = 0;
     std::int64_t Serial = 0;
     std::size_t Reading = 0;
-    bool WalkWaits = false;  // the walk waits for a read under way to end
+    bool WalkWaits = false;                   // the walk waits for a read under way to end
+    std::atomic<std::uint64_t> Finished = 0;  // reads ended so far
     std::unordered_map<std::uint64_t, Entry> Entries;
     std::map<Place, std::vector<std::uint64_t>> Stacks;  // keys, the next to read last
     std::vector<std::thread> Threads;
@@ -236,6 +237,16 @@ void ReadAhead::Claim(std::uint64_t hash, SearchDetail detail) {
             const auto entry = state.Entries.find(KeyOf(hash, asked));
             return entry == state.Entries.end() || entry->second.At != Stage::Reading;
         };
+        // A read takes tens of microseconds: the walk looks again a few times before it
+        // sleeps, since being woken costs as much again (a chain of folders, read one by one).
+        for (int look = 0; look < 64 && !ended(); ++look) {
+            const std::uint64_t finished = state.Finished.load();
+            lock.unlock();
+            for (int spin = 0; spin < 64 && state.Finished.load() == finished; ++spin) {
+                std::this_thread::yield();
+            }
+            lock.lock();
+        }
         while (!ended()) {
             state.WalkWaits = true;
             state.Done_.wait(lock);
@@ -336,6 +347,7 @@ ReadAhead::State::Found ReadAhead::State::Read(Task& task, FolderLister& lister)
 
 std::size_t ReadAhead::State::Finish(const Task& task, Found& found, std::uint64_t generation) {
     --Reading;
+    ++Finished;
     const std::uint64_t key = KeyOf(task.Hash, task.Shape->Detail);
     if (const auto entry = Entries.find(key); entry != Entries.end()) {
         entry->second.At = Stage::Done;

@@ -1,0 +1,179 @@
+// Folders read ahead by worker threads: what a walk gets is what the folder holds when the
+// walk takes it, the same at any number of threads, and a stop leaves nothing running or open.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <ctime>
+#include <thread>
+#include <tuple>
+
+#include "platform/FindError.h"
+#include "platform/host/CoarseClock.h"
+#include "platform/host/HostFileSystem.h"
+#include "support/HostTree.h"
+#include "support/StampWait.h"
+#include "support/TempFolder.h"
+
+namespace {
+
+using Record = std::tuple<std::string, std::int32_t, std::int64_t, std::int32_t>;
+
+int OpenDescriptors() {
+    int count = 0;
+    for (int fd = 0; fd < 4096; ++fd) count += ::fcntl(fd, F_GETFD) != -1 ? 1 : 0;
+    return count;
+}
+
+class HostReadAheadTest : public ::testing::TestWithParam<std::size_t> {
+  public:
+    HostReadAheadTest()
+        : table_(MountTable::Parse("1 0 8:1 / / rw - ext4 /dev/sda1 rw\n"
+                                   "2 1 8:2 / " +
+                                       temp_.Path() + " rw - ext4 /dev/sdb1 rw\n",
+                                   [](const std::string&) { return true; })) {}
+
+    std::unique_ptr<HostFileSystem> NewFileSystem(std::size_t threads) const {
+        return std::make_unique<HostFileSystem>(table_, FolderChain::Openat2Available(),
+                                                ReuseRule(0, CoarseRealTime), threads);
+    }
+    static std::vector<Record> List(FileSystem& fs, const std::string& spec,
+                                    SearchDetail detail = SearchDetail::Full) {
+        std::vector<Record> found;
+        TSearchRec rec;
+        if (fs.FindFirst(spec, faAnyFile, rec, detail) != kFindOk) return found;
+        const SearchScope scope(fs, rec);
+        do {
+            found.emplace_back(rec.Name, rec.Attr, rec.Size, rec.Time);
+        } while (fs.FindNext(rec) == kFindOk);
+        return found;
+    }
+    // Waits (without a time limit that decides the outcome) until the workers are done.
+    static void AwaitWorkers(const HostFileSystem& fs, std::size_t listings) {
+        for (int i = 0; i < 20000 && (fs.ReadAheadBusy() > 0 || fs.CachedListings() < listings);
+             ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
+
+    TempFolder temp_;
+    MountTable table_;
+};
+
+// A folder read ahead and then changed is listed as it is when the walk takes it, and one
+// left alone is taken as read, not read twice.
+TEST_P(HostReadAheadTest, FolderChangedBetweenReadAheadAndUseIsListedAsItIs) {
+    struct Case {
+        const char* Name;
+        void (*Change)(const TempFolder& temp);
+        std::vector<std::string> After;
+    };
+    const Case cases[] = {
+        {"entry added",
+         [](const TempFolder& t) { t.AddFile("p/s3/new", 4); },
+         {".", "..", "f", "g", "new"}},
+        {"entry removed",
+         [](const TempFolder& t) { std::remove(t.Make("p/s3/g").c_str()); },
+         {".", "..", "f"}},
+        {"entries changed, times set back",
+         [](const TempFolder& t) {
+             t.AddFolder("p/s3/newdir");
+             std::remove(t.Make("p/s3/f").c_str());
+             const timespec old{std::time(nullptr) - 3600, 0};
+             const timespec times[2] = {old, old};
+             ::utimensat(AT_FDCWD, t.Make("p/s3").c_str(), times, 0);
+         },
+         {".", "..", "g", "newdir"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        std::system(("rm -rf '" + temp_.Make("p") + "'").c_str());
+        temp_.AddFolder("p");
+        for (int i = 0; i < 8; ++i) {
+            const std::string sub = "p/s" + std::to_string(i);
+            temp_.AddFolder(sub);
+            temp_.AddFile(sub + "/f", 1);
+            temp_.AddFile(sub + "/g", 2);
+        }
+        std::vector<std::string> folders = {temp_.Make("p")};
+        for (int i = 0; i < 8; ++i) folders.push_back(temp_.Make("p/s" + std::to_string(i)));
+        AwaitClockPast(folders);
+        const auto fs = NewFileSystem(GetParam());
+        EXPECT_EQ(List(*fs, "D:\\p\\*.*").size(), 10u);
+        AwaitWorkers(*fs, 9);
+        c.Change(temp_);
+        std::vector<std::string> names;
+        for (const Record& record : List(*fs, "D:\\p\\s3\\*.*"))
+            names.push_back(std::get<0>(record));
+        EXPECT_EQ(names, c.After);
+        const std::size_t read = fs->FoldersRead();
+        EXPECT_EQ(List(*fs, "D:\\p\\s5\\*.*").size(), 4u);
+        EXPECT_EQ(fs->FoldersRead(), read) << "read ahead, so not read again";
+    }
+}
+
+// Whatever the number of threads, two walks of a tree of odd names and sizes give the same
+// records in the same order, and agree with find.
+TEST_P(HostReadAheadTest, EveryThreadCountGivesTheSameWalk) {
+    const std::string made = Output("python3 '" + MakeTreeTool() + "' '" + temp_.Make("t") +
+                                    "' --weird --huge 2 --folders 150 --files 1500 --seed 3");
+    ASSERT_TRUE(made.starts_with("folders=")) << made;
+    const auto walk = [&](std::size_t threads, SearchDetail detail) {
+        const auto fs = NewFileSystem(threads);
+        std::vector<std::pair<std::string, Record>> records;
+        std::vector<std::string> pending = {"D:\\t"};
+        while (!pending.empty()) {
+            const std::string folder = pending.back();
+            pending.pop_back();
+            std::vector<std::string> below;
+            for (const Record& record : List(*fs, folder + "\\*.*", detail)) {
+                records.emplace_back(folder, record);
+                const std::string& name = std::get<0>(record);
+                if ((std::get<1>(record) & faDirectory) != 0 && name != "." && name != "..") {
+                    below.push_back(folder + "\\" + name);
+                }
+            }
+            pending.insert(pending.end(), below.rbegin(), below.rend());
+        }
+        return records;
+    };
+    for (const SearchDetail detail : {SearchDetail::Kind, SearchDetail::Full}) {
+        const auto alone = walk(0, detail);
+        EXPECT_EQ(walk(GetParam(), detail), alone);
+        if (detail == SearchDetail::Full) {
+            std::size_t files = 0;
+            for (const auto& [path, entry] : FindBelow(temp_.Make("t"))) files += !entry.Folder;
+            std::size_t listed = 0;
+            for (const auto& [folder, record] : alone)
+                listed += (std::get<1>(record) & faDirectory) == 0;
+            EXPECT_EQ(listed, files);
+        }
+    }
+}
+
+// A stop (the program waits for input) while workers read ahead: once their calls return none
+// is reading, no folder of the walk's is open and nothing stays cached.
+TEST_P(HostReadAheadTest, StopDuringReadAheadLeavesNothingRunningOrOpen) {
+    const std::string made = Output("python3 '" + MakeTreeTool() + "' '" + temp_.Make("t") +
+                                    "' --folders 3000 --files 3000 --depth 6 --seed 5");
+    ASSERT_TRUE(made.starts_with("folders=")) << made;
+    const int before = OpenDescriptors();
+    const auto fs = NewFileSystem(GetParam());
+    for (const SearchDetail detail : {SearchDetail::Kind, SearchDetail::Full}) {
+        EXPECT_FALSE(List(*fs, "D:\\t\\*.*", detail).empty());
+        fs->Idle(false);
+        AwaitWorkers(*fs, 0);
+        EXPECT_EQ(fs->ReadAheadBusy(), 0u);
+        EXPECT_EQ(fs->CachedListings(), 0u);
+        EXPECT_EQ(OpenDescriptors(), before);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Threads, HostReadAheadTest, ::testing::Values(1, 2, 15),
+                         [](const auto& info) { return std::to_string(info.param); });
+
+}  // namespace

@@ -18,8 +18,10 @@
 
 namespace {
 
+// The program as a shell without a display runs it: Qt's test platform is not passed on.
 std::string Binary() {
-    return BRACKENFELL_BINARY;
+    return std::string("env -u QT_QPA_PLATFORM -u DISPLAY -u WAYLAND_DISPLAY ") +
+           BRACKENFELL_BINARY;
 }
 
 std::string Quoted(const std::string& text) {

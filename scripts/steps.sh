@@ -20,8 +20,10 @@ step() {
         printf 'ok (%d s)\n' $((SECONDS - start))
     else
         printf 'FAILED (%d s)\n' $((SECONDS - start))
+        echo "---- what failed, from $log"
+        grep -E "FAILED|\*\*\*Failed|Failure$|runtime error|Sanitizer|error:|^  findings in" "$log" | head -n 30
         echo "---- last lines of $log"
-        tail -n 40 "$log"
+        tail -n 15 "$log"
         exit 1
     fi
 }

@@ -12,8 +12,9 @@
 #include <cstring>
 #include <iostream>
 #include <memory>
+#include <stdexcept>
+#include <string_view>
 
-#include "HostOutput.h"
 #include "cli/Command.h"
 #include "cli/CommandLine.h"
 #include "cli/Interrupt.h"
@@ -21,10 +22,32 @@
 #include "platform/NameCollator.h"
 #include "platform/host/HostClock.h"
 #include "platform/host/HostFileSystem.h"
+#include "platform/host/HostFileWriter.h"
 #include "platform/host/HostRegionalSettings.h"
 #include "platform/host/MountTable.h"
 
 namespace {
+
+// Writes all of `text` to `fd`; false with errno set when the descriptor refuses.
+bool WriteAll(int fd, std::string_view text) {
+    while (!text.empty()) {
+        const ssize_t written = ::write(fd, text.data(), text.size());
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) {
+            if (written == 0) errno = EIO;
+            return false;
+        }
+        text.remove_prefix(static_cast<std::size_t>(written));
+    }
+    return true;
+}
+
+void WriteStandardOutput(std::string_view text) {
+    if (!WriteAll(STDOUT_FILENO, text)) {
+        throw std::runtime_error(std::string("cannot write standard output: ") +
+                                 std::strerror(errno));
+    }
+}
 
 class StandardErrorTerminal : public ProgressTerminal {
   public:
@@ -33,14 +56,8 @@ class StandardErrorTerminal : public ProgressTerminal {
         if (::ioctl(STDERR_FILENO, TIOCGWINSZ, &size) != 0 || size.ws_col == 0) return 80;
         return size.ws_col;
     }
-    void Write(std::string_view text) override {
-        while (!text.empty()) {
-            const ssize_t written = ::write(STDERR_FILENO, text.data(), text.size());
-            if (written < 0 && errno == EINTR) continue;
-            if (written <= 0) return;
-            text.remove_prefix(static_cast<std::size_t>(written));
-        }
-    }
+    // A terminal that refuses the line loses only the line.
+    void Write(std::string_view text) override { WriteAll(STDERR_FILENO, text); }
 };
 
 // The drive path of a host folder: its real path, links resolved, on a drive of the mount
@@ -85,8 +102,9 @@ int RunReportCommandLine(int argc, char** argv) {
     // The regional settings and the collation follow the user's environment, as in the window.
     std::setlocale(LC_ALL, "");
     CatchInterrupt();
-    // Relative output paths name files in the folder the command was started in.
-    HostOutput output;
+    // Relative output paths name files in the folder the command was started in: the command
+    // begins its files before the scan makes the scanned folder the working one.
+    HostFileWriter writer;
     const MountTable mounts = MountTable::ReadHost();
     HostFileSystem files(mounts);
     HostRegionalSettings regional;
@@ -98,7 +116,8 @@ int RunReportCommandLine(int argc, char** argv) {
         regional,
         clock,
         collator,
-        output,
+        writer,
+        WriteStandardOutput,
         std::cerr,
         [&](const std::string& folder) { return PlaceHostFolder(mounts, folder); },
         [&](char letter) { return UsedInodes(mounts, letter); },

@@ -5,6 +5,7 @@
 #include "CommandLine.h"
 #include "ProgressLine.h"
 #include "ReportRun.h"
+#include "platform/FileWriter.h"
 #include "platform/RegionalSettings.h"
 
 namespace {
@@ -68,25 +69,34 @@ int Run(const ReportCommand& command, CommandServices& services) {
     CommandWatch watch(services, progress.get());
     ReportServices report{services.Files, services.Regional, services.Clock, services.Collator,
                           watch};
-    ReportTexts texts;
+    // Both files are begun before the scan, so a refused one ends the command at once; released
+    // uncommitted (a failure, Ctrl+C), they leave nothing behind.
+    std::unique_ptr<PendingFile> log;
+    std::unique_ptr<PendingFile> table;
+    std::string text;
     try {
-        texts =
-            RunReport(command.Mode, folder, shown, command.Mask, command.Log.has_value(), report);
+        if (command.Log) log = services.Writer.Begin(*command.Log, FileTarget::ChosenOrStream);
+        if (command.Output) {
+            table = services.Writer.Begin(*command.Output, FileTarget::ChosenOrStream);
+        }
+        text = RunReport(command.Mode, folder, shown, command.Mask, log.get(), report);
     } catch (const ScanInterrupted&) {
         if (progress) progress->Stop();
         return kExitInterrupted;
-    } catch (const FolderError& error) {
+    } catch (const std::runtime_error& error) {
+        if (progress) progress->Stop();
         return Fail(services, error.what());
     }
     if (progress) progress->Finish();
 
     // The log first: when it fails, nothing at all is written.
     try {
-        if (command.Log) services.Output.WriteFile(*command.Log, texts.Log);
-        if (command.Output) {
-            services.Output.WriteFile(*command.Output, texts.Table);
+        if (log) log->Commit();
+        if (table) {
+            table->Append(text);
+            table->Commit();
         } else {
-            services.Output.WriteStandardOutput(texts.Table);
+            services.StandardOutput(text);
         }
     } catch (const std::runtime_error& error) {
         return Fail(services, error.what());
@@ -104,7 +114,11 @@ int RunCommand(const std::vector<std::string>& args, CommandServices& services) 
         return kExitUsage;
     }
     if (const auto* help = std::get_if<CommandHelp>(&parsed)) {
-        services.Output.WriteStandardOutput(CommandUsage(help->Mode));
+        try {
+            services.StandardOutput(CommandUsage(help->Mode));
+        } catch (const std::runtime_error& error) {
+            return Fail(services, error.what());
+        }
         return kExitWritten;
     }
     return Run(std::get<ReportCommand>(parsed), services);

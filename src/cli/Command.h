@@ -11,6 +11,7 @@
 #include <vector>
 
 class FileSystem;
+class FileWriter;
 class LocalClock;
 class NameCollator;
 class ProgressTerminal;
@@ -21,17 +22,6 @@ enum ExitStatus : int {
     kExitFailed = 1,  // the folder cannot be read, or the table or the log cannot be written
     kExitUsage = 2,
     kExitInterrupted = 130,  // Ctrl+C: nothing is written
-};
-
-// Where the command's texts go. Each call writes whole or not at all, and throws
-// std::runtime_error with a one-line reason when it cannot.
-class ReportOutput {
-  public:
-    virtual ~ReportOutput() = default;
-    // A regular file or a missing one is replaced whole; a device, FIFO or socket is written
-    // directly. `path` is as the user gave it.
-    virtual void WriteFile(const std::string& path, std::string_view text) = 0;
-    virtual void WriteStandardOutput(std::string_view text) = 0;
 };
 
 // The drive path of a host folder, or why there is none.
@@ -45,7 +35,11 @@ struct CommandServices {
     RegionalSettings& Regional;
     LocalClock& Clock;
     const NameCollator& Collator;
-    ReportOutput& Output;
+    // The table and the log: a regular or missing file is replaced whole or not at all, a
+    // device, FIFO or socket written directly.
+    FileWriter& Writer;
+    // Writes all of a text to standard output; throws std::runtime_error when it cannot.
+    std::function<void(std::string_view text)> StandardOutput;
     std::ostream& Errors;
     // Places a host folder (relative to the working folder; "" is the working folder).
     std::function<FolderPlace(const std::string& hostFolder)> PlaceHostFolder;

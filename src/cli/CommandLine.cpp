@@ -78,8 +78,9 @@ ParsedCommand ParseReportCommand(const std::vector<std::string>& args) {
             option = FindShort(arg[1]);
             if (arg.size() > 2) inlineValue = arg.substr(2);
         }
-        if (option == nullptr || (option->FullOnly && command.Mode != ReportMode::Full)) {
-            return Refused(name, "unknown option", arg);
+        if (option == nullptr) return Refused(name, "unknown option", arg);
+        if (option->FullOnly && command.Mode != ReportMode::Full) {
+            return Refused(name, "option", arg, " is for the full-tree report only (full)");
         }
         if (!option->TakesValue && inlineValue) {
             return Refused(name, "option", arg, " takes no value");

@@ -99,18 +99,19 @@ TotalsTexts RunSummary(ReportTable& table, const std::string& folder, const std:
 
 }  // namespace
 
-ReportTexts RunReport(ReportMode mode, const std::string& folder, const std::string& shownFolder,
-                      const std::string& mask, bool withLog, ReportServices& services) {
+std::string RunReport(ReportMode mode, const std::string& folder, const std::string& shownFolder,
+                      const std::string& mask, TemporaryFile* log, ReportServices& services) {
     OpenFolder(services.Files, folder, shownFolder);
     const std::string working = services.Files.CurrentDirectory();
     services.Watch.Begin(working);
     const LocaleInfo locale = services.Regional.Read();
     const Separators separators = SeparatorsFrom(locale);
-    ReportTable table(static_cast<char>(working[0] | 0x20), withLog && mode == ReportMode::Full);
+    ReportTable table(static_cast<char>(working[0] | 0x20), log);
 
     const TotalsTexts totals = mode == ReportMode::Full
                                    ? RunFullTree(table, working, mask, separators, services)
                                    : RunSummary(table, working, mask, separators, services);
     ExportGrid grid{table.Rows(), mask, totals.Folders, totals.Files, totals.Bytes};
-    return {ExportFileText(grid, services.Clock.Now(), PatternsFrom(locale)), table.LogText()};
+    table.FlushLog();
+    return ExportFileText(grid, services.Clock.Now(), PatternsFrom(locale));
 }

@@ -9,6 +9,8 @@
 
 #include "CommandLine.h"
 
+class TemporaryFile;
+
 class FileSystem;
 class LocalClock;
 class NameCollator;
@@ -48,12 +50,8 @@ struct ReportServices {
     ScanWatch& Watch;
 };
 
-struct ReportTexts {
-    std::string Table;  // the export's text
-    std::string Log;    // the log file's text; empty unless asked for
-};
-
-// Scans the drive path `folder` in `mode`; `shownFolder` names it in a FolderError. The
+// Scans the drive path `folder` in `mode` and gives the export's text; a full-tree report's log
+// lines go to `log` when there is one. `shownFolder` names the folder in a FolderError. The
 // folder becomes the working folder, as the folder list makes it in the window.
-ReportTexts RunReport(ReportMode mode, const std::string& folder, const std::string& shownFolder,
-                      const std::string& mask, bool withLog, ReportServices& services);
+std::string RunReport(ReportMode mode, const std::string& folder, const std::string& shownFolder,
+                      const std::string& mask, TemporaryFile* log, ReportServices& services);

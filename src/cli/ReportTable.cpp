@@ -2,8 +2,20 @@
 
 #include "platform/TextLine.h"
 
-ReportTable::ReportTable(char letter, bool keepLog)
-    : rows_{HeaderRow(letter), RowTexts{}}, keepLog_(keepLog) {}
+namespace {
+
+constexpr std::size_t kLogBufferBytes = std::size_t{1} << 20;
+
+}  // namespace
+
+ReportTable::ReportTable(char letter, TemporaryFile* log)
+    : rows_{HeaderRow(letter), RowTexts{}}, log_(log) {}
+
+void ReportTable::FlushLog() {
+    if (log_ == nullptr || logBuffer_.empty()) return;
+    log_->Append(logBuffer_);
+    logBuffer_.clear();
+}
 
 void ReportTable::EndFullTree(const std::string& startRowSubFolders) {
     Row(1)[1] = startRowSubFolders;
@@ -11,7 +23,9 @@ void ReportTable::EndFullTree(const std::string& startRowSubFolders) {
 }
 
 void ReportTable::AddLogLine(std::string_view line) {
-    if (keepLog_) AppendTextLine(log_, line);
+    if (log_ == nullptr) return;
+    AppendTextLine(logBuffer_, line);
+    if (logBuffer_.size() >= kLogBufferBytes) FlushLog();
 }
 
 void ReportTable::FinishRow(const RowTexts& row) {

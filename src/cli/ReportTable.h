@@ -1,24 +1,26 @@
 // The command's results table and log: what the window's grid and log list hold after the
-// same scan, filled by the shared counting of either mode through its sinks.
+// same scan, filled by the shared counting of either mode through its sinks. The log lines go,
+// a megabyte at a time, into the file that becomes the log, so memory does not grow with them.
 #pragma once
 
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/FileWriter.h"
 #include "report/FullTreeCount.h"
 #include "report/ResultTexts.h"
 #include "report/TopFolderSummary.h"
 
 class ReportTable : public FullTreeSink, public SummarySink {
   public:
-    // The header row for drive `letter` and one empty row, as a reset leaves the grid. The log
-    // lines are kept only when `keepLog`.
-    ReportTable(char letter, bool keepLog);
+    // The header row for drive `letter` and one empty row, as a reset leaves the grid. Each
+    // log line, followed by CR LF, goes to `log` when there is one.
+    ReportTable(char letter, TemporaryFile* log);
 
     const std::vector<RowTexts>& Rows() const { return rows_; }
-    // Each log line followed by CR LF, as the log file holds them.
-    const std::string& LogText() const { return log_; }
+    // The log lines still held go to the log's file.
+    void FlushLog();
 
     // The end of a full-tree report: row 1's Sub-Folders cell, then the open row goes.
     void EndFullTree(const std::string& startRowSubFolders);
@@ -38,6 +40,6 @@ class ReportTable : public FullTreeSink, public SummarySink {
 
     std::vector<RowTexts> rows_;
     std::size_t openRow_ = 1;  // the full-tree report's open row
-    bool keepLog_;
-    std::string log_;
+    TemporaryFile* log_;
+    std::string logBuffer_;
 };

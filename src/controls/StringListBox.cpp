@@ -40,25 +40,29 @@ struct Spill {
             }
         }
     }
-    // The line `index` (below Lines), read back from the file.
+    // The line `index` (below Lines), read back from the file: lines hold no line end, so the
+    // next CR LF ends each.
     std::string Line(std::size_t index) const {
         std::uint64_t offset = Marks[index / kLinesPerMark];
         std::size_t skip = index % kLinesPerMark;
         std::string line;
+        std::size_t searched = 0;  // bytes of `line` known to hold no line end
         char buffer[4096];
         for (;;) {
             const std::size_t got = File->ReadAt(offset, buffer);
             if (got == 0) throw std::runtime_error("the spilled lines end early");
             offset += got;
             line.append(buffer, got);
-            for (std::size_t end; (end = line.find(kTextLineEnd)) != std::string::npos;) {
+            for (std::size_t end; (end = line.find(kTextLineEnd, searched)) != std::string::npos;) {
                 if (skip == 0) {
                     line.resize(end);
                     return line;
                 }
                 --skip;
                 line.erase(0, end + kTextLineEnd.size());
+                searched = 0;
             }
+            searched = line.empty() ? 0 : line.size() - 1;  // a CR may end this part
         }
     }
 };

@@ -60,7 +60,8 @@ class FileWriter {
   public:
     virtual ~FileWriter() = default;
 
-    // Begins a file for `hostPath` (the host's bytes). Throws WriteError when the target is
+    // Begins a file for `hostPath` (the host's bytes; a relative path starts at the process's
+    // working folder of the moment, which a scan changes). Throws WriteError when the target is
     // refused (read-only or not writable for this user, a folder, a device, a link that leads
     // nowhere) or when no temporary file can be made beside it.
     virtual std::unique_ptr<PendingFile> Begin(const std::string& hostPath, FileTarget target) = 0;

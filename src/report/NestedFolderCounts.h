@@ -18,13 +18,16 @@ class NameCollator;
 // passes by is taken off. Either way the counts of the open folders, whose rows are written,
 // change by the difference. So on a tree that does not change every folder's count is the
 // number of folders below it, and on one that does, once the scan is over, the number the
-// scan entered below it. A nested walk for every folder entered would list a folder once for
-// itself and once for each of its ancestors; this lists each folder once.
+// scan entered below it. This departs on purpose from a nested walk for every folder
+// entered, which lists a folder once for itself and once more for each of its ancestors
+// (2 x 10^8 folder visits on a chain 20,000 deep) and counts what each walk saw; this lists
+// each folder once and counts what the scan entered.
 class NestedFolderCounts {
   public:
-    // `CountChanged` gets the row and the new count of an open folder whose count changed.
+    // `collator` orders the names of a folder as the scanners do.
     explicit NestedFolderCounts(const NameCollator& collator) : collator_(collator) {}
 
+    // Gets the row and the new count of an open folder whose count changed.
     std::function<void(int row, std::int64_t count)> CountChanged;
 
     // The scan entered `folder` (its path ends in "\"), whose row is `row`. True when a walk
@@ -35,8 +38,8 @@ class NestedFolderCounts {
     void CountEnded();
     // 1 + the folders below the folder the scan entered last.
     std::int64_t Count() const { return open_.back().Count; }
-    // The scan has left its innermost open folder. `complete` when it listed all of it: the
-    // sub-folders it did not enter are gone.
+    // The scan has left its innermost open folder. `complete` unless the scan was stopped:
+    // then the sub-folders it did not enter are gone.
     void Leave(bool complete);
     void Clear();
     // The folders entered by all walks since the last Clear.

@@ -46,13 +46,12 @@ TMain_Form::TMain_Form(const MainServices& services, QWidget* parent)
         if (label->property("autoSize").toBool()) label->adjustSize();
     }
 
-    // A text of spaces only does not survive the window's description.
-    SetCaption(*ui->Log_Path, std::string(12, ' '));
     // The log path grows under "Show all Folders": it lies beneath the controls beside it and
-    // lets their clicks through, and the check box paints its own background over it.
+    // lets their clicks through.
     ui->Log_Path->lower();
     ui->Log_Path->setAttribute(Qt::WA_TransparentForMouseEvents);
-    ui->Folder_check->setAutoFillBackground(true);
+    // A text of spaces only does not survive the window's description.
+    ShowLogPath(std::string(12, ' '));
     ui->BitBtn1->SetKind(ButtonKind::Close);
     ui->BtnGo->SetKind(ButtonKind::Yes);
     ui->Export_Button->setIcon(ExportPicture());

@@ -92,6 +92,8 @@ class TMain_Form : public QMainWindow,
     void FirstShow();
     void FocusWindowChanged(QWindow* focused);
     void ReadRegionalSettings();
+    // MainOptions.cpp: the log path's caption, drawn where the options beside it leave room.
+    void ShowLogPath(const std::string& path);
     // Sets a label's caption; a label marked autoSize in Main.ui fits itself to the text.
     static void SetCaption(QLabel& label, const std::string& text);
     // MainFullTree.cpp: the full-tree branch of Start; it ends by restoring the cursor.

@@ -1,5 +1,6 @@
 #include <QLabel>
 #include <QLineEdit>
+#include <QRegion>
 
 #include "About.h"
 #include "Main.h"
@@ -31,7 +32,21 @@ void TMain_Form::Option_GroupClick() {
 
 // Shows where a full-tree scan will write its log file.
 void TMain_Form::Check_LogClick() {
-    SetCaption(*ui->Log_Path, ui->Check_Log->isChecked() ? LogFileName() : "");
+    ShowLogPath(ui->Check_Log->isChecked() ? LogFileName() : "");
+}
+
+// The path is drawn only where the controls beside it leave room, as a label beneath them.
+void TMain_Form::ShowLogPath(const std::string& path) {
+    QLabel& label = *ui->Log_Path;
+    SetCaption(label, path);
+    QRegion shown(label.rect());
+    for (const QWidget* control :
+         label.parentWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (control != &label && !control->isHidden()) {
+            shown -= control->geometry().translated(-label.pos());
+        }
+    }
+    label.setMask(shown);
 }
 
 // From now on every activation of the main window comes from the About box and changes nothing.

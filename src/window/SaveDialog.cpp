@@ -133,9 +133,11 @@ QString SaveDialog::ChosenName(const QString& typed) {
     const long maxBytes = ::pathconf(QFile::encodeName(folder).constData(), _PC_NAME_MAX);
     const qsizetype bytes = name.toUtf8().size();
     if (bytes > (maxBytes > 0 ? maxBytes : NAME_MAX)) {
+        // The name itself, elided in the middle: a line of hundreds of letters would not wrap.
+        const QString shown = name.size() > 60 ? name.left(40) + "\u2026" + name.right(16) : name;
         Refuse(QString("The name %1 is too long: it takes %2 bytes, and a name in this folder "
                        "may take %3.\nChoose a shorter name.")
-                   .arg(name)
+                   .arg(shown)
                    .arg(bytes)
                    .arg(maxBytes > 0 ? maxBytes : NAME_MAX));
         return {};

@@ -25,15 +25,15 @@ TEST_F(CommandTest, FullTreeReportWritesTheWorkedExampleAndItsLog) {
     const CommandRun run = Run({"full", "C:\\Data", "--log", "results.txt", "-o", "out.txt"});
     ASSERT_EQ(run.Status, kExitWritten) << run.Errors;
     EXPECT_EQ(run.Errors, "");
-    EXPECT_EQ(Out.Standard, "");
-    EXPECT_EQ(Out.Files["out.txt"], "12/16/98,2:05:09 PM\r\n" + kSeparator +
-                                        "Drive C:\\,Sub-Folders,Files,File-Size (MB)\r\n"
-                                        "Data,3,1,2.00\r\n"
-                                        "X,1,1,0.50\r\n"
-                                        "Z,NO SUBS,1,0.00\r\n"
-                                        "Y,NO SUBS,1,1.00\r\n" +
-                                        kSeparator + "TOTAL:,4,4,3.50 MB\r\n");
-    EXPECT_EQ(Out.Files["results.txt"],
+    EXPECT_EQ(Standard, "");
+    EXPECT_EQ(Writer.Files["out.txt"], "12/16/98,2:05:09 PM\r\n" + kSeparator +
+                                           "Drive C:\\,Sub-Folders,Files,File-Size (MB)\r\n"
+                                           "Data,3,1,2.00\r\n"
+                                           "X,1,1,0.50\r\n"
+                                           "Z,NO SUBS,1,0.00\r\n"
+                                           "Y,NO SUBS,1,1.00\r\n" +
+                                           kSeparator + "TOTAL:,4,4,3.50 MB\r\n");
+    EXPECT_EQ(Writer.Files["results.txt"],
               "----C:\\Data\\----\r\nC:\\Data\\a.txt\r\n----C:\\Data\\X\\----\r\n"
               "C:\\Data\\X\\b.txt\r\n----C:\\Data\\X\\Z\\----\r\nC:\\Data\\X\\Z\\c.txt\r\n"
               "----C:\\Data\\Y\\----\r\nC:\\Data\\Y\\d.txt\r\n");
@@ -42,20 +42,20 @@ TEST_F(CommandTest, FullTreeReportWritesTheWorkedExampleAndItsLog) {
 TEST_F(CommandTest, SummaryWritesTheWorkedExampleToStandardOutput) {
     const CommandRun run = Run({"summary", "c:\\data", "--mask", "*.txt"});
     ASSERT_EQ(run.Status, kExitWritten) << run.Errors;
-    EXPECT_EQ(Out.Standard, "12/16/98,2:05:09 PM\r\n" + kSeparator + "Only *.txt Files!\r\n" +
-                                kSeparator +
-                                "Drive C:\\,Sub-Folders,Files,File-Size (MB)\r\n"
-                                "\\Data,2,1,2.00\r\n"
-                                "X,1,2,0.50\r\n"
-                                "Y,NO SUBS,1,1.00\r\n"
-                                ",,,\r\n" +
-                                kSeparator + "TOTAL:,1,4,3.42 MB\r\n");
+    EXPECT_EQ(Standard, "12/16/98,2:05:09 PM\r\n" + kSeparator + "Only *.txt Files!\r\n" +
+                            kSeparator +
+                            "Drive C:\\,Sub-Folders,Files,File-Size (MB)\r\n"
+                            "\\Data,2,1,2.00\r\n"
+                            "X,1,2,0.50\r\n"
+                            "Y,NO SUBS,1,1.00\r\n"
+                            ",,,\r\n" +
+                            kSeparator + "TOTAL:,1,4,3.42 MB\r\n");
 }
 
 // A host folder is placed on its drive: here "host/tree" is C:\host\tree.
 TEST_F(CommandTest, HostFolderIsScannedAsItsDrivePath) {
     ASSERT_EQ(Run({"full", "host/tree"}).Status, kExitWritten);
-    EXPECT_NE(Out.Standard.find("\r\ntree,0,1,1.00\r\n"), std::string::npos) << Out.Standard;
+    EXPECT_NE(Standard.find("\r\ntree,0,1,1.00\r\n"), std::string::npos) << Standard;
 }
 
 TEST_F(CommandTest, FailuresEndWithStatusOneNamingThePathAndWriteNothing) {
@@ -73,23 +73,72 @@ TEST_F(CommandTest, FailuresEndWithStatusOneNamingThePathAndWriteNothing) {
         {{"summary", "C:\\Locked"}, "brackenfell: cannot read folder 'C:\\Locked': "},
         {{"full", "D:\\Ready"}, "brackenfell: cannot read folder 'D:\\Ready': "},
         {{"summary", "/run/user"}, "brackenfell: '/run/user' lies on no drive"},
-        {{"summary", "C:\\Data", "-o", "refused.txt"}, "brackenfell: cannot write 'refused.txt'"},
+        {{"summary", "C:\\Data", "-o", "refused.txt"},
+         "brackenfell: Cannot write the file refused.txt: Access is denied"},
         {{"full", "C:\\Data", "-o", "out.txt", "--log", "refused.txt"},
-         "brackenfell: cannot write 'refused.txt'"},
-        {{"full", "C:\\Data", "--log", "refused.txt"}, "brackenfell: cannot write 'refused.txt'"},
+         "brackenfell: Cannot write the file refused.txt: Access is denied"},
+        {{"full", "C:\\Data", "-o", "refused.txt", "--log", "log.txt"},
+         "brackenfell: Cannot write the file refused.txt: Access is denied"},
+        {{"full", "C:\\Data", "--log", "refused.txt"},
+         "brackenfell: Cannot write the file refused.txt: Access is denied"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Args[1]);
-        Out = MemoryOutput{};
-        Out.Failing = {"refused.txt"};
+        Writer = MemoryWriter{};
+        Standard.clear();
+        Writer.Failing = {"refused.txt"};
         const CommandRun run = Run(c.Args);
         EXPECT_EQ(run.Status, kExitFailed);
         EXPECT_TRUE(run.Errors.starts_with(c.Message)) << run.Errors;
         EXPECT_EQ(std::count(run.Errors.begin(), run.Errors.end(), '\n'), 1) << run.Errors;
-        // A refused log leaves the table unwritten too: nothing at all is written.
-        EXPECT_TRUE(Out.Files.empty());
-        EXPECT_EQ(Out.Standard, "");
+        // A refused log leaves the table unwritten too: nothing at all is written, and no
+        // file stays begun.
+        EXPECT_TRUE(Writer.Files.empty());
+        EXPECT_EQ(Writer.Open, 0);
+        EXPECT_EQ(Standard, "");
     }
+}
+
+// The disk fills while the log is written: the log is not committed, and so the table is never
+// written either.
+class FullDiskWriter : public MemoryWriter {
+  public:
+    std::unique_ptr<PendingFile> Begin(const std::string& hostPath, FileTarget target) override {
+        auto file = MemoryWriter::Begin(hostPath, target);
+        return hostPath == "log.txt" ? std::make_unique<Failing>(std::move(file)) : std::move(file);
+    }
+
+  private:
+    class Failing : public PendingFile {
+      public:
+        explicit Failing(std::unique_ptr<PendingFile> file) : file_(std::move(file)) {}
+        void Append(std::string_view bytes) override { file_->Append(bytes); }
+        std::size_t ReadAt(std::uint64_t, std::span<char>) override { return 0; }
+        void Commit() override { throw WriteError("log.txt", "No space left on device"); }
+
+      private:
+        std::unique_ptr<PendingFile> file_;
+    };
+};
+
+TEST_F(CommandTest, LogFailingAtItsEndLeavesTheTableUnwritten) {
+    FullDiskWriter writer;
+    std::ostringstream errors;
+    CommandServices services{
+        Volume,   Regional, Clock,
+        Collator, writer,   [this](std::string_view text) { Standard += text; },
+        errors,   {},       {},
+        nullptr,  {}};
+    for (const bool toFile : {true, false}) {
+        std::vector<std::string> args = {"full", "C:\\Data", "--log", "log.txt"};
+        if (toFile) args.insert(args.end(), {"-o", "out.txt"});
+        EXPECT_EQ(RunCommand(args, services), kExitFailed);
+    }
+    EXPECT_TRUE(writer.Files.empty());
+    EXPECT_EQ(writer.Open, 0);
+    EXPECT_EQ(Standard, "");
+    EXPECT_TRUE(errors.str().starts_with(
+        "brackenfell: Cannot write the file log.txt: No space left on device\n"));
 }
 
 TEST_F(CommandTest, UsageErrorsEndWithStatusTwo) {
@@ -107,7 +156,7 @@ TEST_F(CommandTest, UsageErrorsEndWithStatusTwo) {
         EXPECT_TRUE(run.Errors.starts_with("brackenfell: " + args[0] + ": ")) << run.Errors;
         EXPECT_TRUE(run.Errors.ends_with("\nTry 'brackenfell --help' for more information.\n"))
             << run.Errors;
-        EXPECT_EQ(Out.Standard, "");
+        EXPECT_EQ(Standard, "");
     }
 }
 
@@ -116,12 +165,12 @@ TEST_F(CommandTest, OptionFormsAndHelp) {
               kExitWritten);
     ASSERT_EQ(Run({"full", "C:\\Data", "-ob.txt", "--no-progress", "--log=l.txt"}).Status,
               kExitWritten);
-    EXPECT_NE(Out.Files["a.txt"].find("Only *.txt Files!"), std::string::npos);
-    EXPECT_EQ(Out.Files["b.txt"].find("Only "), std::string::npos);
-    EXPECT_TRUE(Out.Files["l.txt"].starts_with("----C:\\Data\\----\r\n"));
+    EXPECT_NE(Writer.Files["a.txt"].find("Only *.txt Files!"), std::string::npos);
+    EXPECT_EQ(Writer.Files["b.txt"].find("Only "), std::string::npos);
+    EXPECT_TRUE(Writer.Files["l.txt"].starts_with("----C:\\Data\\----\r\n"));
 
     EXPECT_EQ(Run({"summary", "--help"}).Status, kExitWritten);
-    EXPECT_TRUE(Out.Standard.starts_with("Usage: brackenfell summary")) << Out.Standard;
+    EXPECT_TRUE(Standard.starts_with("Usage: brackenfell summary")) << Standard;
 }
 
 // Ctrl+C at any entry of either mode: status 130, neither table nor log written.
@@ -129,14 +178,16 @@ TEST_F(CommandTest, InterruptWritesNothing) {
     for (const char* mode : {"summary", "full"}) {
         for (int after : {0, 1, 3, 6}) {
             SCOPED_TRACE(std::string(mode) + " after " + std::to_string(after));
-            Out = MemoryOutput{};
+            Writer = MemoryWriter{};
+            Standard.clear();
             InterruptAfter = after;
             std::vector<std::string> args = {mode, "C:\\Data", "-o", "out.txt"};
             if (std::string(mode) == "full") args.insert(args.end(), {"--log", "log.txt"});
             const CommandRun run = Run(args);
             EXPECT_EQ(run.Status, kExitInterrupted);
-            EXPECT_TRUE(Out.Files.empty());
-            EXPECT_EQ(Out.Standard, "");
+            EXPECT_TRUE(Writer.Files.empty());
+            EXPECT_EQ(Writer.Open, 0);
+            EXPECT_EQ(Standard, "");
             EXPECT_EQ(Volume.OpenSearchCount(), 0u);
         }
     }

@@ -18,8 +18,10 @@
 
 namespace {
 
+// The program as a shell without a display runs it: Qt's test platform is not passed on.
 std::string Binary() {
-    return BRACKENFELL_BINARY;
+    return std::string("env -u QT_QPA_PLATFORM -u DISPLAY -u WAYLAND_DISPLAY ") +
+           BRACKENFELL_BINARY;
 }
 
 std::string Quoted(const std::string& text) {
@@ -183,8 +185,8 @@ TEST_F(HostCommandTest, OutputsAndFailures) {
         {"full tree --log /dev/null -o ./rel.txt", 0, ""},
         {"summary /proc", 1, "brackenfell: folder '/proc' (/proc) lies on no drive"},
         {"summary missing", 1, "brackenfell: cannot read folder 'missing': No such file"},
-        {"full tree -o missing/out.txt", 1, "brackenfell: cannot write 'missing/out.txt': "},
-        {"full tree --log tree", 1, "brackenfell: cannot write 'tree': Is a directory"},
+        {"full tree -o missing/out.txt", 1, "brackenfell: Cannot write the file missing/out.txt: "},
+        {"full tree --log tree", 1, "brackenfell: Cannot write the file tree: "},
         {"summary --frob", 2,
          "brackenfell: summary: unknown option '--frob'\n"
          "Try 'brackenfell --help' for more information.\n"},

@@ -85,7 +85,8 @@ TEST(DosTimeTest, AgreesWithLocalTimeAroundEveryChangeOfOffset) {
                 (OffsetAt(mid) == OffsetAt(before) ? before : after) = mid;
             }
             ++changes;
-            for (std::int64_t t = after - 20 * 60; t < after + 20 * 60; t += 59) {
+            for (std::int64_t t = after - std::int64_t{20} * 60; t < after + std::int64_t{20} * 60;
+                 t += 59) {
                 ASSERT_EQ(packer.Pack(t), PackedByTheLibrary(t)) << zone << " at " << t;
             }
         }

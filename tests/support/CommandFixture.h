@@ -1,6 +1,6 @@
 // A report command on injected services: the in-memory volume, fixed regional settings and
-// clock, an output that keeps what it is given (or refuses named files), and a count of the
-// scan's entries after which Ctrl+C comes.
+// clock, a writer that keeps what it is given (or refuses named files), standard output in a
+// string, and a count of the scan's entries after which Ctrl+C comes.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -19,20 +19,7 @@
 #include "platform/RegionalSettings.h"
 #include "platform/memory/MemoryVolume.h"
 #include "support/EnglishLocale.h"
-
-class MemoryOutput : public ReportOutput {
-  public:
-    void WriteFile(const std::string& path, std::string_view text) override {
-        if (Failing.contains(path))
-            throw std::runtime_error("cannot write '" + path + "': refused");
-        Files[path] = std::string(text);
-    }
-    void WriteStandardOutput(std::string_view text) override { Standard += text; }
-
-    std::map<std::string, std::string> Files;
-    std::set<std::string> Failing;
-    std::string Standard;
-};
+#include "support/MemoryWriter.h"
 
 class CommandRegional : public RegionalSettings {
   public:
@@ -60,7 +47,8 @@ class CommandFixture {
             Regional,
             Clock,
             Collator,
-            Out,
+            Writer,
+            [this](std::string_view text) { Standard += text; },
             errors,
             [](const std::string& folder) { return PlaceHostFolder(folder); },
             [](char) { return std::optional<std::uint64_t>(); },
@@ -82,6 +70,7 @@ class CommandFixture {
     CommandRegional Regional;
     CommandClock Clock;
     NameCollator Collator{"en_US"};
-    MemoryOutput Out;
+    MemoryWriter Writer;
+    std::string Standard;  // what went to standard output
     std::optional<int> InterruptAfter;
 };

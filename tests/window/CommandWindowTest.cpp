@@ -61,10 +61,10 @@ class CommandWindowTest : public ::testing::Test, public CommandFixture {
     }
 
     std::string CommandText(FileSystem& files, const std::string& folder, const Case& c) {
-        Out = MemoryOutput{};
+        Standard.clear();
         const CommandRun run = RunOn(files, {c.Mode, folder, "--mask", c.Mask});
         EXPECT_EQ(run.Status, kExitWritten) << run.Errors;
-        return Out.Standard;
+        return Standard;
     }
 
     static void Click(TMain_Form& form, const char* name) {

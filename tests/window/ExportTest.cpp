@@ -439,7 +439,7 @@ TEST_F(ExportTest, RefusedNamesSayWhy) {
         EXPECT_EQ(box.Icon, QMessageBox::Warning);
         EXPECT_EQ(box.Title, "Quillmoor: Save Results");
     }
-    const QString tooLong = "The name " + longName +
+    const QString tooLong = "The name " + QString(40, 'x') + "\u2026" + QString(12, 'x') + ".txt" +
                             " is too long: it takes 300 bytes, and a name in this folder may "
                             "take 255.\nChoose a shorter name.";
     EXPECT_EQ(App.Boxes[0].Text, tooLong);

@@ -6,6 +6,9 @@
 #include <QMessageBox>
 #include <QRadioButton>
 #include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <thread>
 
 #include "FolderClicks.h"
@@ -15,7 +18,9 @@
 #include "controls/DriveComboBox.h"
 #include "controls/KindButton.h"
 #include "controls/RadioGroup.h"
+#include "platform/host/HostFileWriter.h"
 #include "support/PaintRecorder.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -131,6 +136,43 @@ TEST_F(WorkedExampleTest, ProgramFolderOnNoDrive) {
     Start();
     EXPECT_EQ(Writer.Files,
               (std::map<std::string, std::string>{{"/dev/shm/copy/results.txt", kExampleLog}}));
+}
+
+// The log on the disk, by the host's writer, in a program folder given by its host path: a
+// link at results.txt is replaced by the log and its target left alone; a read-only log is
+// refused, also for root, and stays as it was.
+TEST_F(FullTreeReportTest, LogOnTheDiskThroughTheHostWriter) {
+    const TempFolder program;
+    program.AddFolder("other");
+    std::ofstream(program.Make("other/important.txt")) << "important";
+    program.AddLink("results.txt", program.Make("other/important.txt"));
+    Volume.SetProgramFolder(program.Path() + "/");
+    AddWorkedExample(Volume);
+    HostFileWriter disk;
+    Open(disk);
+    OpenFolder(Get<DirectoryListBox>("DirectoryListBox1"), "C:\\Data");
+    Click("Folder_check");
+    Click("Check_Log");
+    const auto read = [](const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    Start();
+    EXPECT_TRUE(App.Boxes.empty());
+    EXPECT_TRUE(std::filesystem::is_regular_file(
+        std::filesystem::symlink_status(program.Make("results.txt"))));
+    EXPECT_EQ(read(program.Make("results.txt")), kExampleLog);
+    EXPECT_EQ(read(program.Make("other/important.txt")), "important");
+
+    std::filesystem::permissions(program.Make("results.txt"), std::filesystem::perms::owner_read);
+    Start();
+    ASSERT_EQ(App.Boxes.size(), 1u);
+    EXPECT_EQ(App.Boxes[0].Text.toStdString(),
+              "Cannot write the file " + program.Make("results.txt") + ": Access is denied.");
+    EXPECT_EQ(read(program.Make("results.txt")), kExampleLog);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(program.Path()),
+                            std::filesystem::directory_iterator()),
+              2);
 }
 
 TEST_F(WorkedExampleTest, WindowWhileTheScanRuns) {
@@ -268,6 +310,21 @@ TEST_F(WorkedExampleTest, ErrorDuringTheWalk) {
 
     AtFile("C:\\Data\\X\\b.txt", nullptr);
     Start();
+    EXPECT_EQ(Rows(), kExampleRows);
+}
+
+// The nested count lists each folder of an unchanging tree once, whatever its depth: one
+// folder-only walk of the start serves every row.
+TEST_F(WorkedExampleTest, NestedCountVisitsEachFolderOnce) {
+    std::vector<std::string> nested;
+    const TNotifyEvent count = Form->TreeScanner2.OnDirectoryFound;
+    Form->TreeScanner2.OnDirectoryFound = [&](TTreeScanner& sender) {
+        count(sender);
+        nested.push_back(sender.FileFound());
+    };
+    Start();
+    EXPECT_EQ(nested, (std::vector<std::string>{"C:\\Data\\", "C:\\Data\\X\\", "C:\\Data\\X\\Z\\",
+                                                "C:\\Data\\Y\\"}));
     EXPECT_EQ(Rows(), kExampleRows);
 }
 

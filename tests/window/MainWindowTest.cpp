@@ -173,6 +173,12 @@ TEST_F(MainWindowTest, ControlsAreLaidOutAsDesigned) {
 // The form's font holds whatever font the desktop sets: a six-digit count fits the Files
 // column 2 pixels in, and every caption fits its control.
 TEST_F(MainWindowTest, TheFormsFontHoldsAgainstALargeDesktopFont) {
+    // Later tests in the same process get the usual fonts back (this also drops the fonts
+    // set per class).
+    struct RestoreFont {
+        QFont Font = QApplication::font();
+        ~RestoreFont() { QApplication::setFont(Font); }
+    } restore;
     QFont large("DejaVu Sans");
     large.setPointSize(14);
     QApplication::setFont(large);
@@ -388,6 +394,8 @@ TEST_F(MainWindowTest, StopDuringARunningTreeScanOnlyClearsTheFlag) {
         EXPECT_FALSE(scanner.FContinueSearch);
         ExpectResultsKept();
     };
+    // The window's end-of-folder handler belongs to its own folder handler, replaced above.
+    Form->TreeScanner1.OnDirectoryDone = nullptr;
     Form->TreeScanner1.SetInitialDirectory("C:\\");
     Form->TreeScanner1.StartSearch();
     EXPECT_EQ(folders, 1);  // C:\Data was never entered

@@ -57,9 +57,11 @@ class WindowFixture : public ::testing::Test {
     ~WindowFixture() override { Form.reset(); }
 
     // Creates the window and shows it, as the program's start does, and activates it.
-    void Open() {
+    void Open() { Open(Writer); }
+    // The same with another writer of files, e.g. the host's.
+    void Open(FileWriter& writer) {
         Form = std::make_unique<TMain_Form>(
-            MainServices{Volume, Regional, Clock, Collator, App, Writer});
+            MainServices{Volume, Regional, Clock, Collator, App, writer});
         Form->show();
         ASSERT_TRUE(Activate(*Form));
     }

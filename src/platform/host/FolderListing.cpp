@@ -1,7 +1,9 @@
 #include "FolderListing.h"
 
 #include <algorithm>
+#include <string_view>
 #include <tuple>
+#include <utility>
 
 #include "platform/NameMatch.h"
 
@@ -12,7 +14,9 @@ std::size_t FolderListing::Find(std::string_view name) const {
     const auto exact =
         std::lower_bound(Entries.begin(), Entries.end(), name, [&](const TSearchRec& entry, auto) {
             const std::string entryKey = ListingKey(entry.Name);
-            return std::tie(entryKey, entry.Name) < std::tie(key, name);
+            // As views, so that both sides are of one type (Clang compares no mixed tuples).
+            return std::pair<std::string_view, std::string_view>(entryKey, entry.Name) <
+                   std::pair<std::string_view, std::string_view>(key, name);
         });
     if (exact != Entries.end() && exact->Name == name) {
         next_ = static_cast<std::size_t>(exact - Entries.begin()) + 1;

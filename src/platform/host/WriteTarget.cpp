@@ -48,6 +48,7 @@ std::string WriteFailureReason(int error) {
 }
 
 WritePlace FindWritePlace(const std::string& hostPath, FileTarget target) {
+    if (hostPath.empty()) Fail(hostPath, ENOENT);
     auto [folder, name] = SplitPath(hostPath);
     if (NamesAFolder(name)) throw WriteError(hostPath, "It is a folder");
     // The log's folder is the program's, found without links; a link there is not followed.

@@ -215,8 +215,9 @@ int HostFileSystem::List(const std::string& asked, std::string_view pattern, std
     const int reached = Reach(asked, now);
     if (reached != kFindOk) return reached;
     const SearchedFolder folder = Searched(true);
-    const bool complete =
-        detail == SearchDetail::Kind || FolderLister::TakesEverything(pattern, attr);
+    // Every entry is read, and the search's picked from them, unless a narrow pattern would
+    // make a full read stat entries it does not give; a mask costs nothing to apply after.
+    const bool complete = detail == SearchDetail::Kind || pattern == "*" || pattern == "*.*";
     const bool fullServesKind = !folder.MountsBelow;
     // The detail the walk needs of the folder: in full when its files are looked up after.
     const SearchDetail needed = (detail == SearchDetail::Full || sizesWanted_) && fullServesKind

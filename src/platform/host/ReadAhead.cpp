@@ -357,7 +357,6 @@ ReadAhead::State::Found ReadAhead::State::Read(Task& task, FolderLister& lister)
 }
 
 std::size_t ReadAhead::State::Finish(const Task& task, Found& found, std::uint64_t generation) {
-    --Reading;
     ++Finished;
     const std::uint64_t key = KeyOf(task.Hash, task.Shape->Detail);
     if (const auto entry = Entries.find(key); entry != Entries.end()) {
@@ -396,5 +395,7 @@ void ReadAhead::State::Work() {
             for (std::size_t i = 0; i < wake; ++i) Work_.notify_one();
             lock.lock();
         }
+        // Counted as reading until it holds no folder any more.
+        --Reading;
     }
 }

@@ -1,5 +1,6 @@
 // Times one scan mode of the program over a host folder and prints one line of figures:
 // scanbench MODE FOLDER -> "MODE folders=N files=N bytes=N seconds=S peak_kib=N threads=N".
+#include <malloc.h>
 #include <sys/resource.h>
 
 #include <chrono>
@@ -89,6 +90,8 @@ int Usage() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // As the program starts: one malloc arena for all threads.
+    mallopt(M_ARENA_MAX, 1);
     if (argc != 3) return Usage();
     const Mode* mode = nullptr;
     for (const Mode& candidate : kModes) {

@@ -1,4 +1,6 @@
 // The program's start: the command line first, which needs no display, then the window.
+#include <malloc.h>
+
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <clocale>
@@ -9,6 +11,10 @@
 #include "WindowStart.h"
 
 int main(int argc, char** argv) {
+    // One malloc arena for every thread: the read-ahead threads would each get one of their
+    // own, which keeps what the walk frees of their listings (about 10 MB more at the peak of
+    // a full-tree report of a million files).
+    mallopt(M_ARENA_MAX, 1);
     // The report commands run before anything of the window exists: they need no display.
     if (IsReportCommandLine(argc, argv)) return RunReportCommandLine(argc, argv);
     // The regional settings and the collation follow the user's environment.

@@ -313,6 +313,21 @@ TEST_F(WorkedExampleTest, ErrorDuringTheWalk) {
     EXPECT_EQ(Rows(), kExampleRows);
 }
 
+// The nested count lists each folder of an unchanging tree once, whatever its depth: one
+// folder-only walk of the start serves every row.
+TEST_F(WorkedExampleTest, NestedCountVisitsEachFolderOnce) {
+    std::vector<std::string> nested;
+    const TNotifyEvent count = Form->TreeScanner2.OnDirectoryFound;
+    Form->TreeScanner2.OnDirectoryFound = [&](TTreeScanner& sender) {
+        count(sender);
+        nested.push_back(sender.FileFound());
+    };
+    Start();
+    EXPECT_EQ(nested, (std::vector<std::string>{"C:\\Data\\", "C:\\Data\\X\\", "C:\\Data\\X\\Z\\",
+                                                "C:\\Data\\Y\\"}));
+    EXPECT_EQ(Rows(), kExampleRows);
+}
+
 TEST_F(WorkedExampleTest, CloseDuringTheNestedCount) {
     Writer.Files[kLogPath] = kOldLog;
     Click("Check_Log");

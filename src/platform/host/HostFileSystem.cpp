@@ -85,13 +85,14 @@ std::optional<DrivePath> HostFileSystem::Resolve(std::string_view path) const {
     return ResolveDrivePath(path, working_, [&](char letter) { return RememberedFolder(letter); });
 }
 
-std::optional<std::string> HostFileSystem::ChainPath(std::string_view path) const {
+bool HostFileSystem::ChainPath(std::string_view path, std::string& text) const {
     // A walk names every folder by its whole absolute path: that text is taken as it is,
     // without splitting it into names, and only the part past the folders the chain holds
     // is checked, since the rest would cost the depth on every search.
     if (path.size() > 3 && path.ends_with('\\')) path.remove_suffix(1);
     if (path.size() == 3 && IsAbsoluteDrivePath(path)) {
-        return std::string{UpperLetter(path[0]), ':', '\\'};
+        text = {UpperLetter(path[0]), ':', '\\'};
+        return true;
     }
     std::size_t from = 3;
     const std::string_view held = chain_.Empty() ? std::string_view() : chain_.AskedPath();
@@ -101,13 +102,14 @@ std::optional<std::string> HostFileSystem::ChainPath(std::string_view path) cons
         from = held.size() + 1;
     }
     if (IsPlainAbsolute(path, from)) {
-        std::string text(path);
+        text.assign(path);
         text[0] = UpperLetter(text[0]);
-        return text;
+        return true;
     }
     const std::optional<DrivePath> resolved = Resolve(path);
-    if (!resolved) return std::nullopt;
-    return FormatDrivePath(*resolved);
+    if (!resolved) return false;
+    text = FormatDrivePath(*resolved);
+    return true;
 }
 
 const DriveRoot* HostFileSystem::Root(char letter) {
@@ -319,23 +321,28 @@ int HostFileSystem::LookUp(const std::string& asked, std::string_view name, std:
 int HostFileSystem::FindFirst(const std::string& spec, std::int32_t attr, TSearchRec& rec,
                               SearchDetail detail) {
     const SplitSpecification split = SplitSpec(spec);
-    const std::optional<std::string> asked = ChainPath(split.Folder);
-    if (!asked) return kErrorPathNotFound;
+    // The text is kept between searches: a walk's next path reuses its room.
+    std::string& asked = askedText_;
+    if (!ChainPath(split.Folder, asked)) return kErrorPathNotFound;
     Search search;
     int code = kFindOk;
     if (split.Pattern.empty()) {
-        code = OpenFolder(*asked);
+        code = OpenFolder(asked);
     } else if (HasWildcard(split.Pattern)) {
-        code = List(*asked, split.Pattern, attr, detail, search);
+        code = List(asked, split.Pattern, attr, detail, search);
     } else {
-        code = LookUp(*asked, split.Pattern, attr, detail, search);
+        code = LookUp(asked, split.Pattern, attr, detail, search);
     }
     if (code != kFindOk) return code;
     if (search.Size() == 0) return kErrorFileNotFound;
     search.Handle = rec.Handle = ++lastHandle_;
     if (search.Size() == 1 && !search.Listing) {
         // A look-up has given all it has: no search stays open for FindNext to end.
-        FillRecord(rec, search.Own[0], false);
+        TSearchRec& found = search.Own[0];
+        rec.Name = std::move(found.Name);
+        rec.Attr = found.Attr;
+        rec.Size = found.Size;
+        rec.Time = found.Time;
         return kFindOk;
     }
     searches_.push_back(std::move(search));
@@ -354,15 +361,11 @@ int HostFileSystem::FindNext(TSearchRec& rec) {
     Search* search = OpenSearch(rec.Handle);
     if (search == nullptr || search->Next == search->Size()) return kErrorNoMoreFiles;
     const std::size_t at = search->Next++;
-    const TSearchRec& entry =
-        at < search->Own.size()
-            ? search->Own[at]
-            : search->Listing->Entries[search->Selected[at - search->Own.size()]];
-    rec.Name = entry.Name;
-    rec.Attr = entry.Attr;
-    rec.Size = entry.Size;
-    rec.Time = entry.Time;
-    if (search->Kind) FolderLister::MakeKind(rec);
+    FillRecord(rec,
+               at < search->Own.size()
+                   ? search->Own[at]
+                   : search->Listing->Entries[search->Selected[at - search->Own.size()]],
+               search->Kind);
     return kFindOk;
 }
 

@@ -67,7 +67,8 @@ class HostFileSystem : public FileSystem {
     DrivePath RememberedFolder(char letter) const;
     std::optional<DrivePath> Resolve(std::string_view path) const;
     // The folder `path` as the chain takes it ("X:\" or "X:\a\b"); nothing when unresolvable.
-    std::optional<std::string> ChainPath(std::string_view path) const;
+    // False when it cannot be resolved.
+    bool ChainPath(std::string_view path, std::string& text) const;
     // The open root of a drive; nothing when the drive is unknown or its root will not open.
     const DriveRoot* Root(char letter);
     // Opens the folder `asked` (a chain path) as the one searches go to.
@@ -102,6 +103,7 @@ class HostFileSystem : public FileSystem {
     // in that folder that follow are answered from it.
     SharedListing visit_;
     std::vector<Search> searches_;  // open searches, the newest last
+    std::string askedText_;         // the folder of the latest search, as the chain takes it
     FindHandle lastHandle_ = kNoSearch;
     std::size_t foldersRead_ = 0;
     // A walk looks files up by name after listing their folder by kind: read ahead in full.

@@ -123,11 +123,9 @@ struct ReadAhead::State {
     bool WalkWaits = false;                   // the walk waits for a read under way to end
     std::atomic<std::uint64_t> Finished = 0;  // reads ended so far
     std::size_t Idle = 0;                     // workers waiting for a task
-    // How many idle workers to wake for `tasks` new tasks: none while the budget is spent.
-    std::size_t ToWake(std::size_t tasks) const {
-        if (Cache->AheadBytes() >= Config.BudgetBytes) return 0;
-        return std::min(tasks, Idle);
-    }
+    // How many idle workers to wake for `tasks` new tasks; over the budget they then wait
+    // for room, looking again often, instead of sleeping until the walk schedules again.
+    std::size_t ToWake(std::size_t tasks) const { return std::min(tasks, Idle); }
     std::unordered_map<std::uint64_t, Entry> Entries;
     std::map<Place, std::vector<std::uint64_t>> Stacks;  // keys, the next to read last
     std::vector<std::thread> Threads;
@@ -305,7 +303,11 @@ std::unique_ptr<Task> ReadAhead::State::Next(std::unique_lock<std::mutex>& lock)
         // Over the budget the walk's next taking frees room; a short wait covers a wake-up
         // that came before this worker waited.
         ++Idle;
-        Work_.wait_for(lock, std::chrono::milliseconds(20));
+        if (Stacks.empty() || Paused) {
+            Work_.wait(lock);  // until the walk schedules, or the end: no wake-ups meanwhile
+        } else {
+            Work_.wait_for(lock, std::chrono::milliseconds(20));
+        }
         --Idle;
     }
 }

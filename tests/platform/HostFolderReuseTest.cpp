@@ -271,10 +271,18 @@ TEST_P(HostFolderReuseTest, SecondSearchOfAnUnchangedFolderIsAFreshOnesEqual) {
         SearchDetail Detail;
     };
     const Case cases[] = {
-        {"*.*", faAnyFile, SearchDetail::Kind}, {"*.txt", faAnyFile, SearchDetail::Kind},
-        {"?.c", faAnyFile, SearchDetail::Kind}, {"*", 0, SearchDetail::Kind},
-        {"*", faDirectory, SearchDetail::Kind}, {"*.*", faAnyFile, SearchDetail::Full},
-        {"SUB", faAnyFile, SearchDetail::Kind}, {"*.TXT", faDirectory, SearchDetail::Full},
+        {"*.*", faAnyFile, SearchDetail::Kind},
+        {"*.txt", faAnyFile, SearchDetail::Kind},
+        {"?.c", faAnyFile, SearchDetail::Kind},
+        {"*", 0, SearchDetail::Kind},
+        {"*", faDirectory, SearchDetail::Kind},
+        {"*.*", faAnyFile, SearchDetail::Full},
+        {"SUB", faAnyFile, SearchDetail::Kind},
+        {"*.TXT", faDirectory, SearchDetail::Full},
+        // Every bit but the label's, as the summary searches: the whole listing, picked from.
+        {"*.*", faAnyFile & ~faVolumeID, SearchDetail::Full},
+        {"*", 0, SearchDetail::Full},
+        {"*", faHidden | faDirectory, SearchDetail::Full},
     };
     for (const SearchDetail first : {SearchDetail::Kind, SearchDetail::Full}) {
         for (const Case& c : cases) {

@@ -4,8 +4,9 @@
 #include <QMessageBox>
 
 #include "controls/DirectoryListBox.h"
+#include "platform/FileSystem.h"
 
-BenchWindow::BenchWindow(FileSystem& fs, const std::string& folder) {
+BenchWindow::BenchWindow(FileSystem& fs, const std::string& folder) : fs_(fs) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     application_ = std::make_unique<QApplication>(argc_, argv_);
     app_ = std::make_unique<AnsweringServices>();
@@ -18,6 +19,8 @@ BenchWindow::BenchWindow(FileSystem& fs, const std::string& folder) {
 BenchWindow::~BenchWindow() = default;
 
 void BenchWindow::Click(const char* name) {
+    // A click comes after the program waited for input, which lets go of what it held.
+    fs_.Idle(false);
     Child<QAbstractButton>(name).click();
 }
 

@@ -43,6 +43,7 @@ class BenchWindow {
         int RunModal(QDialog&) override;
     };
 
+    FileSystem& fs_;
     int argc_ = 1;
     char name_[10] = "scanbench";
     char* argv_[2] = {name_, nullptr};

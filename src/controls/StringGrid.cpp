@@ -8,7 +8,10 @@
 #include <QPainter>
 #include <QStyledItemDelegate>
 #include <algorithm>
+#include <memory>
 #include <vector>
+
+#include "CellText.h"
 
 // The cell store behind the grid, shown as a model: row 0 is the horizontal header, model
 // row r is grid row r + 1, and only rows below the row count are shown.
@@ -17,19 +20,25 @@ class GridCells : public QAbstractTableModel {
     GridCells(QObject* parent, const QPalette& palette)
         : QAbstractTableModel(parent), fixedColour_(palette.button()) {}
 
-    const std::string& Cell(int col, int row) const {
-        static const std::string kEmpty;
-        if (col < 0 || col >= static_cast<int>(columns_.size())) return kEmpty;
-        const auto& column = columns_[col];
-        return row >= 0 && row < static_cast<int>(column.size()) ? column[row] : kEmpty;
+    std::string_view Cell(int col, int row) const {
+        if (col < 0 || col >= static_cast<int>(columns_.size()) || row < 0) return {};
+        const auto& blocks = columns_[col];
+        const std::size_t block = static_cast<std::size_t>(row) / kBlockRows;
+        if (block >= blocks.size() || blocks[block] == nullptr) return {};
+        return blocks[block][row % kBlockRows].View();
     }
 
-    void SetCell(int col, int row, std::string text) {
+    void SetCell(int col, int row, std::string_view text) {
         if (col < 0 || row < 0) return;
         if (col >= static_cast<int>(columns_.size())) columns_.resize(col + 1);
-        auto& column = columns_[col];
-        if (row >= static_cast<int>(column.size())) column.resize(row + 1);
-        column[row] = std::move(text);
+        auto& blocks = columns_[col];
+        const std::size_t block = static_cast<std::size_t>(row) / kBlockRows;
+        if (block >= blocks.size()) blocks.resize(block + 1);
+        if (blocks[block] == nullptr) {
+            if (text.empty()) return;
+            blocks[block] = std::make_unique<CellText[]>(kBlockRows);
+        }
+        blocks[block][row % kBlockRows].Assign(text);
         if (col >= colCount_ || row >= rowCount_) return;
         if (row == 0) {
             emit headerDataChanged(Qt::Horizontal, col, col);
@@ -87,9 +96,15 @@ class GridCells : public QAbstractTableModel {
     }
 
   private:
-    QString Text(int col, int row) const { return QString::fromStdString(Cell(col, row)); }
+    QString Text(int col, int row) const {
+        const std::string_view text = Cell(col, row);
+        return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    }
 
-    std::vector<std::vector<std::string>> columns_;
+    // A column's cells in blocks of rows, made when a text is first written into them: no
+    // block is ever copied as the grid grows, and rows never written cost nothing.
+    static constexpr std::size_t kBlockRows = 1024;
+    std::vector<std::vector<std::unique_ptr<CellText[]>>> columns_;
     int rowCount_ = 1;
     int colCount_ = 1;
     QBrush fixedColour_;
@@ -183,12 +198,12 @@ void StringGrid::RowsAdded(int oldCount, int newCount) {
 
 StringGrid::~StringGrid() = default;
 
-const std::string& StringGrid::Cell(int col, int row) const {
-    return cells_->Cell(col, row);
+std::string StringGrid::Cell(int col, int row) const {
+    return std::string(cells_->Cell(col, row));
 }
 
-void StringGrid::SetCell(int col, int row, std::string text) {
-    cells_->SetCell(col, row, std::move(text));
+void StringGrid::SetCell(int col, int row, std::string_view text) {
+    cells_->SetCell(col, row, text);
 }
 
 int StringGrid::RowCount() const {

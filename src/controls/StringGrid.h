@@ -4,6 +4,7 @@
 
 #include <QTableView>
 #include <string>
+#include <string_view>
 
 class GridCells;
 
@@ -21,8 +22,8 @@ class StringGrid : public QTableView {
 
     // Texts are UTF-8; a cell never written holds the empty text. Any row may be written and
     // read, shown or not.
-    const std::string& Cell(int col, int row) const;
-    void SetCell(int col, int row, std::string text);
+    std::string Cell(int col, int row) const;
+    void SetCell(int col, int row, std::string_view text);
 
     // Never below 1: row 0 is always there.
     int RowCount() const;

@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr std::size_t kChunkBytes = std::size_t{1} << 20;
+constexpr std::size_t kChunkBytes = std::size_t{256} << 10;
 // Every so many spilled lines the spill keeps where one begins, to read lines back by index.
 constexpr std::size_t kLinesPerMark = 1024;
 
@@ -69,7 +69,7 @@ struct Spill {
 
 }  // namespace
 
-// The lines behind the box, shown as a model: the text in chunks of about a megabyte, each
+// The lines behind the box, shown as a model: the text in chunks of a quarter megabyte, each
 // holding whole lines, and where each line starts, a few bytes a line beyond its own. A text
 // in chunks grows without ever being copied whole. Past kMemoryBytes the chunks go into the
 // spill. The model tells its view of new lines only while the box is shown, so a hidden box

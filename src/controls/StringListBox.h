@@ -17,7 +17,7 @@ class StringListBox : public QListView {
 
   public:
     // How much of the text the box holds in memory at most, beyond its longest line.
-    static constexpr std::size_t kMemoryBytes = std::size_t{4} << 20;
+    static constexpr std::size_t kMemoryBytes = std::size_t{1} << 20;
 
     explicit StringListBox(QWidget* parent = nullptr);
     ~StringListBox() override;

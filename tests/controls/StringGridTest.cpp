@@ -81,6 +81,43 @@ TEST_F(StringGridTest, CellsBeyondTheRowCountAndNeverWrittenCellsReadBack) {
     EXPECT_EQ(grid.model()->rowCount(), 1);
 }
 
+// A cell keeps short texts in place and longer ones apart: every length on either side of
+// that line, and each kind of text replaced by the other, reads back byte for byte.
+TEST_F(StringGridTest, TextsOfEveryLengthReadBackAfterEachRewrite) {
+    const std::string texts[] = {
+        "",
+        "NO FILES",
+        std::string(15, 'a'),
+        std::string(16, 'b'),
+        "\xc3\xa9t\xc3\xa9 \xe2\x80\x94 long folder name",
+        std::string(300, 'c'),
+        std::string("nul\0inside", 10),
+    };
+    for (const std::string& before : texts) {
+        for (const std::string& after : texts) {
+            grid.SetCell(1, 3, before);
+            grid.SetCell(1, 3, after);
+            EXPECT_EQ(grid.Cell(1, 3), after) << before.size() << " then " << after.size();
+            EXPECT_EQ(Shown(grid)[3][1],
+                      QString::fromUtf8(after.data(), after.size()).toStdString());
+        }
+    }
+    EXPECT_EQ(grid.Cell(1, 2), "20");
+    EXPECT_EQ(grid.Cell(1, 4), "40");
+}
+
+// Rows are kept in blocks: rows on either side of a block's edge, and a row far beyond every
+// block written so far, keep their own texts.
+TEST_F(StringGridTest, RowsAcrossBlockEdgesKeepTheirOwnTexts) {
+    const int rows[] = {1023, 1024, 1025, 2047, 2048, 1000000};
+    for (const int row : rows) grid.SetCell(0, row, "row " + std::to_string(row));
+    for (const int row : rows) EXPECT_EQ(grid.Cell(0, row), "row " + std::to_string(row));
+    EXPECT_EQ(grid.Cell(0, 1022), "");
+    EXPECT_EQ(grid.Cell(0, 999999), "");
+    EXPECT_EQ(grid.Cell(1, 1024), "");
+    EXPECT_EQ(grid.Cell(0, 9), "r9");
+}
+
 TEST_F(StringGridTest, ColumnWidthsStartAtTheDefaultAndCanBeSet) {
     StringGrid fresh;
     fresh.SetColCount(4);

@@ -46,8 +46,18 @@ void FolderCache::Keep(SharedListing listing, bool taken) {
     Keep(std::move(listing), taken, bytes);
 }
 
+void FolderCache::KeepIf(SharedListing listing, std::size_t bytes,
+                         const std::atomic<std::uint64_t>& generation, std::uint64_t expected) {
+    const std::lock_guard lock(mutex_);
+    if (generation.load() == expected) KeepLocked(std::move(listing), false, bytes);
+}
+
 void FolderCache::Keep(SharedListing listing, bool taken, std::size_t bytes) {
     const std::lock_guard lock(mutex_);
+    KeepLocked(std::move(listing), taken, bytes);
+}
+
+void FolderCache::KeepLocked(SharedListing listing, bool taken, std::size_t bytes) {
     const FolderId id = listing->Id;
     Evict(id);
     if (taken && bytes > takenBudget_) return;
@@ -78,6 +88,19 @@ void FolderCache::TrimTaken() {
     }
 }
 
+void FolderCache::DropAhead() {
+    const std::lock_guard lock(mutex_);
+    for (auto it = kept_.begin(); it != kept_.end();) {
+        if (it->second.Serial == 0) {
+            bytes_ -= it->second.Bytes;
+            aheadBytes_ -= it->second.Bytes;
+            it = kept_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
 void FolderCache::Clear() {
     const std::lock_guard lock(mutex_);
     kept_.clear();
@@ -87,8 +110,8 @@ void FolderCache::Clear() {
 }
 
 std::size_t FolderCache::AheadBytes() const {
-    const std::lock_guard lock(mutex_);
-    return aheadBytes_;
+    // Asked by every worker before each folder: an estimate is enough, the lock is not taken.
+    return aheadBytes_.load(std::memory_order_relaxed);
 }
 
 std::size_t FolderCache::Count() const {

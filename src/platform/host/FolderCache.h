@@ -29,6 +29,7 @@
 // a listing evicted, replaced or cleared stays whole for a search still giving its entries.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <deque>
 #include <mutex>
@@ -58,7 +59,12 @@ class FolderCache {
     void Keep(SharedListing listing, bool taken);
     // The same, for a listing whose Bytes() were counted already.
     void Keep(SharedListing listing, bool taken, std::size_t bytes);
+    // Keeps `listing`, read ahead, when `generation` still reads `expected` under the lock.
+    void KeepIf(SharedListing listing, std::size_t bytes,
+                const std::atomic<std::uint64_t>& generation, std::uint64_t expected);
     void Clear();
+    // Lets every listing read ahead and not taken go.
+    void DropAhead();
 
     // The memory of the listings read ahead and not taken yet.
     std::size_t AheadBytes() const;
@@ -71,6 +77,7 @@ class FolderCache {
         std::uint64_t Serial = 0;  // of its taking; 0 while not taken
     };
     void Evict(const FolderId& id);
+    void KeepLocked(SharedListing listing, bool taken, std::size_t bytes);
     void MarkTaken(const FolderId& id, Slot& slot);
     // Lets the listings taken longest ago go while those taken pass the budget.
     void TrimTaken();
@@ -79,7 +86,7 @@ class FolderCache {
     const std::size_t takenBudget_;
     mutable std::mutex mutex_;
     std::size_t bytes_ = 0;
-    std::size_t aheadBytes_ = 0;
+    std::atomic<std::size_t> aheadBytes_ = 0;  // read without the lock, written under it
     std::uint64_t serial_ = 0;
     std::unordered_map<FolderId, Slot, FolderIdHash> kept_;
     // Taken listings, first taken first; places of listings gone since are skipped.

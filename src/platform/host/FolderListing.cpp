@@ -8,6 +8,7 @@
 #include "platform/NameMatch.h"
 
 std::size_t FolderListing::Find(std::string_view name) const {
+    if (next_ < Entries.size() && Entries[next_].Name == name) return next_++;
     // The listing order is by key, then by the name's own bytes.
     const std::string key = ListingKey(name);
     const auto exact =
@@ -18,7 +19,8 @@ std::size_t FolderListing::Find(std::string_view name) const {
                    std::pair<std::string_view, std::string_view>(key, name);
         });
     if (exact != Entries.end() && exact->Name == name) {
-        return static_cast<std::size_t>(exact - Entries.begin());
+        next_ = static_cast<std::size_t>(exact - Entries.begin()) + 1;
+        return next_ - 1;
     }
     if (folded_.empty() && !Entries.empty()) {
         folded_.reserve(Entries.size());

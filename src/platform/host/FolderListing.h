@@ -23,8 +23,9 @@ class FolderListing {
     std::vector<TSearchRec> Entries;
 
     // The entry named exactly `name`, else the first in listing order equal to it without
-    // regard to case; kNone when there is none. The first look-up ignoring case indexes the
-    // listing, so every later one is a binary search: only the walking thread may call it.
+    // regard to case; kNone when there is none. Look-ups in listing order find each name next
+    // to the one before; the first one ignoring case indexes the listing, so every later one
+    // is a binary search. Only the walking thread may call it.
     std::size_t Find(std::string_view name) const;
     // About what the listing takes in memory, for the cache's budget.
     std::size_t Bytes() const;
@@ -35,6 +36,7 @@ class FolderListing {
         std::size_t Position;
     };
     mutable std::vector<Folded> folded_;  // by folded name, then position; empty until asked
+    mutable std::size_t next_ = 0;        // just past the entry found last
 };
 
 using SharedListing = std::shared_ptr<const FolderListing>;

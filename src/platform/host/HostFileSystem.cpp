@@ -48,6 +48,16 @@ DrivePath StartingFolder(const MountTable& mounts) {
 
 constexpr std::string_view kDots[] = {".", ".."};
 
+// The record a search gives of `entry`; by kind only, for a by-kind search of a listing read in
+// full.
+void FillRecord(TSearchRec& rec, const TSearchRec& entry, bool kind) {
+    rec.Name = entry.Name;
+    rec.Attr = entry.Attr;
+    rec.Size = entry.Size;
+    rec.Time = entry.Time;
+    if (kind) FolderLister::MakeKind(rec);
+}
+
 }  // namespace
 
 HostFileSystem::HostFileSystem(MountTable mounts, bool useOpenat2, ReuseRule rule,
@@ -205,8 +215,9 @@ int HostFileSystem::List(const std::string& asked, std::string_view pattern, std
     const int reached = Reach(asked, now);
     if (reached != kFindOk) return reached;
     const SearchedFolder folder = Searched(true);
-    const bool complete =
-        detail == SearchDetail::Kind || FolderLister::TakesEverything(pattern, attr);
+    // Every entry is read, and the search's picked from them, unless a narrow pattern would
+    // make a full read stat entries it does not give; a mask costs nothing to apply after.
+    const bool complete = detail == SearchDetail::Kind || pattern == "*" || pattern == "*.*";
     const bool fullServesKind = !folder.MountsBelow;
     // The detail the walk needs of the folder: in full when its files are looked up after.
     const SearchDetail needed = (detail == SearchDetail::Full || sizesWanted_) && fullServesKind
@@ -281,6 +292,8 @@ int HostFileSystem::LookUp(const std::string& asked, std::string_view name, std:
             // From now on folders are read in full: what waits to be read by kind goes.
             sizesWanted_ = true;
             if (readAhead_) readAhead_->Pause(false);
+            // The listings by kind read ahead are of no use to a walk that reads in full.
+            cache_->DropAhead();
         }
         rec.Name = DecodeName(hostName);
         if (!lister_.Stat(Searched(false), hostName.c_str(), rec)) {
@@ -320,6 +333,11 @@ int HostFileSystem::FindFirst(const std::string& spec, std::int32_t attr, TSearc
     if (code != kFindOk) return code;
     if (search.Size() == 0) return kErrorFileNotFound;
     search.Handle = rec.Handle = ++lastHandle_;
+    if (search.Size() == 1 && !search.Listing) {
+        // A look-up has given all it has: no search stays open for FindNext to end.
+        FillRecord(rec, search.Own[0], false);
+        return kFindOk;
+    }
     searches_.push_back(std::move(search));
     FindNext(rec);
     return kFindOk;

@@ -116,7 +116,8 @@ struct ReadAhead::State {
     std::condition_variable Done_;  // a read ended
     bool Ending = false;
     bool Paused = false;
-    std::uint64_t Generation = 0;
+    // Moves on whenever what reads under way find is to be forgotten; read without the lock.
+    std::atomic<std::uint64_t> Generation = 0;
     std::int64_t Serial = 0;
     std::size_t Reading = 0;
     bool WalkWaits = false;                   // the walk waits for a read under way to end
@@ -188,6 +189,7 @@ void ReadAhead::Schedule(int fd, std::uint64_t hash, std::size_t depth, std::uin
     }
     // An only sub-folder is entered next by the walk, which would wait for a worker reading
     // it (a chain of folders is read one by one, whoever reads it): the walk reads it itself.
+    // Below a folder a worker read there is no such race: the walk is further behind.
     if (folders.size() < 2 || *state.Held >= state.Config.MostHeld) {
         const std::lock_guard lock(state.Mutex);
         state.Paused = false;
@@ -331,7 +333,7 @@ ReadAhead::State::Found ReadAhead::State::Read(Task& task, FolderLister& lister)
     for (const TSearchRec& rec : listing->Entries) {
         if (Entered(rec, shape)) folders.push_back(&rec);
     }
-    if (folders.size() > 1 && *Held < Config.MostHeld) {
+    if (!folders.empty() && *Held < Config.MostHeld) {
         auto parent = std::make_shared<HeldOpen>(fd.Release(), Held);
         // Last to first: a stack gives the first folder first.
         for (auto it = folders.rbegin(); it != folders.rend(); ++it) {
@@ -355,14 +357,12 @@ ReadAhead::State::Found ReadAhead::State::Read(Task& task, FolderLister& lister)
 }
 
 std::size_t ReadAhead::State::Finish(const Task& task, Found& found, std::uint64_t generation) {
-    --Reading;
     ++Finished;
     const std::uint64_t key = KeyOf(task.Hash, task.Shape->Detail);
     if (const auto entry = Entries.find(key); entry != Entries.end()) {
         entry->second.At = Stage::Done;
     }
     if (!found.Listing || generation != Generation) return 0;
-    Cache->Keep(std::move(found.Listing), false, found.Bytes);
     if (Paused || Ending) return 0;
     for (std::unique_ptr<Task>& child : found.Below) Push(std::move(child));
     return found.Below.size();
@@ -377,6 +377,10 @@ void ReadAhead::State::Work() {
         const std::uint64_t generation = Generation;
         lock.unlock();
         Found found = Read(*task, lister);
+        // Filed before the read is marked done, so a walk waiting for it finds it; and only
+        // while nothing was to be forgotten since (the cache's lock orders this against the
+        // clearing that follows a forgetting).
+        if (found.Listing) Cache->KeepIf(found.Listing, found.Bytes, Generation, generation);
         lock.lock();
         const std::size_t pushed = Finish(*task, found, generation);
         const bool walkWaits = WalkWaits;
@@ -391,5 +395,7 @@ void ReadAhead::State::Work() {
             for (std::size_t i = 0; i < wake; ++i) Work_.notify_one();
             lock.lock();
         }
+        // Counted as reading until it holds no folder any more.
+        --Reading;
     }
 }

@@ -3,8 +3,9 @@
 // detail the walk will ask for and keeps the listing, then does the same for the folders
 // below it that the walk will enter. They take the pending folder that comes first in the
 // walk's order, so they stay just ahead of it, and stop at a budget of listings not yet taken
-// and of descriptors held. An only sub-folder is left to the walk, which enters it next:
-// nothing can read a chain of single folders faster than one after the other. Workers never touch
+// and of descriptors held. The only sub-folder of a folder the walk lists is left to the
+// walk, which enters it next: nothing reads a chain of single folders faster than one after
+// the other, and a worker reading it would only make the walk wait. Workers never touch
 // the walk's own state and report failure only by keeping no listing: the walk then reads the
 // folder itself and meets the same error.
 //
@@ -28,7 +29,7 @@ class ReadAhead {
     struct Settings {
         std::size_t Threads = 0;
         bool UseOpenat2 = true;
-        std::size_t BudgetBytes = 3u << 20;  // of listings read ahead and not taken yet
+        std::size_t BudgetBytes = 4u << 20;  // of listings read ahead and not taken yet
         std::size_t MostHeld = 256;          // descriptors of folders whose sub-folders wait
     };
 

@@ -29,10 +29,10 @@ QString HelpText(const QCommandLineParser& parser) {
                "on to Qt.\n"
                "\nEnvironment:\n"
                "  BRACKENFELL_THREADS  Number of threads that read folders ahead of the "
-               "scan;\n"
-               "                       0 reads on the scan's own thread. The results are "
-               "the\n"
-               "                       same at any number.\n");
+               "scan:\n"
+               "                       one per core (up to a few) when unset, 0 for none. "
+               "The\n"
+               "                       results are the same at any number.\n");
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <errno.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -353,6 +354,70 @@ TEST_F(HostFileWriterTest, StreamsAreWrittenDirectlyOnlyWhenAsked) {
     writer_.WriteWhole(Path("report.txt"), FileTarget::ChosenOrStream, "new");
     EXPECT_EQ(ReadAll(Path("report.txt")), "new");
     EXPECT_EQ(Stat(Path("report.txt")).st_mode & 07777, 0640u);
+}
+
+// /dev/stdout, /dev/fd/N and /proc/self/fd/N name a descriptor the caller opened (a pipe, a
+// socket, a file the shell opened with > or >>): the bytes go through it, after what it holds,
+// and the file it names is not replaced.
+TEST_F(HostFileWriterTest, DescriptorsOfTheProcessAreWrittenThrough) {
+    const std::string file = Path("shell.txt");
+    struct Kind {
+        const char* Name;
+        std::function<std::pair<int, int>()> Open;  // the descriptor to name, and one to read
+        const char* Before;                         // for a file: what it holds before the write
+    };
+    const Kind kinds[] = {
+        {"pipe",
+         [] {
+             int ends[2];
+             EXPECT_EQ(::pipe2(ends, O_NONBLOCK), 0);  // a failed write must not hang the read
+             return std::pair(ends[1], ends[0]);
+         },
+         nullptr},
+        {"socket",
+         [] {
+             int ends[2];
+             EXPECT_EQ(::socketpair(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK, 0, ends), 0);
+             return std::pair(ends[0], ends[1]);
+         },
+         nullptr},
+        {"file opened with >>",
+         [&] {
+             WriteAll(file, "old ");
+             return std::pair(::open(file.c_str(), O_WRONLY | O_APPEND), -1);
+         },
+         "old "},
+        {"file opened with > and written",
+         [&] {
+             const int fd = ::open(file.c_str(), O_WRONLY | O_TRUNC);
+             EXPECT_EQ(::write(fd, "early ", 6), 6);
+             return std::pair(fd, -1);
+         },
+         "early "},
+    };
+    WriteAll(file, "");
+    for (const Kind& kind : kinds) {
+        for (const std::string form : {"/proc/self/fd/", "/dev/fd/", "link"}) {
+            SCOPED_TRACE(std::string(kind.Name) + " " + form);
+            const auto [fd, readEnd] = kind.Open();
+            const std::string path = form == "link" ? Path("stdout") : form + std::to_string(fd);
+            if (form == "link") temp_.AddLink("stdout", "/proc/self/fd/" + std::to_string(fd));
+            const ino_t inode = Stat(file).st_ino;
+            EXPECT_EQ(Refusal(path, FileTarget::ChosenOrStream), "");
+            if (kind.Before == nullptr) {
+                char got[8] = {};
+                EXPECT_EQ(::read(readEnd, got, sizeof got), 3);
+                EXPECT_EQ(std::string(got), "new");
+                ::close(readEnd);
+            } else {
+                EXPECT_EQ(Stat(file).st_ino, inode);
+                EXPECT_EQ(ReadAll(file), kind.Before + "new"s);
+            }
+            ::close(fd);
+            if (form == "link") std::filesystem::remove(Path("stdout"));
+            EXPECT_EQ(Names(temp_.Path()), std::set<std::string>{"shell.txt"});
+        }
+    }
 }
 
 TEST_F(HostFileWriterTest, ScratchFileLeavesNothingInTheTemporaryFolder) {

@@ -53,8 +53,16 @@ std::unique_ptr<PendingFile> HostFileWriter::Begin(const std::string& hostPath, 
         return std::make_unique<ReplacingFile>(calls_, std::move(place), target, standing,
                                                hostPath);
     }
-    UniqueFd fd(
-        calls_.OpenAt(place.Folder.Get(), place.Name.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC, 0));
+    UniqueFd fd;
+    if (place.OwnDescriptor >= 0) {
+        // The caller's own descriptor, shared: its offset, its mode of opening (> or >>).
+        fd.Reset(::fcntl(place.OwnDescriptor, F_DUPFD_CLOEXEC, 0));
+    } else {
+        // Another process's descriptor opens anew, after what its file holds.
+        const int append = place.Descriptor ? O_APPEND : 0;
+        fd.Reset(calls_.OpenAt(place.Folder.Get(), place.Name.c_str(),
+                               O_WRONLY | O_NOCTTY | O_CLOEXEC | append, 0));
+    }
     if (!fd.Valid()) throw WriteError(hostPath, WriteFailureReason(errno));
     return std::make_unique<StreamFile>(FileBytes(calls_, std::move(fd), hostPath));
 }

@@ -3,8 +3,10 @@
 #include <errno.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
+#include <charconv>
 #include <cstring>
 
 namespace {
@@ -40,6 +42,29 @@ std::string ReadLink(int folder, const std::string& name, const std::string& hos
     }
 }
 
+constexpr long kProcSuperMagic = 0x9fa0;  // the process file system's f_type
+
+bool OnProcessFileSystem(int folder) {
+    struct statfs fs {};
+    return ::fstatfs(folder, &fs) == 0 && fs.f_type == kProcSuperMagic;
+}
+
+bool SameFile(int folder, const char* path) {
+    struct stat a {
+    }, b{};
+    return ::fstat(folder, &a) == 0 && ::stat(path, &b) == 0 && a.st_dev == b.st_dev &&
+           a.st_ino == b.st_ino;
+}
+
+// N when `place` is /proc/self/fd/N of this process, else -1.
+int OwnDescriptorOf(const WritePlace& place) {
+    int fd = -1;
+    const char* end = place.Name.data() + place.Name.size();
+    const auto [at, error] = std::from_chars(place.Name.data(), end, fd);
+    if (error != std::errc() || at != end || fd < 0) return -1;
+    return SameFile(place.Folder.Get(), "/proc/self/fd") ? fd : -1;
+}
+
 }  // namespace
 
 std::string WriteFailureReason(int error) {
@@ -66,6 +91,11 @@ WritePlace FindWritePlace(const std::string& hostPath, FileTarget target) {
             Fail(hostPath, errno);
         }
         if (!S_ISLNK(st.st_mode)) return place;
+        if (target == FileTarget::ChosenOrStream && OnProcessFileSystem(place.Folder.Get())) {
+            place.Descriptor = true;
+            place.OwnDescriptor = OwnDescriptorOf(place);
+            return place;
+        }
         if (links == kMaxLinks) Fail(hostPath, ELOOP);
         auto [linkFolder, linkName] = SplitPath(ReadLink(place.Folder.Get(), place.Name, hostPath));
         if (NamesAFolder(linkName)) throw WriteError(hostPath, "It is a folder");
@@ -85,6 +115,12 @@ WritePlace FindWritePlace(const std::string& hostPath, FileTarget target) {
 StandingFile InspectWritePlace(HostFileCalls& calls, const WritePlace& place, FileTarget target,
                                const std::string& hostPath) {
     struct stat st {};
+    if (place.Descriptor) {
+        // What the descriptor holds; the kernel follows the link as no text can.
+        if (::fstatat(place.Folder.Get(), place.Name.c_str(), &st, 0) != 0) Fail(hostPath, errno);
+        if (S_ISDIR(st.st_mode)) throw WriteError(hostPath, "It is a folder");
+        return {false, true, st.st_mode, st.st_uid, st.st_gid};
+    }
     if (::fstatat(place.Folder.Get(), place.Name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
         if (errno == ENOENT) return {};
         Fail(hostPath, errno);

@@ -17,10 +17,18 @@ std::string WriteFailureReason(int error);
 struct WritePlace {
     UniqueFd Folder;  // O_PATH
     std::string Name;
+    // For ChosenOrStream: Name is a link of the process file system (/proc/self/fd/N, which
+    // /dev/stdout and /dev/fd/N lead to), naming a descriptor the caller opened: a pipe, a
+    // socket, a file the shell opened with > or >>. Its text is no path to follow; the bytes
+    // go through the descriptor itself (OwnDescriptor, when it is this process's), and the
+    // file it names is not replaced.
+    bool Descriptor = false;
+    int OwnDescriptor = -1;
 };
 
 // The folder and the name that `hostPath` leads to. For Chosen and ChosenOrStream a link is
-// followed to its final target; for OwnName the name itself is the place. Throws WriteError.
+// followed to its final target (but for ChosenOrStream's descriptors); for OwnName the name
+// itself is the place. Throws WriteError.
 WritePlace FindWritePlace(const std::string& hostPath, FileTarget target);
 
 struct StandingFile {
@@ -32,7 +40,8 @@ struct StandingFile {
 };
 
 // What stands at the place: nothing or a link that OwnName replaces, a regular file this user
-// may replace, or a stream that ChosenOrStream takes. Throws WriteError for everything else:
-// a read-only file (also for root), a file not writable for this user, a folder, a device.
+// may replace, or a stream that ChosenOrStream takes (any descriptor but a folder's). Throws
+// WriteError for everything else: a read-only file (also for root), a file not writable for this
+// user, a folder, a device.
 StandingFile InspectWritePlace(HostFileCalls& calls, const WritePlace& place, FileTarget target,
                                const std::string& hostPath);

@@ -43,12 +43,13 @@ class NestedFolderCounts {
     void Leave(bool complete);
     void Clear();
     // The folders entered by all walks since the last Clear.
-    std::int64_t EnteredCount() const { return static_cast<std::int64_t>(walked_.size()); }
+    std::int64_t EnteredCount() const { return static_cast<std::int64_t>(End()); }
 
   private:
-    // A folder a walk entered, in the walk's order; those below it follow it.
+    // A folder a walk entered, in the walk's order; those below it follow it. The scan enters
+    // them in the same order, so the ones it has passed are dropped as it goes.
     struct WalkedFolder {
-        std::size_t NameBegin = 0;  // in names_, with its trailing "\"
+        std::size_t NameBegin = 0;  // among all names since the last Clear; with its "\"
         std::size_t NameSize = 0;
         std::size_t Folders = 1;  // itself and those below it, as the walk found them
     };
@@ -65,16 +66,26 @@ class NestedFolderCounts {
         std::size_t PathLength = 0;
     };
 
+    // Folders are numbered in the order the walks entered them, from 0 at the last Clear;
+    // those before base_ are dropped.
+    std::size_t End() const { return base_ + walked_.size(); }
+    WalkedFolder& Walked(std::size_t index) { return walked_[index - base_]; }
+    const WalkedFolder& Walked(std::size_t index) const { return walked_[index - base_]; }
     std::string_view Name(std::size_t index) const;
     void Open(std::size_t index, int row);
     // The counts of all open folders change by `delta`.
     void Correct(std::int64_t delta);
+    // Drops the folders the scan has passed: no open folder expects them any more.
+    void DropPassed();
 
     const NameCollator& collator_;
     std::vector<WalkedFolder> walked_;
     std::string names_;
+    std::size_t base_ = 0;       // the number of walked_[0]
+    std::size_t namesBase_ = 0;  // where names_ begins among all names since the last Clear
+    std::size_t leftSinceDrop_ = 0;
     std::vector<Walking> walking_;
     std::vector<OpenFolder> open_;
     int rowToCount_ = 0;         // the row of the folder the running walk counts
-    std::size_t walkBegin_ = 0;  // where that walk's folders begin in walked_
+    std::size_t walkBegin_ = 0;  // the number of that walk's first folder
 };

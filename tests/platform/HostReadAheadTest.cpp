@@ -166,7 +166,11 @@ TEST_P(HostReadAheadTest, StopDuringReadAheadLeavesNothingRunningOrOpen) {
     for (const SearchDetail detail : {SearchDetail::Kind, SearchDetail::Full}) {
         EXPECT_FALSE(List(*fs, "D:\\t\\*.*", detail).empty());
         fs->Idle(false);
-        AwaitWorkers(*fs, 0);
+        // Idle itself does not wait for the workers: each lets go once its call returns.
+        for (int i = 0; i < 20000 && (fs->ReadAheadBusy() > 0 || OpenDescriptors() != before);
+             ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
         EXPECT_EQ(fs->ReadAheadBusy(), 0u);
         EXPECT_EQ(fs->CachedListings(), 0u);
         EXPECT_EQ(OpenDescriptors(), before);

@@ -166,9 +166,9 @@ TEST_P(HostReadAheadTest, StopDuringReadAheadLeavesNothingRunningOrOpen) {
     for (const SearchDetail detail : {SearchDetail::Kind, SearchDetail::Full}) {
         EXPECT_FALSE(List(*fs, "D:\\t\\*.*", detail).empty());
         fs->Idle(false);
-        // Idle itself does not wait for the workers: each lets go once its call returns.
-        for (int i = 0; i < 20000 && (fs->ReadAheadBusy() > 0 || OpenDescriptors() != before);
-             ++i) {
+        // Idle itself does not wait for the workers: each lets go once its call returns, and
+        // one that no longer counts as reading holds no folder.
+        for (int i = 0; i < 20000 && fs->ReadAheadBusy() > 0; ++i) {
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
         EXPECT_EQ(fs->ReadAheadBusy(), 0u);

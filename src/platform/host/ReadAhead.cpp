@@ -388,16 +388,15 @@ void ReadAhead::State::Work() {
         const bool walkWaits = WalkWaits;
         // This worker takes one of the folders it found; idle ones are woken for the rest.
         const std::size_t wake = pushed > 1 ? ToWake(pushed - 1) : 0;
-        if (walkWaits || wake > 0 || !found.Below.empty()) {
-            lock.unlock();
-            // Tasks not pushed, and this one, let go of their folders outside the lock.
-            found.Below.clear();
-            task.reset();
-            if (walkWaits) Done_.notify_all();
-            for (std::size_t i = 0; i < wake; ++i) Work_.notify_one();
-            lock.lock();
-        }
-        // Counted as reading until it holds no folder any more.
+        // Tasks not pushed, and this one, let go of their folders outside the lock, and always
+        // before the worker stops counting as reading: a stop that finds none reading finds
+        // no folder of theirs open.
+        lock.unlock();
+        found.Below.clear();
+        task.reset();
+        if (walkWaits) Done_.notify_all();
+        for (std::size_t i = 0; i < wake; ++i) Work_.notify_one();
+        lock.lock();
         --Reading;
     }
 }

@@ -1,5 +1,6 @@
 #include "CommandLine.h"
 
+#include <filesystem>
 #include <string_view>
 
 namespace {
@@ -42,6 +43,20 @@ UsageError Refused(const std::string& command, std::string_view what, std::strin
     return UsageError{message};
 }
 
+// "-" names standard output, as for most tools; the writer writes it through its descriptor.
+std::string OutputName(const std::string& value) {
+    return value == "-" ? "/dev/stdout" : value;
+}
+
+// Two names of one file by their text: the log and the table cannot both replace it.
+bool SameName(const std::string& a, const std::string& b) {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    const fs::path first = fs::absolute(a, error).lexically_normal();
+    const fs::path second = fs::absolute(b, error).lexically_normal();
+    return first == second;
+}
+
 }  // namespace
 
 bool IsReportCommand(const std::string& name) {
@@ -58,6 +73,8 @@ ParsedCommand ParseReportCommand(const std::vector<std::string>& args) {
         const std::string& arg = args[i];
         if (optionsOver || arg.size() < 2 || arg[0] != '-') {
             if (folderGiven) return Refused(name, "more than one folder:", arg);
+            // An empty name is most often an unset variable of a script: never the working folder.
+            if (arg.empty()) return Refused(name, "empty folder name", arg);
             command.Folder = arg;
             folderGiven = true;
             continue;
@@ -97,9 +114,12 @@ ParsedCommand ParseReportCommand(const std::vector<std::string>& args) {
         }
         if (option->Long == "help") return CommandHelp{command.Mode};
         if (option->Long == "mask") command.Mask = value;
-        if (option->Long == "output") command.Output = value;
-        if (option->Long == "log") command.Log = value;
+        if (option->Long == "output") command.Output = OutputName(value);
+        if (option->Long == "log") command.Log = OutputName(value);
         if (option->Long == "no-progress") command.Progress = false;
+    }
+    if (command.Output && command.Log && SameName(*command.Output, *command.Log)) {
+        return Refused(name, "the table and the log cannot both go to", *command.Output);
     }
     return command;
 }
@@ -111,7 +131,8 @@ std::string CommandUsage(ReportMode mode) {
                "window's Export writes it.\n"
                "  --mask PATTERN   the file-type text: anything but \"*.*\" also counts volume\n"
                "                   labels and adds the mask line\n"
-               "  -o, --output FILE  write the table to FILE, whole or not at all\n"
+               "  -o, --output FILE  write the table to FILE, whole or not at all ('-': standard\n"
+               "                   output)\n"
                "  --no-progress    no progress line on a terminal\n";
     }
     return "Usage: brackenfell full [FOLDER] [--mask PATTERN] [--log FILE] [-o FILE] "
@@ -119,8 +140,9 @@ std::string CommandUsage(ReportMode mode) {
            "The full-tree report of FOLDER (default: the working folder), as the window's\n"
            "Export writes it.\n"
            "  --mask PATTERN   only files matching PATTERN (default \"*.*\", case ignored)\n"
-           "  --log FILE       also write the report's log file to FILE\n"
-           "  -o, --output FILE  write the table to FILE, whole or not at all\n"
+           "  --log FILE       also write the report's log file to FILE ('-': standard output)\n"
+           "  -o, --output FILE  write the table to FILE, whole or not at all ('-': standard\n"
+           "                   output)\n"
            "  --no-progress    no progress line on a terminal\n";
 }
 

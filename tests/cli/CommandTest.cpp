@@ -148,6 +148,9 @@ TEST_F(CommandTest, UsageErrorsEndWithStatusTwo) {
         {"full", "-o"},
         {"summary", "C:\\Data", "C:\\Other"},
         {"summary", "--no-progress=yes"},
+        {"summary", ""},  // an unset variable of a script, not the working folder
+        {"full", "--log", "r.txt", "-o", "./r.txt"},
+        {"full", "--log", "-", "-o", "-"},
     };
     for (const auto& args : cases) {
         SCOPED_TRACE(args[1]);

@@ -91,8 +91,9 @@ struct ReadAhead::State {
         : Cache(std::move(cache)), Mounts(mounts), Config(settings) {}
 
     void Work();
-    // Takes the next task to read, or nothing once asked to end. Holds `lock`.
-    std::unique_ptr<Task> Next(std::unique_lock<std::mutex>& lock);
+    // Takes the next task to read, or nothing once asked to end; `wakeNext` tells whether to
+    // wake another worker for the tasks left. Holds `lock`.
+    std::unique_ptr<Task> Next(std::unique_lock<std::mutex>& lock, bool& wakeNext);
     struct Found {
         std::shared_ptr<FolderListing> Listing;
         std::size_t Bytes = 0;
@@ -120,12 +121,22 @@ struct ReadAhead::State {
     std::atomic<std::uint64_t> Generation = 0;
     std::int64_t Serial = 0;
     std::size_t Reading = 0;
-    bool WalkWaits = false;                   // the walk waits for a read under way to end
-    std::atomic<std::uint64_t> Finished = 0;  // reads ended so far
-    std::size_t Idle = 0;                     // workers waiting for a task
-    // How many idle workers to wake for `tasks` new tasks; over the budget they then wait
-    // for room, looking again often, instead of sleeping until the walk schedules again.
-    std::size_t ToWake(std::size_t tasks) const { return std::min(tasks, Idle); }
+    bool Watching = false;   // the walk waits for the read of WaitedKey to end
+    bool WalkWaits = false;  // and sleeps until it does
+    std::uint64_t WaitedKey = 0;
+    std::atomic<bool> WaitedEnded = false;  // the read watched ended; read without the lock
+    std::size_t Idle = 0;                   // workers waiting for a task
+    std::size_t Signalled = 0;              // of them, woken and not yet running
+    // Whether to wake one idle worker for new tasks; it wakes the next once it has taken
+    // one and more wait, so no thread pays for many wake-ups in a row and no worker is woken
+    // to find nothing. Over the budget none is woken: the walk's next schedule, or the
+    // workers' own short waits, find room again.
+    bool WakeOne() {
+        if (Idle <= Signalled || Paused || Stacks.empty()) return false;
+        if (Cache->AheadBytes() >= Config.BudgetBytes) return false;
+        ++Signalled;
+        return true;
+    }
     std::unordered_map<std::uint64_t, Entry> Entries;
     std::map<Place, std::vector<std::uint64_t>> Stacks;  // keys, the next to read last
     std::vector<std::thread> Threads;
@@ -222,10 +233,10 @@ void ReadAhead::Schedule(int fd, std::uint64_t hash, std::size_t depth, std::uin
     while (state.Threads.size() < state.Config.Threads) {
         state.Threads.emplace_back([shared = state_] { shared->Work(); });
     }
-    const std::size_t wake = state.ToWake(folders.size());
+    const bool wake = state.WakeOne();
     lock.unlock();
     tasks.clear();
-    for (std::size_t i = 0; i < wake; ++i) state.Work_.notify_one();
+    if (wake) state.Work_.notify_one();
 }
 
 void ReadAhead::Claim(std::uint64_t hash, SearchDetail detail) {
@@ -244,21 +255,25 @@ void ReadAhead::Claim(std::uint64_t hash, SearchDetail detail) {
             const auto entry = state.Entries.find(KeyOf(hash, asked));
             return entry == state.Entries.end() || entry->second.At != Stage::Reading;
         };
-        // A read takes tens of microseconds: the walk looks again a few times before it
-        // sleeps, since being woken costs as much again (a chain of folders, read one by one).
-        for (int look = 0; look < 64 && !ended(); ++look) {
-            const std::uint64_t finished = state.Finished.load();
-            lock.unlock();
-            for (int spin = 0; spin < 64 && state.Finished.load() == finished; ++spin) {
-                std::this_thread::yield();
-            }
-            lock.lock();
+        if (ended()) continue;
+        // A read takes tens of microseconds: the walk looks a while before it sleeps, since
+        // being woken costs as much again (a chain of folders, read one by one). It looks at
+        // that read's own flag, without the lock the workers need to go on.
+        state.Watching = true;
+        state.WaitedKey = KeyOf(hash, asked);
+        state.WaitedEnded.store(false, std::memory_order_relaxed);
+        lock.unlock();
+        for (int spin = 0; spin < 4096 && !state.WaitedEnded.load(std::memory_order_relaxed);
+             ++spin) {
+            std::this_thread::yield();
         }
+        lock.lock();
         while (!ended()) {
             state.WalkWaits = true;
             state.Done_.wait(lock);
         }
         state.WalkWaits = false;
+        state.Watching = false;
     }
 }
 
@@ -283,7 +298,7 @@ void ReadAhead::Pause(bool forget) {
     }
 }
 
-std::unique_ptr<Task> ReadAhead::State::Next(std::unique_lock<std::mutex>& lock) {
+std::unique_ptr<Task> ReadAhead::State::Next(std::unique_lock<std::mutex>& lock, bool& wakeNext) {
     for (;;) {
         if (Ending) return nullptr;
         if (!Paused && !Stacks.empty() && Cache->AheadBytes() < Config.BudgetBytes) {
@@ -298,6 +313,7 @@ std::unique_ptr<Task> ReadAhead::State::Next(std::unique_lock<std::mutex>& lock)
             }
             found->second.At = Stage::Reading;
             ++Reading;
+            wakeNext = WakeOne();
             return std::move(found->second.Waiting);
         }
         // Over the budget the walk's next taking frees room; a short wait covers a wake-up
@@ -309,6 +325,9 @@ std::unique_ptr<Task> ReadAhead::State::Next(std::unique_lock<std::mutex>& lock)
             Work_.wait_for(lock, std::chrono::milliseconds(20));
         }
         --Idle;
+        // Taken as this worker's own wake-up, or a timed-out one's: either way one less
+        // sleeper is waited on to run.
+        if (Signalled > 0) --Signalled;
     }
 }
 
@@ -359,8 +378,8 @@ ReadAhead::State::Found ReadAhead::State::Read(Task& task, FolderLister& lister)
 }
 
 std::size_t ReadAhead::State::Finish(const Task& task, Found& found, std::uint64_t generation) {
-    ++Finished;
     const std::uint64_t key = KeyOf(task.Hash, task.Shape->Detail);
+    if (Watching && WaitedKey == key) WaitedEnded.store(true, std::memory_order_relaxed);
     if (const auto entry = Entries.find(key); entry != Entries.end()) {
         entry->second.At = Stage::Done;
     }
@@ -374,10 +393,12 @@ void ReadAhead::State::Work() {
     FolderLister lister(Mounts);
     std::unique_lock lock(Mutex);
     for (;;) {
-        std::unique_ptr<Task> task = Next(lock);
+        bool wakeNext = false;
+        std::unique_ptr<Task> task = Next(lock, wakeNext);
         if (!task) return;
         const std::uint64_t generation = Generation;
         lock.unlock();
+        if (wakeNext) Work_.notify_one();
         Found found = Read(*task, lister);
         // Filed before the read is marked done, so a walk waiting for it finds it; and only
         // while nothing was to be forgotten since (the cache's lock orders this against the
@@ -385,18 +406,20 @@ void ReadAhead::State::Work() {
         if (found.Listing) Cache->KeepIf(found.Listing, found.Bytes, Generation, generation);
         lock.lock();
         const std::size_t pushed = Finish(*task, found, generation);
-        const bool walkWaits = WalkWaits;
-        // This worker takes one of the folders it found; idle ones are woken for the rest.
-        const std::size_t wake = pushed > 1 ? ToWake(pushed - 1) : 0;
-        // Tasks not pushed, and this one, let go of their folders outside the lock, and always
-        // before the worker stops counting as reading: a stop that finds none reading finds
-        // no folder of theirs open.
-        lock.unlock();
-        found.Below.clear();
+        const bool walkWaits = WalkWaits && WaitedKey == KeyOf(task->Hash, task->Shape->Detail);
+        // Tasks not pushed let go of their folders outside the lock, and always before the
+        // worker stops counting as reading: a stop that finds none reading finds no folder of
+        // theirs open (this task let go of its parent once it opened its folder). Mostly there
+        // are none, and the worker takes its next task at once, under the same lock, waking
+        // an idle one there if more wait.
+        if ((pushed == 0 && !found.Below.empty()) || walkWaits) {
+            lock.unlock();
+            found.Below.clear();
+            task.reset();
+            if (walkWaits) Done_.notify_all();
+            lock.lock();
+        }
         task.reset();
-        if (walkWaits) Done_.notify_all();
-        for (std::size_t i = 0; i < wake; ++i) Work_.notify_one();
-        lock.lock();
         --Reading;
     }
 }

@@ -1,11 +1,15 @@
 #include "FolderCache.h"
 
+#include "LockBriefly.h"
+
 FolderCache::FolderCache(ReuseRule rule, std::size_t takenBytes)
     : rule_(std::move(rule)), takenBudget_(takenBytes) {}
 
 SharedListing FolderCache::Take(const FolderState& now, SearchDetail detail, bool fullServesKind,
                                 bool& first) {
-    const std::lock_guard lock(mutex_);
+    Gone gone;
+    std::unique_lock lock(mutex_, std::defer_lock);
+    LockBriefly(lock);
     const auto found = kept_.find(now.Id);
     if (found == kept_.end()) return nullptr;
     const FolderListing& kept = *found->second.Listing;
@@ -16,7 +20,7 @@ SharedListing FolderCache::Take(const FolderState& now, SearchDetail detail, boo
     SharedListing listing = found->second.Listing;
     if (first) {
         MarkTaken(now.Id, found->second);
-        TrimTaken();
+        TrimTaken(gone);
     }
     return listing;
 }
@@ -33,11 +37,12 @@ void FolderCache::MarkTaken(const FolderId& id, Slot& slot) {
     taken_.emplace_back(id, slot.Serial);
 }
 
-void FolderCache::Evict(const FolderId& id) {
+void FolderCache::Evict(const FolderId& id, Gone& gone) {
     const auto found = kept_.find(id);
     if (found == kept_.end()) return;
     bytes_ -= found->second.Bytes;
     if (found->second.Serial == 0) aheadBytes_ -= found->second.Bytes;
+    gone.push_back(std::move(found->second.Listing));
     kept_.erase(found);
 }
 
@@ -48,25 +53,28 @@ void FolderCache::Keep(SharedListing listing, bool taken) {
 
 void FolderCache::KeepIf(SharedListing listing, std::size_t bytes,
                          const std::atomic<std::uint64_t>& generation, std::uint64_t expected) {
-    const std::lock_guard lock(mutex_);
-    if (generation.load() == expected) KeepLocked(std::move(listing), false, bytes);
+    Gone gone;
+    std::unique_lock lock(mutex_, std::defer_lock);
+    LockBriefly(lock);
+    if (generation.load() == expected) KeepLocked(std::move(listing), false, bytes, gone);
 }
 
 void FolderCache::Keep(SharedListing listing, bool taken, std::size_t bytes) {
+    Gone gone;
     const std::lock_guard lock(mutex_);
-    KeepLocked(std::move(listing), taken, bytes);
+    KeepLocked(std::move(listing), taken, bytes, gone);
 }
 
-void FolderCache::KeepLocked(SharedListing listing, bool taken, std::size_t bytes) {
+void FolderCache::KeepLocked(SharedListing listing, bool taken, std::size_t bytes, Gone& gone) {
     const FolderId id = listing->Id;
-    Evict(id);
+    Evict(id, gone);
     if (taken && bytes > takenBudget_) return;
     Slot& slot = kept_[id] = Slot{std::move(listing), bytes, 0};
     bytes_ += bytes;
     aheadBytes_ += bytes;
     if (taken) {
         MarkTaken(id, slot);
-        TrimTaken();
+        TrimTaken(gone);
     }
     // Places of listings gone are dropped once they outnumber the listings kept.
     if (taken_.size() > 2 * kept_.size() + 64) {
@@ -79,12 +87,12 @@ void FolderCache::KeepLocked(SharedListing listing, bool taken, std::size_t byte
     }
 }
 
-void FolderCache::TrimTaken() {
+void FolderCache::TrimTaken(Gone& gone) {
     while (bytes_ - aheadBytes_ > takenBudget_ && !taken_.empty()) {
         const auto [oldest, serial] = taken_.front();
         taken_.pop_front();
         const auto found = kept_.find(oldest);
-        if (found != kept_.end() && found->second.Serial == serial) Evict(oldest);
+        if (found != kept_.end() && found->second.Serial == serial) Evict(oldest, gone);
     }
 }
 

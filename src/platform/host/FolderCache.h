@@ -34,6 +34,7 @@
 #include <deque>
 #include <mutex>
 #include <unordered_map>
+#include <vector>
 
 #include "FolderListing.h"
 #include "ReuseRule.h"
@@ -76,11 +77,14 @@ class FolderCache {
         std::size_t Bytes = 0;
         std::uint64_t Serial = 0;  // of its taking; 0 while not taken
     };
-    void Evict(const FolderId& id);
-    void KeepLocked(SharedListing listing, bool taken, std::size_t bytes);
+    // Listings let go of under the lock, freed after it: a listing in full of a wide folder
+    // takes long to free, and the walk and the workers wait for the lock.
+    using Gone = std::vector<SharedListing>;
+    void Evict(const FolderId& id, Gone& gone);
+    void KeepLocked(SharedListing listing, bool taken, std::size_t bytes, Gone& gone);
     void MarkTaken(const FolderId& id, Slot& slot);
     // Lets the listings taken longest ago go while those taken pass the budget.
-    void TrimTaken();
+    void TrimTaken(Gone& gone);
 
     const ReuseRule rule_;
     const std::size_t takenBudget_;

@@ -16,6 +16,7 @@
 
 #include "ChildFolder.h"
 #include "FolderLister.h"
+#include "LockBriefly.h"
 #include "UniqueFd.h"
 #include "platform/NameCodec.h"
 #include "platform/NameMatch.h"
@@ -223,7 +224,8 @@ void ReadAhead::Schedule(int fd, std::uint64_t hash, std::size_t depth, std::uin
         task->Shape = shape;
         tasks.push_back(std::move(task));
     }
-    std::unique_lock lock(state.Mutex);
+    std::unique_lock lock(state.Mutex, std::defer_lock);
+    LockBriefly(lock);
     state.Paused = false;
     const Place at{-static_cast<std::int64_t>(depth), -++state.Serial};
     for (std::unique_ptr<Task>& task : tasks) {
@@ -242,7 +244,8 @@ void ReadAhead::Schedule(int fd, std::uint64_t hash, std::size_t depth, std::uin
 void ReadAhead::Claim(std::uint64_t hash, SearchDetail detail) {
     State& state = *state_;
     if (state.Config.Threads == 0) return;
-    std::unique_lock lock(state.Mutex);
+    std::unique_lock lock(state.Mutex, std::defer_lock);
+    LockBriefly(lock);
     for (const SearchDetail asked : {SearchDetail::Full, detail}) {
         const auto found = state.Entries.find(KeyOf(hash, asked));
         if (found == state.Entries.end()) continue;
@@ -404,7 +407,7 @@ void ReadAhead::State::Work() {
         // while nothing was to be forgotten since (the cache's lock orders this against the
         // clearing that follows a forgetting).
         if (found.Listing) Cache->KeepIf(found.Listing, found.Bytes, Generation, generation);
-        lock.lock();
+        LockBriefly(lock);
         const std::size_t pushed = Finish(*task, found, generation);
         const bool walkWaits = WalkWaits && WaitedKey == KeyOf(task->Hash, task->Shape->Detail);
         // Tasks not pushed let go of their folders outside the lock, and always before the

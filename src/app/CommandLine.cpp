@@ -15,8 +15,7 @@ std::string Text(const QString& text) {
 }
 
 StartChoice Refusal(const QString& reason) {
-    return {StartChoice::Kind::Refuse, Text(kProgram + ": " + reason + "\nTry '" + kProgram +
-                                            " --help' for more information.\n")};
+    return {StartChoice::Kind::Refuse, Text(kProgram + ": " + reason + "\n") + TryHelpLine()};
 }
 
 // Qt's help names the program "<executable_name>" while no application object exists.

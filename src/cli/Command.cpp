@@ -109,8 +109,7 @@ int Run(const ReportCommand& command, CommandServices& services) {
 int RunCommand(const std::vector<std::string>& args, CommandServices& services) {
     const ParsedCommand parsed = ParseReportCommand(args);
     if (const auto* usage = std::get_if<UsageError>(&parsed)) {
-        services.Errors << kProgram << usage->Message
-                        << "\nTry 'brackenfell --help' for more information.\n";
+        services.Errors << kProgram << usage->Message << '\n' << TryHelpLine();
         return kExitUsage;
     }
     if (const auto* help = std::get_if<CommandHelp>(&parsed)) {

@@ -157,3 +157,7 @@ std::string CommandsHelp() {
            "Exit status: 0 written, 1 folder unreadable or output not written, 2 usage,\n"
            "130 interrupted.\n";
 }
+
+std::string TryHelpLine() {
+    return "Try 'brackenfell --help' for more information.\n";
+}

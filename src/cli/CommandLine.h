@@ -39,3 +39,5 @@ ParsedCommand ParseReportCommand(const std::vector<std::string>& args);
 // The usage of one command; and the lines the program's own --help gives both commands.
 std::string CommandUsage(ReportMode mode);
 std::string CommandsHelp();
+// The line after every usage error of the program, the window's options' too.
+std::string TryHelpLine();

@@ -1,14 +1,10 @@
 // The log of the full-tree report made two ways on the same tree: the window's results.txt
 // (its log list, spilled once it passes what memory holds) and the command's --log file,
 // byte for byte, with masks, on Windows-style cases the host cannot make.
-#include <QCheckBox>
-#include <QLineEdit>
 #include <algorithm>
 
-#include "WindowFixture.h"
-#include "controls/DirectoryListBox.h"
+#include "WindowAndCommandFixture.h"
 #include "controls/StringListBox.h"
-#include "support/CommandFixture.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -22,25 +18,13 @@ std::string FirstDifference(const std::string& a, const std::string& b) {
            "\" against \"" + b.substr(offset, 60) + "\"";
 }
 
-class CommandLogTest : public ::testing::Test, public CommandFixture {
+class CommandLogTest : public WindowAndCommandFixture {
   protected:
-    CommandLogTest() {
-        QGuiApplication::setQuitOnLastWindowClosed(false);
-        regional_.Info = EnglishLocale();
-        clock_.Time = Clock.Now();
-        volume_.SetProgramFolder(programFolder_.Path() + "/");
-    }
+    CommandLogTest() { volume_.SetProgramFolder(programFolder_.Path() + "/"); }
 
     // The results.txt that the window writes after a full-tree scan of `folder` with `mask`.
     std::string WindowLog(const std::string& folder, const std::string& mask) {
-        writer_.Files.clear();
-        TMain_Form form(MainServices{volume_, regional_, clock_, Collator, app_, writer_});
-        form.show();
-        form.findChild<DirectoryListBox*>("DirectoryListBox1")->SetDirectory(folder);
-        Click(form, "Folder_check");
-        Click(form, "Check_Log");
-        form.findChild<QLineEdit*>("File_Mask")->setText(QString::fromStdString(mask));
-        Click(form, "BtnGo");
+        const auto form = Scanned(volume_, folder, true, mask, true);
         const auto log = writer_.Files.find(programFolder_.Path() + "/results.txt");
         return log != writer_.Files.end() ? log->second : "(no log)";
     }
@@ -54,16 +38,8 @@ class CommandLogTest : public ::testing::Test, public CommandFixture {
         return log != Writer.Files.end() ? log->second : "(no log)";
     }
 
-    static void Click(TMain_Form& form, const char* name) {
-        QTest::mouseClick(form.findChild<QAbstractButton*>(name), Qt::LeftButton);
-    }
-
     TempFolder programFolder_;
     WindowVolume volume_;
-    FixedRegionalSettings regional_;
-    FixedClock clock_;
-    RecordingServices app_;
-    MemoryWriter writer_;
 };
 
 TEST_F(CommandLogTest, WindowAndCommandWriteTheSameLog) {

@@ -1,16 +1,12 @@
 // The command and the window on the same tree: the window's scan and Export, and the command's
 // text, byte for byte (the clock injected into both), in both modes and with masks, on the
 // in-memory volume's Windows-style cases and on a made tree of the host.
-#include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QFileDialog>
-#include <QLineEdit>
 #include <QPushButton>
 
-#include "WindowFixture.h"
-#include "controls/DirectoryListBox.h"
+#include "WindowAndCommandFixture.h"
 #include "platform/host/HostFileSystem.h"
-#include "support/CommandFixture.h"
 #include "support/HostTree.h"
 #include "support/TempFolder.h"
 
@@ -26,23 +22,11 @@ const Case kCases[] = {
     {"full", "*.TXT"},  {"full", "*a*"},      {"full", ""},
 };
 
-class CommandWindowTest : public ::testing::Test, public CommandFixture {
+class CommandWindowTest : public WindowAndCommandFixture {
   protected:
-    CommandWindowTest() {
-        QGuiApplication::setQuitOnLastWindowClosed(false);
-        regional_.Info = EnglishLocale();
-        clock_.Time = Clock.Now();
-    }
-
     // What the window's Export writes after a scan of `folder` in the case's mode and mask.
     std::string WindowText(FileSystem& files, const std::string& folder, const Case& c) {
-        writer_.Files.clear();
-        TMain_Form form(MainServices{files, regional_, clock_, Collator, app_, writer_});
-        form.show();
-        form.findChild<DirectoryListBox*>("DirectoryListBox1")->SetDirectory(folder);
-        if (std::string(c.Mode) == "full") Click(form, "Folder_check");
-        form.findChild<QLineEdit*>("File_Mask")->setText(QString::fromStdString(c.Mask));
-        Click(form, "BtnGo");
+        const auto form = Scanned(files, folder, std::string(c.Mode) == "full", c.Mask);
         app_.OnDialog = [](QDialog& shown) {
             auto& dialog = dynamic_cast<QFileDialog&>(shown);
             dialog.setResult(QDialog::Rejected);
@@ -55,7 +39,7 @@ class CommandWindowTest : public ::testing::Test, public CommandFixture {
                 Qt::LeftButton);
             return dialog.result();
         };
-        Click(form, "Export_Button");
+        Click(*form, "Export_Button");
         app_.OnDialog = nullptr;
         return writer_.Files.size() == 1 ? writer_.Files.begin()->second : "(not exported)";
     }
@@ -66,15 +50,6 @@ class CommandWindowTest : public ::testing::Test, public CommandFixture {
         EXPECT_EQ(run.Status, kExitWritten) << run.Errors;
         return Standard;
     }
-
-    static void Click(TMain_Form& form, const char* name) {
-        QTest::mouseClick(form.findChild<QAbstractButton*>(name), Qt::LeftButton);
-    }
-
-    FixedRegionalSettings regional_;
-    FixedClock clock_;
-    RecordingServices app_;
-    MemoryWriter writer_;
 };
 
 // What a real disk cannot hold: entries in the order the test gives, volume labels, files

@@ -73,6 +73,9 @@ enum class Stage { Pending, Reading, Done };
 
 struct Entry {
     Stage At = Stage::Pending;
+    // The folders below it were handed out in its detail since the last pause: a walk that
+    // lists it again (a count of folders, then the scan of them) has nothing to schedule.
+    bool Scheduled = false;
     std::unique_ptr<Task> Waiting;  // while pending
 };
 
@@ -105,7 +108,8 @@ struct ReadAhead::State {
     // Files what a read found, unless the read-ahead was told to forget since `generation`;
     // gives how many folders below it now wait. Holds the lock.
     std::size_t Finish(const Task& task, Found& found, std::uint64_t generation);
-    void Push(std::unique_ptr<Task> task);
+    // Makes the task wait, unless its folder waits or was read already; true when it waits.
+    bool Push(std::unique_ptr<Task> task);
 
     const std::shared_ptr<FolderCache> Cache;
     const MountTable Mounts;
@@ -179,12 +183,13 @@ std::size_t ReadAhead::Busy() const {
     return state_->Reading;
 }
 
-void ReadAhead::State::Push(std::unique_ptr<Task> task) {
+bool ReadAhead::State::Push(std::unique_ptr<Task> task) {
     const std::uint64_t key = KeyOf(task->Hash, task->Shape->Detail);
     Entry& entry = Entries[key];
-    if (entry.At != Stage::Pending || entry.Waiting) return;  // read, or waiting already
+    if (entry.At != Stage::Pending || entry.Waiting) return false;  // read, or waiting already
     Stacks[task->At].push_back(key);
     entry.Waiting = std::move(task);
+    return true;
 }
 
 void ReadAhead::Schedule(int fd, std::uint64_t hash, std::size_t depth, std::uint64_t volume,
@@ -197,14 +202,26 @@ void ReadAhead::Schedule(int fd, std::uint64_t hash, std::size_t depth, std::uin
     for (const TSearchRec& rec : listing.Entries) {
         if (Entered(rec, *shape)) folders.push_back(&rec);
     }
+    std::unique_lock lock(state.Mutex, std::defer_lock);
     // An only sub-folder is entered next by the walk, which would wait for a worker reading
     // it (a chain of folders is read one by one, whoever reads it): the walk reads it itself.
     // Below a folder a worker read there is no such race: the walk is further behind.
     if (folders.size() < 2 || *state.Held >= state.Config.MostHeld) {
-        const std::lock_guard lock(state.Mutex);
-        state.Paused = false;
+        // Only this thread sets the flag, so it may look without the lock.
+        if (state.Paused) {
+            LockBriefly(lock);
+            state.Paused = false;
+        }
         return;
     }
+    const std::uint64_t key = KeyOf(hash, detail);
+    LockBriefly(lock);
+    state.Paused = false;
+    if (const auto found = state.Entries.find(key);
+        found != state.Entries.end() && found->second.Scheduled) {
+        return;
+    }
+    lock.unlock();
     const int held = ::dup(fd);
     if (held < 0) return;
     auto parent = std::make_shared<HeldOpen>(held, state.Held);
@@ -224,18 +241,25 @@ void ReadAhead::Schedule(int fd, std::uint64_t hash, std::size_t depth, std::uin
         task->Shape = shape;
         tasks.push_back(std::move(task));
     }
-    std::unique_lock lock(state.Mutex, std::defer_lock);
+    parent.reset();
     LockBriefly(lock);
-    state.Paused = false;
+    // The walk listed this folder: no worker reads it now in this detail.
+    Entry& listed = state.Entries[key];
+    if (listed.At == Stage::Pending) {
+        listed.At = Stage::Done;
+        listed.Waiting.reset();
+    }
+    listed.Scheduled = true;
     const Place at{-static_cast<std::int64_t>(depth), -++state.Serial};
+    bool pushed = false;
     for (std::unique_ptr<Task>& task : tasks) {
         task->At = at;
-        state.Push(std::move(task));
+        if (state.Push(std::move(task))) pushed = true;
     }
     while (state.Threads.size() < state.Config.Threads) {
         state.Threads.emplace_back([shared = state_] { shared->Work(); });
     }
-    const bool wake = state.WakeOne();
+    const bool wake = pushed && state.WakeOne();
     lock.unlock();
     tasks.clear();
     if (wake) state.Work_.notify_one();
@@ -294,6 +318,7 @@ void ReadAhead::Pause(bool forget) {
             } else if (forget && it->second.At == Stage::Done) {
                 it = state.Entries.erase(it);
             } else {
+                it->second.Scheduled = false;  // what waited below it is gone
                 ++it;
             }
         }
@@ -389,6 +414,11 @@ std::size_t ReadAhead::State::Finish(const Task& task, Found& found, std::uint64
     if (!found.Listing || generation != Generation) return 0;
     if (Paused || Ending) return 0;
     for (std::unique_ptr<Task>& child : found.Below) Push(std::move(child));
+    if (!found.Below.empty()) {
+        if (const auto entry = Entries.find(key); entry != Entries.end()) {
+            entry->second.Scheduled = true;
+        }
+    }
     return found.Below.size();
 }
 

@@ -7,7 +7,6 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdlib>
-#include <map>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -18,6 +17,7 @@
 #include "FolderLister.h"
 #include "LockBriefly.h"
 #include "UniqueFd.h"
+#include "WalkOrder.h"
 #include "platform/NameCodec.h"
 #include "platform/NameMatch.h"
 
@@ -48,16 +48,12 @@ struct WalkShape {
     std::uint64_t Volume = 0;
 };
 
-// The walk's order of the folders waiting: the sub-folders of the deepest listing first (the
-// walk enters them next), of two at one depth the later listing's, and inside each the folders
-// in the order they are entered, depth first.
-struct Place {
-    std::int64_t NegativeDepth;
-    std::int64_t NegativeSerial;
-    bool operator<(const Place& other) const {
-        return std::tie(NegativeDepth, NegativeSerial) <
-               std::tie(other.NegativeDepth, other.NegativeSerial);
-    }
+// A folder waiting to be read, by its place.
+struct Waiting {
+    WalkPlace At;
+    std::uint64_t Key = 0;
+    // For the heap, which gives its greatest first: the one the walk enters first.
+    bool operator<(const Waiting& other) const { return other.At < At; }
 };
 
 struct Task {
@@ -66,7 +62,7 @@ struct Task {
     std::shared_ptr<const std::string> HostPath;  // only where mount points lie below
     std::uint64_t Hash = 0;
     std::shared_ptr<const WalkShape> Shape;
-    Place At{};
+    WalkPlace At;
 };
 
 enum class Stage { Pending, Reading, Done };
@@ -124,7 +120,7 @@ struct ReadAhead::State {
     bool Paused = false;
     // Moves on whenever what reads under way find is to be forgotten; read without the lock.
     std::atomic<std::uint64_t> Generation = 0;
-    std::int64_t Serial = 0;
+    std::uint64_t Serial = 0;
     std::size_t Reading = 0;
     bool Watching = false;   // the walk waits for the read of WaitedKey to end
     bool WalkWaits = false;  // and sleeps until it does
@@ -137,13 +133,13 @@ struct ReadAhead::State {
     // to find nothing. Over the budget none is woken: the walk's next schedule, or the
     // workers' own short waits, find room again.
     bool WakeOne() {
-        if (Idle <= Signalled || Paused || Stacks.empty()) return false;
+        if (Idle <= Signalled || Paused || Queue.empty()) return false;
         if (Cache->AheadBytes() >= Config.BudgetBytes) return false;
         ++Signalled;
         return true;
     }
     std::unordered_map<std::uint64_t, Entry> Entries;
-    std::map<Place, std::vector<std::uint64_t>> Stacks;  // keys, the next to read last
+    std::vector<Waiting> Queue;  // a heap; folders claimed by the walk meanwhile stay in it
     std::vector<std::thread> Threads;
 };
 
@@ -168,7 +164,7 @@ ReadAhead::~ReadAhead() {
         const std::lock_guard lock(state_->Mutex);
         state_->Ending = true;
         state_->Entries.clear();
-        state_->Stacks.clear();
+        state_->Queue.clear();
     }
     state_->Work_.notify_all();
     for (std::thread& thread : state_->Threads) thread.detach();
@@ -187,7 +183,8 @@ bool ReadAhead::State::Push(std::unique_ptr<Task> task) {
     const std::uint64_t key = KeyOf(task->Hash, task->Shape->Detail);
     Entry& entry = Entries[key];
     if (entry.At != Stage::Pending || entry.Waiting) return false;  // read, or waiting already
-    Stacks[task->At].push_back(key);
+    Queue.push_back({task->At, key});
+    std::push_heap(Queue.begin(), Queue.end());
     entry.Waiting = std::move(task);
     return true;
 }
@@ -226,13 +223,12 @@ void ReadAhead::Schedule(int fd, std::uint64_t hash, std::size_t depth, std::uin
     if (held < 0) return;
     auto parent = std::make_shared<HeldOpen>(held, state.Held);
     const bool mountsBelow = state.Mounts.HasMountBelow(hostPath);
-    // Pushed last to first: a stack gives the first folder first.
     std::vector<std::unique_ptr<Task>> tasks;
     tasks.reserve(folders.size());
-    for (auto it = folders.rbegin(); it != folders.rend(); ++it) {
+    for (const TSearchRec* folder : folders) {
         auto task = std::make_unique<Task>();
         task->Parent = parent;
-        task->HostName = EncodeName((*it)->Name);
+        task->HostName = EncodeName(folder->Name);
         task->Hash = ChildHash(hash, task->HostName);
         if (mountsBelow) {
             task->HostPath = std::make_shared<const std::string>(
@@ -250,11 +246,11 @@ void ReadAhead::Schedule(int fd, std::uint64_t hash, std::size_t depth, std::uin
         listed.Waiting.reset();
     }
     listed.Scheduled = true;
-    const Place at{-static_cast<std::int64_t>(depth), -++state.Serial};
+    const std::uint64_t serial = ++state.Serial;
     bool pushed = false;
-    for (std::unique_ptr<Task>& task : tasks) {
-        task->At = at;
-        if (state.Push(std::move(task))) pushed = true;
+    for (std::size_t i = 0; i < tasks.size(); ++i) {
+        tasks[i]->At = WalkPlace::OfScheduled(depth, serial, i, tasks.size());
+        if (state.Push(std::move(tasks[i]))) pushed = true;
     }
     while (state.Threads.size() < state.Config.Threads) {
         state.Threads.emplace_back([shared = state_] { shared->Work(); });
@@ -322,18 +318,17 @@ void ReadAhead::Pause(bool forget) {
                 ++it;
             }
         }
-        state.Stacks.clear();
+        state.Queue.clear();
     }
 }
 
 std::unique_ptr<Task> ReadAhead::State::Next(std::unique_lock<std::mutex>& lock, bool& wakeNext) {
     for (;;) {
         if (Ending) return nullptr;
-        if (!Paused && !Stacks.empty() && Cache->AheadBytes() < Config.BudgetBytes) {
-            auto& [place, stack] = *Stacks.begin();
-            const std::uint64_t key = stack.back();
-            stack.pop_back();
-            if (stack.empty()) Stacks.erase(Stacks.begin());
+        if (!Paused && !Queue.empty() && Cache->AheadBytes() < Config.BudgetBytes) {
+            std::pop_heap(Queue.begin(), Queue.end());
+            const std::uint64_t key = Queue.back().Key;
+            Queue.pop_back();
             const auto found = Entries.find(key);
             if (found == Entries.end() || found->second.At != Stage::Pending ||
                 !found->second.Waiting) {
@@ -347,7 +342,7 @@ std::unique_ptr<Task> ReadAhead::State::Next(std::unique_lock<std::mutex>& lock,
         // Over the budget the walk's next taking frees room; a short wait covers a wake-up
         // that came before this worker waited.
         ++Idle;
-        if (Stacks.empty() || Paused) {
+        if (Queue.empty() || Paused) {
             Work_.wait(lock);  // until the walk schedules, or the end: no wake-ups meanwhile
         } else {
             Work_.wait_for(lock, std::chrono::milliseconds(20));
@@ -384,11 +379,10 @@ ReadAhead::State::Found ReadAhead::State::Read(Task& task, FolderLister& lister)
     }
     if (!folders.empty() && *Held < Config.MostHeld) {
         auto parent = std::make_shared<HeldOpen>(fd.Release(), Held);
-        // Last to first: a stack gives the first folder first.
-        for (auto it = folders.rbegin(); it != folders.rend(); ++it) {
+        for (const TSearchRec* folder : folders) {
             auto child = std::make_unique<Task>();
             child->Parent = parent;
-            child->HostName = EncodeName((*it)->Name);
+            child->HostName = EncodeName(folder->Name);
             child->Hash = ChildHash(task.Hash, child->HostName);
             if (task.HostPath) {
                 std::string path = *task.HostPath + "/" + child->HostName;
@@ -397,7 +391,7 @@ ReadAhead::State::Found ReadAhead::State::Read(Task& task, FolderLister& lister)
                 }
             }
             child->Shape = task.Shape;
-            child->At = task.At;
+            child->At = task.At.Below(found.Below.size(), folders.size());
             found.Below.push_back(std::move(child));
         }
     }

@@ -7,7 +7,6 @@ FolderCache::FolderCache(ReuseRule rule, std::size_t takenBytes)
 
 SharedListing FolderCache::Take(const FolderState& now, SearchDetail detail, bool fullServesKind,
                                 bool& first) {
-    Gone gone;
     std::unique_lock lock(mutex_, std::defer_lock);
     LockBriefly(lock);
     const auto found = kept_.find(now.Id);
@@ -17,12 +16,10 @@ SharedListing FolderCache::Take(const FolderState& now, SearchDetail detail, boo
         kept.Detail == detail || (kept.Detail == SearchDetail::Full && fullServesKind);
     if (!holds || !rule_.Holds(kept.Id, kept.ReadStart, now)) return nullptr;
     first = found->second.Serial == 0;
-    SharedListing listing = found->second.Listing;
-    if (first) {
-        MarkTaken(now.Id, found->second);
-        TrimTaken(gone);
-    }
-    return listing;
+    // The taken listings beyond their budget go when the next listing is kept, mostly by a
+    // worker, which frees them too: the walk pays neither.
+    if (first) MarkTaken(now.Id, found->second);
+    return found->second.Listing;
 }
 
 SharedListing FolderCache::AsItStood(const FolderId& id) const {
@@ -38,12 +35,18 @@ void FolderCache::MarkTaken(const FolderId& id, Slot& slot) {
 }
 
 void FolderCache::Evict(const FolderId& id, Gone& gone) {
-    const auto found = kept_.find(id);
-    if (found == kept_.end()) return;
-    bytes_ -= found->second.Bytes;
-    if (found->second.Serial == 0) aheadBytes_ -= found->second.Bytes;
-    gone.push_back(std::move(found->second.Listing));
-    kept_.erase(found);
+    if (const auto found = kept_.find(id); found != kept_.end()) Evict(found, gone);
+}
+
+void FolderCache::Evict(Kept::iterator slot, Gone& gone) {
+    Release(slot->second, gone);
+    kept_.erase(slot);
+}
+
+void FolderCache::Release(Slot& slot, Gone& gone) {
+    bytes_ -= slot.Bytes;
+    if (slot.Serial == 0) aheadBytes_ -= slot.Bytes;
+    gone.push_back(std::move(slot.Listing));
 }
 
 void FolderCache::Keep(SharedListing listing, bool taken) {
@@ -67,15 +70,17 @@ void FolderCache::Keep(SharedListing listing, bool taken, std::size_t bytes) {
 
 void FolderCache::KeepLocked(SharedListing listing, bool taken, std::size_t bytes, Gone& gone) {
     const FolderId id = listing->Id;
-    Evict(id, gone);
-    if (taken && bytes > takenBudget_) return;
-    Slot& slot = kept_[id] = Slot{std::move(listing), bytes, 0};
+    if (taken && bytes > takenBudget_) {
+        Evict(id, gone);
+        return;
+    }
+    const auto [at, fresh] = kept_.try_emplace(id);
+    if (!fresh) Release(at->second, gone);
+    Slot& slot = at->second = Slot{std::move(listing), bytes, 0};
     bytes_ += bytes;
     aheadBytes_ += bytes;
-    if (taken) {
-        MarkTaken(id, slot);
-        TrimTaken(gone);
-    }
+    if (taken) MarkTaken(id, slot);
+    TrimTaken(gone);
     // Places of listings gone are dropped once they outnumber the listings kept.
     if (taken_.size() > 2 * kept_.size() + 64) {
         std::deque<std::pair<FolderId, std::uint64_t>> live;
@@ -92,7 +97,7 @@ void FolderCache::TrimTaken(Gone& gone) {
         const auto [oldest, serial] = taken_.front();
         taken_.pop_front();
         const auto found = kept_.find(oldest);
-        if (found != kept_.end() && found->second.Serial == serial) Evict(oldest, gone);
+        if (found != kept_.end() && found->second.Serial == serial) Evict(found, gone);
     }
 }
 

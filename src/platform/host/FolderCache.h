@@ -22,7 +22,9 @@
 // reaches the folder and the rule proves it current. Listings not yet taken are the read-
 // ahead's memory budget; taken ones stay, within a budget of their own, for a later walk of
 // the same folders within the command (a count of folders, then the scan of them, or a
-// folder listed twice), the ones taken longest ago going first.
+// folder listed twice), the ones taken longest ago going first. That budget is kept each time
+// a listing is kept (mostly by a worker, which frees what goes too, so the walk's taking stays
+// short): in between, taken listings pass it by at most what was read ahead.
 //
 // Who calls what: every member may be called from any thread; one lock guards the cache.
 // Lifetimes: a listing is shared (SharedListing) by the cache and the searches that use it, so
@@ -80,7 +82,11 @@ class FolderCache {
     // Listings let go of under the lock, freed after it: a listing in full of a wide folder
     // takes long to free, and the walk and the workers wait for the lock.
     using Gone = std::vector<SharedListing>;
+    using Kept = std::unordered_map<FolderId, Slot, FolderIdHash>;
     void Evict(const FolderId& id, Gone& gone);
+    void Evict(Kept::iterator slot, Gone& gone);
+    // Lets the slot's listing go, and its bytes from the counts.
+    void Release(Slot& slot, Gone& gone);
     void KeepLocked(SharedListing listing, bool taken, std::size_t bytes, Gone& gone);
     void MarkTaken(const FolderId& id, Slot& slot);
     // Lets the listings taken longest ago go while those taken pass the budget.
@@ -92,7 +98,7 @@ class FolderCache {
     std::size_t bytes_ = 0;
     std::atomic<std::size_t> aheadBytes_ = 0;  // read without the lock, written under it
     std::uint64_t serial_ = 0;
-    std::unordered_map<FolderId, Slot, FolderIdHash> kept_;
+    Kept kept_;
     // Taken listings, first taken first; places of listings gone since are skipped.
     std::deque<std::pair<FolderId, std::uint64_t>> taken_;
 };

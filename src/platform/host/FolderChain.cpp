@@ -34,6 +34,20 @@ int FolderChain::OpenChild(int at, const char* hostName) const {
     return OpenChildFolder(at, hostName, volume_, useOpenat2_);
 }
 
+int FolderChain::LookAtChild(int at, const char* hostName, FolderState& state) const {
+    struct statx st {};
+    if (::statx(at, hostName, AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT | AT_STATX_DONT_SYNC,
+                kFolderStateMask, &st) != 0) {
+        return -errno;
+    }
+    // The errors of the open it stands for: through no link, onto no other volume.
+    if (S_ISLNK(st.stx_mode)) return -ELOOP;
+    if (!S_ISDIR(st.stx_mode)) return -ENOTDIR;
+    if (VolumeOf(st) != volume_) return -EXDEV;
+    state = FolderStateOf(st);
+    return 0;
+}
+
 void FolderChain::Clear() {
     levels_.clear();
     asked_.clear();
@@ -57,14 +71,17 @@ void FolderChain::DropDeepest() {
     Truncate(levels_.size() - 1);
 }
 
-void FolderChain::Push(std::string_view name, std::string_view hostName, int fd) {
+void FolderChain::Push(std::string_view name, std::string_view hostName, int fd,
+                       const FolderState* state) {
     if (levels_.size() > 1) asked_ += '\\';
     asked_ += name;
     if (!host_.ends_with('/')) host_ += '/';
     const std::size_t hostBegin = host_.size();
     host_ += hostName;
     levels_.push_back({asked_.size(), hostBegin, host_.size(), UniqueFd(fd),
-                       ChildHash(levels_.back().Hash, hostName)});
+                       ChildHash(levels_.back().Hash, hostName), state != nullptr,
+                       state != nullptr ? *state : FolderState{}});
+    if (fd < 0) return;
     ++held_;
     if (held_ > kMostHeld) Thin();
 }
@@ -90,7 +107,10 @@ int FolderChain::FdOf(std::size_t level) {
     const Level& held = levels_[level];
     const std::string hostName = host_.substr(held.HostBegin, held.HostEnd - held.HostBegin);
     const int fd = OpenChild(at, hostName.c_str());
-    if (fd < 0) return -1;
+    if (fd < 0) {
+        errno = -fd;
+        return -1;
+    }
     levels_[level].Fd.Reset(fd);
     ++held_;
     return fd;
@@ -107,28 +127,78 @@ DrivePath FolderChain::OnDisk() const {
 }
 
 int FolderChain::Fd() {
-    return levels_.empty() ? -1 : FdOf(levels_.size() - 1);
+    if (levels_.empty()) {
+        errno = EBADF;
+        return -1;
+    }
+    const int fd = FdOf(levels_.size() - 1);
+    // Only levels above the deepest ones go, so not this one.
+    if (held_ > kMostHeld) Thin();
+    return fd;
 }
 
-int FolderChain::OpenNext(std::string_view name, const CaseFinder& finder) {
+const FolderState* FolderChain::ParentState() const {
+    if (levels_.size() < 2) return nullptr;
+    const Level& parent = levels_[levels_.size() - 2];
+    return parent.Reached ? &parent.State : nullptr;
+}
+
+int FolderChain::OpenNext(std::string_view name, const CaseFinder& finder, FolderState* state) {
     std::string hostName = EncodeName(name);
     if (!IsHostName(hostName)) return kErrorPathNotFound;
     const int at = Fd();
     if (at < 0) return kStale;
-    int fd = OpenChild(at, hostName.c_str());
+    const auto step = [&] {
+        return state != nullptr ? LookAtChild(at, hostName.c_str(), *state)
+                                : OpenChild(at, hostName.c_str());
+    };
+    int fd = step();
     if (fd == -ENOENT) {
         if (levels_.size() > 1 && Removed(at)) return kStale;
         std::optional<std::string> found = finder(at, name);
         if (!found) return kErrorPathNotFound;
         hostName = std::move(*found);
-        fd = OpenChild(at, hostName.c_str());
+        fd = step();
     }
     if (fd < 0) return FindErrorOf(-fd);
-    Push(name, hostName, fd);
+    Push(name, hostName, state != nullptr ? -1 : fd, state);
+    return kFindOk;
+}
+
+int FolderChain::StateOfDeepest(FolderState& state) {
+    Level& deepest = levels_.back();
+    int code = kFindOk;
+    if (levels_.size() == 1 || deepest.Fd.Valid()) {
+        if (!StatFolder(levels_.size() == 1 ? rootFd_ : deepest.Fd.Get(), state)) {
+            code = FindErrorOf(errno);
+        }
+    } else {
+        // Not open: looked at again by its name on disk from the folder above.
+        const int at = FdOf(levels_.size() - 2);
+        const std::string hostName =
+            host_.substr(deepest.HostBegin, deepest.HostEnd - deepest.HostBegin);
+        const int looked = at < 0 ? -errno : LookAtChild(at, hostName.c_str(), state);
+        // Gone from that name: it is walked to again, as a folder not reached yet.
+        if (looked == -ENOENT) return kStale;
+        if (looked < 0) code = FindErrorOf(-looked);
+    }
+    if (code != kFindOk) return code;
+    deepest.Reached = true;
+    deepest.State = state;
     return kFindOk;
 }
 
 int FolderChain::Open(const DriveRoot& root, std::string_view asked, const CaseFinder& finder) {
+    return Walk(root, asked, finder, nullptr);
+}
+
+int FolderChain::Reach(const DriveRoot& root, std::string_view asked, const CaseFinder& finder,
+                       FolderState& state) {
+    return Walk(root, asked, finder, &state);
+}
+
+int FolderChain::Walk(const DriveRoot& root, std::string_view asked, const CaseFinder& finder,
+                      FolderState* state) {
     if (levels_.empty() || drive_ != asked[0] || rootFd_ != root.Fd.Get()) {
         Clear();
         drive_ = asked[0];
@@ -136,7 +206,7 @@ int FolderChain::Open(const DriveRoot& root, std::string_view asked, const CaseF
         volume_ = root.Volume;
         asked_.assign(asked.substr(0, 3));
         host_ = root.HostPath;
-        levels_.push_back({asked_.size(), 0, host_.size(), UniqueFd(), root.Volume});
+        levels_.push_back({asked_.size(), 0, host_.size(), UniqueFd(), root.Volume, false, {}});
     }
     for (;;) {
         // The levels whose names end where `asked` has a separator or ends, within the part
@@ -161,11 +231,14 @@ int FolderChain::Open(const DriveRoot& root, std::string_view asked, const CaseF
         Truncate(keep);
         std::size_t at = levels_.size() == 1 ? 3 : asked_.size() + 1;
         int code = kFindOk;
+        bool lookedAt = false;  // the deepest folder, just now
         while (at < asked.size() && code == kFindOk) {
             const std::size_t end = std::min(asked.find('\\', at), asked.size());
-            code = OpenNext(asked.substr(at, end - at), finder);
+            lookedAt = state != nullptr && end == asked.size();
+            code = OpenNext(asked.substr(at, end - at), finder, lookedAt ? state : nullptr);
             at = end + 1;
         }
+        if (code == kFindOk && state != nullptr && !lookedAt) code = StateOfDeepest(*state);
         if (code != kStale) return code;
         if (levels_.size() > 1) DropDeepest();
     }

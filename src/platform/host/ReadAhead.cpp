@@ -187,9 +187,10 @@ void ReadAhead::State::Push(std::unique_ptr<Task> task) {
     entry.Waiting = std::move(task);
 }
 
-void ReadAhead::Schedule(int fd, std::uint64_t hash, std::size_t depth, std::uint64_t volume,
-                         std::string_view hostPath, const FolderListing& listing,
-                         std::string_view pattern, std::int32_t mask, SearchDetail detail) {
+void ReadAhead::Schedule(const std::function<int()>& fd, std::uint64_t hash, std::size_t depth,
+                         std::uint64_t volume, std::string_view hostPath,
+                         const FolderListing& listing, std::string_view pattern, std::int32_t mask,
+                         SearchDetail detail) {
     State& state = *state_;
     if (state.Config.Threads == 0) return;
     auto shape = std::make_shared<WalkShape>(WalkShape{std::string(pattern), mask, detail, volume});
@@ -205,7 +206,8 @@ void ReadAhead::Schedule(int fd, std::uint64_t hash, std::size_t depth, std::uin
         state.Paused = false;
         return;
     }
-    const int held = ::dup(fd);
+    const int open = fd();
+    const int held = open < 0 ? -1 : ::dup(open);
     if (held < 0) return;
     auto parent = std::make_shared<HeldOpen>(held, state.Held);
     const bool mountsBelow = state.Mounts.HasMountBelow(hostPath);

@@ -18,6 +18,7 @@
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string_view>
 
@@ -45,13 +46,14 @@ class ReadAhead {
     ReadAhead(const ReadAhead&) = delete;
     ReadAhead& operator=(const ReadAhead&) = delete;
 
-    // The folder the walk just listed: open as `fd`, named by `hash` (ChildHash), `depth`
+    // The folder the walk just listed: its descriptor given by `fd` (asked only when some of
+    // it is read ahead; -1 when it cannot be opened), named by `hash` (ChildHash), `depth`
     // folders below its drive's root on `volume`, with the host path `hostPath`. Its
     // sub-folders in `listing`, and below them every folder a walk by `pattern` and `mask`
     // enters, are read ahead in `detail`, in the order of the listing.
-    void Schedule(int fd, std::uint64_t hash, std::size_t depth, std::uint64_t volume,
-                  std::string_view hostPath, const FolderListing& listing, std::string_view pattern,
-                  std::int32_t mask, SearchDetail detail);
+    void Schedule(const std::function<int()>& fd, std::uint64_t hash, std::size_t depth,
+                  std::uint64_t volume, std::string_view hostPath, const FolderListing& listing,
+                  std::string_view pattern, std::int32_t mask, SearchDetail detail);
     // The walk is about to read the folder `hash` in `detail`: a read of it under way ends
     // first (its listing is then in the cache); one not begun is left to the walk.
     void Claim(std::uint64_t hash, SearchDetail detail);

@@ -239,6 +239,8 @@ int FolderChain::Walk(const DriveRoot& root, std::string_view asked, const CaseF
             at = end + 1;
         }
         if (code == kFindOk && state != nullptr && !lookedAt) code = StateOfDeepest(*state);
+        // Opened, where only looked at before.
+        if (code == kFindOk && state == nullptr && Fd() < 0) code = FindErrorOf(errno);
         if (code != kStale) return code;
         if (levels_.size() > 1) DropDeepest();
     }

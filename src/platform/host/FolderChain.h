@@ -39,8 +39,8 @@ class FolderChain {
 
     // Opens the folder `asked` of the drive `root` belongs to: "X:\" or "X:\a\b", names
     // without "." or "..", each opened as it is, else as found ignoring case by `finder`.
-    // The levels the chain already holds are kept. Returns kFindOk, or the error code, with
-    // the chain ending at the folder that could be opened last.
+    // The levels the chain already holds are kept, the deepest one open. Returns kFindOk, or
+    // the error code, with the chain ending at the folder that could be reached last.
     int Open(const DriveRoot& root, std::string_view asked, const CaseFinder& finder);
     // The same, but the deepest folder is only looked at, by one statx of its name from the
     // folder above, and `state` tells what it is now: it is opened when its descriptor is

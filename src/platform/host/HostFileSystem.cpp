@@ -290,13 +290,18 @@ int HostFileSystem::LookUp(const std::string& asked, std::string_view name, std:
         AddDots(name, attr, detail, now, search);
         return kFindOk;
     }
-    const int opened = OpenFolder(asked);
-    if (opened != kFindOk) return opened;
+    // The folder's visit took a listing in full: it answers every name, also a missing one,
+    // without the folder being opened.
+    const bool visited =
+        visit_ && visit_->Detail == SearchDetail::Full && chain_.AskedPath() == asked;
+    if (!visited) {
+        const int opened = OpenFolder(asked);
+        if (opened != kFindOk) return opened;
+    }
     const std::string hostName = EncodeName(name);
     if (!IsHostName(hostName)) return kFindOk;
     TSearchRec rec;
-    if (visit_ && visit_->Detail == SearchDetail::Full) {
-        // The folder's visit took a listing in full: it answers every name, also a missing one.
+    if (visited) {
         const std::size_t found = visit_->Find(name);
         if (found == FolderListing::kNone) return kFindOk;
         rec = visit_->Entries[found];
@@ -410,7 +415,7 @@ int HostFileSystem::SetCurrentDirectory(const std::string& path) {
     const std::string asked = FormatDrivePath(*target);
     const int opened = OpenFolder(asked);
     if (opened != kFindOk) return opened;
-    if (::fchdir(chain_.Fd()) != 0) return FindErrorOf(errno);
+    if (::fchdir(chain_.Fd()) != 0) return FindErrorOf(errno);  // opened by OpenFolder
     *target = chain_.OnDisk();
     working_ = *target;
     remembered_[LetterIndex(target->Drive)] = std::move(*target);

@@ -198,10 +198,9 @@ void ReadAhead::Schedule(const std::function<int()>& fd, std::uint64_t hash, std
     for (const TSearchRec& rec : listing.Entries) {
         if (Entered(rec, *shape)) folders.push_back(&rec);
     }
-    // An only sub-folder is entered next by the walk, which would wait for a worker reading
-    // it (a chain of folders is read one by one, whoever reads it): the walk reads it itself.
-    // Below a folder a worker read there is no such race: the walk is further behind.
-    if (folders.size() < 2 || *state.Held >= state.Config.MostHeld) {
+    // An only sub-folder too: down a chain of single folders the worker reads the next while
+    // the walk reports the one before, and the walk spends longer on a folder than a read.
+    if (folders.empty() || *state.Held >= state.Config.MostHeld) {
         const std::lock_guard lock(state.Mutex);
         state.Paused = false;
         return;

@@ -3,9 +3,7 @@
 // detail the walk will ask for and keeps the listing, then does the same for the folders
 // below it that the walk will enter. They take the pending folder that comes first in the
 // walk's order, so they stay just ahead of it, and stop at a budget of listings not yet taken
-// and of descriptors held. The only sub-folder of a folder the walk lists is left to the
-// walk, which enters it next: nothing reads a chain of single folders faster than one after
-// the other, and a worker reading it would only make the walk wait. Workers never touch
+// and of descriptors held. Workers never touch
 // the walk's own state and report failure only by keeping no listing: the walk then reads the
 // folder itself and meets the same error.
 //

@@ -52,14 +52,14 @@ void FolderChain::Clear() {
     levels_.clear();
     asked_.clear();
     host_.clear();
-    held_ = 0;
+    held_.clear();
     drive_ = 0;
     rootFd_ = -1;
 }
 
 void FolderChain::Truncate(std::size_t levels) {
     while (levels_.size() > levels) {
-        if (levels_.back().Fd.Valid()) --held_;
+        if (levels_.back().Fd.Valid()) held_.pop_back();
         levels_.pop_back();
     }
     if (levels_.empty()) return;
@@ -82,20 +82,27 @@ void FolderChain::Push(std::string_view name, std::string_view hostName, int fd,
                        ChildHash(levels_.back().Hash, hostName), state != nullptr,
                        state != nullptr ? *state : FolderState{}});
     if (fd < 0) return;
-    ++held_;
-    if (held_ > kMostHeld) Thin();
+    held_.push_back(levels_.size() - 1);
+    if (held_.size() > kMostHeld) Thin();
 }
 
 void FolderChain::Thin() {
+    // Only the levels that hold one are looked at: a chain thousands of folders deep holds a
+    // few dozen.
+    std::vector<std::size_t> kept;
     bool drop = false;
-    for (std::size_t i = 1; i + kDeepestHeld < levels_.size(); ++i) {
-        if (!levels_[i].Fd.Valid()) continue;
-        if (drop) {
-            levels_[i].Fd.Reset();
-            --held_;
+    for (const std::size_t level : held_) {
+        if (level + kDeepestHeld < levels_.size()) {
+            if (drop) {
+                levels_[level].Fd.Reset();
+                drop = false;
+                continue;
+            }
+            drop = true;
         }
-        drop = !drop;
+        kept.push_back(level);
     }
+    held_ = std::move(kept);
 }
 
 int FolderChain::FdOf(std::size_t level) {
@@ -112,7 +119,7 @@ int FolderChain::FdOf(std::size_t level) {
         return -1;
     }
     levels_[level].Fd.Reset(fd);
-    ++held_;
+    held_.insert(std::lower_bound(held_.begin(), held_.end(), level), level);
     return fd;
 }
 
@@ -133,7 +140,7 @@ int FolderChain::Fd() {
     }
     const int fd = FdOf(levels_.size() - 1);
     // Only levels above the deepest ones go, so not this one.
-    if (held_ > kMostHeld) Thin();
+    if (held_.size() > kMostHeld) Thin();
     return fd;
 }
 

@@ -65,7 +65,7 @@ class FolderChain {
     std::string_view HostPath() const { return host_; }
     bool AtRoot() const { return levels_.size() == 1; }
     std::uint64_t Volume() const { return volume_; }
-    std::size_t HeldCount() const { return held_; }
+    std::size_t HeldCount() const { return held_.size(); }
     // Names the deepest folder by its drive and names on disk (ChildHash).
     std::uint64_t PathHash() const { return levels_.back().Hash; }
     std::size_t Depth() const { return levels_.size() - 1; }
@@ -104,5 +104,5 @@ class FolderChain {
     std::string asked_;
     std::string host_;
     std::vector<Level> levels_;
-    std::size_t held_ = 0;  // descriptors held below the root
+    std::vector<std::size_t> held_;  // the levels below the root that hold one, upwards
 };

@@ -1,6 +1,7 @@
 #include "TreeScan.h"
 
 #include <algorithm>
+#include <string_view>
 
 #include "platform/FileSystem.h"
 #include "platform/FindError.h"
@@ -9,7 +10,7 @@
 namespace {
 
 // The pattern of the folder pass, which every name matches.
-const std::string kEveryName = "*.*";
+constexpr std::string_view kEveryName = "*.*";
 
 // Clears the in-progress flag however the search ends, so a client never sees a search
 // running that an exception has already left.
@@ -101,7 +102,7 @@ void TTreeScanner::EnterFolder(std::string& path, std::vector<OpenFolder>& open)
     open.push_back(std::move(folder));
 }
 
-void TTreeScanner::Search(std::string& folder, const std::string& pattern,
+void TTreeScanner::Search(std::string& folder, std::string_view pattern,
                           std::vector<std::string>* subFolders,
                           std::vector<std::string>* files) const {
     TSearchRec rec;

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "EventPump.h"
@@ -57,8 +58,8 @@ class TTreeScanner {
     // Adds the names of the entries of `folder` + `pattern` to the lists given: sub-folders,
     // each with its "\", and files. The search uses the mask 63, so it skips no entry for its
     // bits. `folder` is lent for the search's specification and given back as it was.
-    void Search(std::string& folder, const std::string& pattern,
-                std::vector<std::string>* subFolders, std::vector<std::string>* files) const;
+    void Search(std::string& folder, std::string_view pattern, std::vector<std::string>* subFolders,
+                std::vector<std::string>* files) const;
     // Sorts a list of names of one folder, and of identical names keeps one.
     void Sort(std::vector<std::string>& names) const;
 

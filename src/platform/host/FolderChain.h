@@ -1,8 +1,9 @@
-// The folders on the way from a drive's root down to the folder a walk is in, each opened from
+// The folders on the way from a drive's root down to the folder a walk is in, each reached from
 // the one above it by its single name: no path from the root is handed to the host, so no
-// length limit applies, and going one folder deeper costs one open. A bounded number hold a
-// descriptor (the deepest ones, and a spread above them); a folder whose descriptor was let go
-// is opened again, by its names on disk, from the nearest one held.
+// length limit applies, and going one folder deeper costs one statx, or one open where the
+// folder is read or folders below it are reached. A bounded number hold a descriptor (the
+// deepest ones, and a spread above them); a folder whose descriptor was let go is opened
+// again, by its names on disk, from the nearest one held.
 #pragma once
 
 #include <cstddef>

@@ -1,12 +1,16 @@
 #include "TreeScan.h"
 
 #include <algorithm>
+#include <string_view>
 
 #include "platform/FileSystem.h"
 #include "platform/FindError.h"
 #include "platform/NameCollator.h"
 
 namespace {
+
+// The pattern of the folder pass, which every name matches.
+constexpr std::string_view kEveryName = "*.*";
 
 // Clears the in-progress flag however the search ends, so a client never sees a search
 // running that an exception has already left.
@@ -79,33 +83,42 @@ void TTreeScanner::EnterFolder(std::string& path, std::vector<OpenFolder>& open)
     Fire(OnDirectoryFound, *this);
 
     // The folder's sub-folders wait on the stack through its whole visit; its files are
-    // reported, and their list gone, before the walk descends.
-    OpenFolder folder{SortedNames(path, "*.*", IsSubFolder, "\\"), 0, path.size()};
-    if (NamesFiles(FFileMask)) {
-        const std::vector<std::string> files = SortedNames(path, FFileMask, IsFile, "");
-        for (const std::string& file : files) {
-            FFileFound.assign(path).append(file);
-            Fire(OnFileFound, *this);
-        }
+    // reported, and their list gone, before the walk descends. A file mask that is the folder
+    // pattern itself makes the two searches the same: one of them gives both lists.
+    OpenFolder folder{{}, 0, path.size()};
+    std::vector<std::string> files;
+    if (FFileMask == kEveryName) {
+        Search(path, kEveryName, &folder.SubFolders, &files);
+    } else {
+        Search(path, kEveryName, &folder.SubFolders, nullptr);
+        if (NamesFiles(FFileMask)) Search(path, FFileMask, nullptr, &files);
+    }
+    Sort(folder.SubFolders);
+    Sort(files);
+    for (const std::string& file : files) {
+        FFileFound.assign(path).append(file);
+        Fire(OnFileFound, *this);
     }
     open.push_back(std::move(folder));
 }
 
-std::vector<std::string> TTreeScanner::SortedNames(std::string& folder, const std::string& pattern,
-                                                   bool (*accept)(const TSearchRec&),
-                                                   const char* suffix) const {
-    std::vector<std::string> names;
+void TTreeScanner::Search(std::string& folder, std::string_view pattern,
+                          std::vector<std::string>* subFolders,
+                          std::vector<std::string>* files) const {
     TSearchRec rec;
     const std::size_t folderLength = folder.size();
     folder += pattern;
     const int found = fs_.FindFirst(folder, faAnyFile, rec, SearchDetail::Kind);
     folder.resize(folderLength);
-    if (found != kFindOk) return names;
+    if (found != kFindOk) return;
     const SearchScope search(fs_, rec);
     do {
-        if (accept(rec)) names.push_back(rec.Name + suffix);
+        if (subFolders != nullptr && IsSubFolder(rec)) subFolders->push_back(rec.Name + '\\');
+        if (files != nullptr && IsFile(rec)) files->push_back(rec.Name);
     } while (fs_.FindNext(rec) == kFindOk);
+}
 
+void TTreeScanner::Sort(std::vector<std::string>& names) const {
     // All paths of one list start with the folder's, which leaves their order to the names
     // and suffix. One sort per folder gives the order that inserting one by one would: the
     // comparison ties only identical names, and of those one stays.
@@ -113,5 +126,4 @@ std::vector<std::string> TTreeScanner::SortedNames(std::string& folder, const st
         return collator_.Compare(a, b) < 0;
     });
     names.erase(std::unique(names.begin(), names.end()), names.end());
-    return names;
 }

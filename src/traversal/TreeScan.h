@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "EventPump.h"
@@ -54,12 +55,13 @@ class TTreeScanner {
     // One folder visit up to its sub-folders: the pump, the folder's event and its files.
     // A folder it enters joins `open`, which keeps its sub-folders for the walk to visit.
     void EnterFolder(std::string& path, std::vector<OpenFolder>& open);
-    // The sorted names (with `suffix`) of the entries of `folder` + `pattern` that `accept`
-    // takes. The search uses the mask 63, so it skips no entry for its bits. `folder` is
-    // lent for the search's specification and given back as it was.
-    std::vector<std::string> SortedNames(std::string& folder, const std::string& pattern,
-                                         bool (*accept)(const TSearchRec&),
-                                         const char* suffix) const;
+    // Adds the names of the entries of `folder` + `pattern` to the lists given: sub-folders,
+    // each with its "\", and files. The search uses the mask 63, so it skips no entry for its
+    // bits. `folder` is lent for the search's specification and given back as it was.
+    void Search(std::string& folder, std::string_view pattern, std::vector<std::string>* subFolders,
+                std::vector<std::string>* files) const;
+    // Sorts a list of names of one folder, and of identical names keeps one.
+    void Sort(std::vector<std::string>& names) const;
 
     FileSystem& fs_;
     const NameCollator& collator_;

@@ -31,8 +31,9 @@ TMain_Form::TMain_Form(const MainServices& services, QWidget* parent)
                               Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                               Qt::WindowCloseButtonHint),
       ui(std::make_unique<Ui::TMain_Form>()),
-      TreeScanner1(services.Files, services.Collator, services.App),
-      TreeScanner2(services.Files, services.Collator, services.App),
+      FullTreePump(services.App),
+      TreeScanner1(services.Files, services.Collator, FullTreePump),
+      TreeScanner2(services.Files, services.Collator, FullTreePump),
       Ftw1(services.Files),
       Services(services),
       FullTree(*this, services.Files, TreeScanner2, *this, RegionalSeparators),

@@ -11,6 +11,7 @@
 
 #include "MainServices.h"
 #include "ScanFrames.h"
+#include "ScanPump.h"
 #include "platform/SearchRec.h"
 #include "report/FullTreeCount.h"
 #include "report/NumberText.h"
@@ -47,7 +48,8 @@ class TMain_Form : public QMainWindow,
     // Created hidden with the window and owned by it, shown without being modal.
     TAboutBox* AboutBox = nullptr;
 
-    // Non-visual components.
+    // Non-visual components. The full-tree report's two scanners share one paced pump.
+    ScanPump FullTreePump;
     TTreeScanner TreeScanner1;
     TTreeScanner TreeScanner2;
     TFtw Ftw1;

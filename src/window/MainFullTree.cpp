@@ -41,6 +41,7 @@ void TMain_Form::RunFullTreeReport() {
     OpenRow = 1;
     TotalsDue = false;
     FullTree.Begin();
+    FullTreePump.Begin();
     // A long log stays in memory only in part: the rest waits in the file that becomes the log.
     ui->ListBox1->SpillTowards(Services.Writer, Services.Files.HostPath(LogFileName()));
     {

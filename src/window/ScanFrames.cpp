@@ -3,9 +3,23 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QWidget>
+#include <chrono>
+#include <ctime>
+
+std::int64_t ScanFrames::NowMs() {
+#ifdef CLOCK_MONOTONIC_COARSE
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
+    return std::int64_t{now.tv_sec} * 1000 + now.tv_nsec / 1000000;
+#else
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+#endif
+}
 
 void ScanFrames::Begin() {
-    lastFrame_.start();
+    lastFrameMs_ = NowMs();
 }
 
 void ScanFrames::Tick() {
@@ -14,11 +28,11 @@ void ScanFrames::Tick() {
     // handled, and the controls that did not change are not drawn again.
     LayOut();
     QCoreApplication::sendPostedEvents(&window_, QEvent::UpdateRequest);
-    lastFrame_.start();
+    lastFrameMs_ = NowMs();
 }
 
 void ScanFrames::End() {
-    lastFrame_.invalidate();
+    lastFrameMs_ = kNoFrame;
 }
 
 void ScanFrames::PaintNow() {

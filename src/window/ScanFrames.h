@@ -2,7 +2,7 @@
 // window only then, so that neither its pumping nor its own repaints turn into repainting.
 #pragma once
 
-#include <QElapsedTimer>
+#include <cstdint>
 
 class QWidget;
 
@@ -13,7 +13,7 @@ class ScanFrames {
     // A scan begins: its first frame is due one frame from now.
     void Begin();
     // The last frame is one frame old: the scan may show its progress, and Tick paints it.
-    bool Due() const { return lastFrame_.isValid() && lastFrame_.elapsed() >= kFrameMs; }
+    bool Due() const { return lastFrameMs_ != kNoFrame && NowMs() - lastFrameMs_ >= kFrameMs; }
     // When a frame is due, paints what changed in the window since the last one, at once.
     void Tick();
     // The scan is over: no frame is due any more.
@@ -22,14 +22,19 @@ class ScanFrames {
     void PaintNow();
 
   private:
-    static constexpr qint64 kFrameMs = 33;
+    static constexpr std::int64_t kFrameMs = 33;
+    static constexpr std::int64_t kNoFrame = -1;
 
+    // Milliseconds of a monotonic clock, a coarse one where the system has it: the summary
+    // asks at every entry, and a clock of a few milliseconds' resolution is read in a seventh
+    // of the time of a precise one, good enough for frames of 33 ms.
+    static std::int64_t NowMs();
     // Controls post their layout requests (the grid's scroll bar after new rows): they are
     // carried out before painting, as the event loop would.
     static void LayOut();
 
     QWidget& window_;
-    QElapsedTimer lastFrame_;
+    std::int64_t lastFrameMs_ = kNoFrame;
 };
 
 // Paces a window's frames for as long as a scan runs, however it ends.

@@ -11,8 +11,10 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
+#include <chrono>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "WindowFixture.h"
 #include "controls/DirectoryListBox.h"
@@ -22,6 +24,7 @@
 #include "support/EnglishLocale.h"
 #include "support/TempFolder.h"
 #include "window/SaveDialog.h"
+#include "window/ScanPump.h"
 
 namespace {
 
@@ -175,7 +178,7 @@ TEST_F(ScannedExportTest, DecimalCommaIsWrittenUnquoted) {
 // stand then, not as the last frame painted them.
 TEST_F(ScannedExportTest, ExportDuringTheScanWritesTheGridAsItStands) {
     const struct {
-        const char* AfterFile;  // the export runs in the pump that follows this file
+        const char* AfterFile;  // the export runs in the first pump after this file
         std::string Body;       // the lines after the header
     } cases[] = {
         {"C:\\Data\\a.txt",  // the pump at the start of X
@@ -199,6 +202,8 @@ TEST_F(ScannedExportTest, ExportDuringTheScanWritesTheGridAsItStands) {
             fileFound(sender);
             if (sender.FileFound() == test.AfterFile) {
                 QTimer::singleShot(0, [this] { ExportAs("during.txt"); });
+                // The pump is paced: the next folder's pump comes a pace after the last.
+                std::this_thread::sleep_for(std::chrono::milliseconds(2 * ScanPump::kPaceMs));
             }
         };
         Click("BtnGo");

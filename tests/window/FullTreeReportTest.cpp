@@ -21,6 +21,7 @@
 #include "platform/host/HostFileWriter.h"
 #include "support/PaintRecorder.h"
 #include "support/TempFolder.h"
+#include "window/ScanPump.h"
 
 namespace {
 
@@ -247,6 +248,19 @@ TEST_F(WorkedExampleTest, EscStopsWhileAFoldersFilesAreReported) {
     EXPECT_EQ(LogFile(),
               "----C:\\Data\\----\r\nC:\\Data\\a.txt\r\n"
               "----C:\\Data\\X\\----\r\nC:\\Data\\X\\b.txt\r\nC:\\Data\\X\\b2.txt\r\n");
+    ExpectIdle();
+}
+
+// The pump is paced, not given up: a click that comes while X is reported, whose visit takes
+// longer than the pace, waits only for the next folder.
+TEST_F(WorkedExampleTest, StopClickedDuringTheScanActsAtTheNextFolder) {
+    AtFolder("C:\\Data\\X\\", [&] {
+        QMetaObject::invokeMethod(
+            Form.get(), [this] { Start(); }, Qt::QueuedConnection);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2 * ScanPump::kPaceMs));
+    });
+    Start();
+    EXPECT_EQ(Rows(), (Table{kHeader, {"Data", "1", "1", "2.00"}, {"X", "1", "1", "0.50"}}));
     ExpectIdle();
 }
 

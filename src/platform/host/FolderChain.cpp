@@ -34,18 +34,32 @@ int FolderChain::OpenChild(int at, const char* hostName) const {
     return OpenChildFolder(at, hostName, volume_, useOpenat2_);
 }
 
+int FolderChain::LookAtChild(int at, const char* hostName, FolderState& state) const {
+    struct statx st {};
+    if (::statx(at, hostName, AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT | AT_STATX_DONT_SYNC,
+                kFolderStateMask, &st) != 0) {
+        return -errno;
+    }
+    // The errors of the open it stands for: through no link, onto no other volume.
+    if (S_ISLNK(st.stx_mode)) return -ELOOP;
+    if (!S_ISDIR(st.stx_mode)) return -ENOTDIR;
+    if (VolumeOf(st) != volume_) return -EXDEV;
+    state = FolderStateOf(st);
+    return 0;
+}
+
 void FolderChain::Clear() {
     levels_.clear();
     asked_.clear();
     host_.clear();
-    held_ = 0;
+    held_.clear();
     drive_ = 0;
     rootFd_ = -1;
 }
 
 void FolderChain::Truncate(std::size_t levels) {
     while (levels_.size() > levels) {
-        if (levels_.back().Fd.Valid()) --held_;
+        if (levels_.back().Fd.Valid()) held_.pop_back();
         levels_.pop_back();
     }
     if (levels_.empty()) return;
@@ -57,28 +71,38 @@ void FolderChain::DropDeepest() {
     Truncate(levels_.size() - 1);
 }
 
-void FolderChain::Push(std::string_view name, std::string_view hostName, int fd) {
+void FolderChain::Push(std::string_view name, std::string_view hostName, int fd,
+                       const FolderState* state) {
     if (levels_.size() > 1) asked_ += '\\';
     asked_ += name;
     if (!host_.ends_with('/')) host_ += '/';
     const std::size_t hostBegin = host_.size();
     host_ += hostName;
     levels_.push_back({asked_.size(), hostBegin, host_.size(), UniqueFd(fd),
-                       ChildHash(levels_.back().Hash, hostName)});
-    ++held_;
-    if (held_ > kMostHeld) Thin();
+                       ChildHash(levels_.back().Hash, hostName), state != nullptr,
+                       state != nullptr ? *state : FolderState{}});
+    if (fd < 0) return;
+    held_.push_back(levels_.size() - 1);
+    if (held_.size() > kMostHeld) Thin();
 }
 
 void FolderChain::Thin() {
+    // Only the levels that hold one are looked at: a chain thousands of folders deep holds a
+    // few dozen.
+    std::vector<std::size_t> kept;
     bool drop = false;
-    for (std::size_t i = 1; i + kDeepestHeld < levels_.size(); ++i) {
-        if (!levels_[i].Fd.Valid()) continue;
-        if (drop) {
-            levels_[i].Fd.Reset();
-            --held_;
+    for (const std::size_t level : held_) {
+        if (level + kDeepestHeld < levels_.size()) {
+            if (drop) {
+                levels_[level].Fd.Reset();
+                drop = false;
+                continue;
+            }
+            drop = true;
         }
-        drop = !drop;
+        kept.push_back(level);
     }
+    held_ = std::move(kept);
 }
 
 int FolderChain::FdOf(std::size_t level) {
@@ -90,9 +114,12 @@ int FolderChain::FdOf(std::size_t level) {
     const Level& held = levels_[level];
     const std::string hostName = host_.substr(held.HostBegin, held.HostEnd - held.HostBegin);
     const int fd = OpenChild(at, hostName.c_str());
-    if (fd < 0) return -1;
+    if (fd < 0) {
+        errno = -fd;
+        return -1;
+    }
     levels_[level].Fd.Reset(fd);
-    ++held_;
+    held_.insert(std::lower_bound(held_.begin(), held_.end(), level), level);
     return fd;
 }
 
@@ -107,28 +134,78 @@ DrivePath FolderChain::OnDisk() const {
 }
 
 int FolderChain::Fd() {
-    return levels_.empty() ? -1 : FdOf(levels_.size() - 1);
+    if (levels_.empty()) {
+        errno = EBADF;
+        return -1;
+    }
+    const int fd = FdOf(levels_.size() - 1);
+    // Only levels above the deepest ones go, so not this one.
+    if (held_.size() > kMostHeld) Thin();
+    return fd;
 }
 
-int FolderChain::OpenNext(std::string_view name, const CaseFinder& finder) {
+const FolderState* FolderChain::ParentState() const {
+    if (levels_.size() < 2) return nullptr;
+    const Level& parent = levels_[levels_.size() - 2];
+    return parent.Reached ? &parent.State : nullptr;
+}
+
+int FolderChain::OpenNext(std::string_view name, const CaseFinder& finder, FolderState* state) {
     std::string hostName = EncodeName(name);
     if (!IsHostName(hostName)) return kErrorPathNotFound;
     const int at = Fd();
     if (at < 0) return kStale;
-    int fd = OpenChild(at, hostName.c_str());
+    const auto step = [&] {
+        return state != nullptr ? LookAtChild(at, hostName.c_str(), *state)
+                                : OpenChild(at, hostName.c_str());
+    };
+    int fd = step();
     if (fd == -ENOENT) {
         if (levels_.size() > 1 && Removed(at)) return kStale;
         std::optional<std::string> found = finder(at, name);
         if (!found) return kErrorPathNotFound;
         hostName = std::move(*found);
-        fd = OpenChild(at, hostName.c_str());
+        fd = step();
     }
     if (fd < 0) return FindErrorOf(-fd);
-    Push(name, hostName, fd);
+    Push(name, hostName, state != nullptr ? -1 : fd, state);
+    return kFindOk;
+}
+
+int FolderChain::StateOfDeepest(FolderState& state) {
+    Level& deepest = levels_.back();
+    int code = kFindOk;
+    if (levels_.size() == 1 || deepest.Fd.Valid()) {
+        if (!StatFolder(levels_.size() == 1 ? rootFd_ : deepest.Fd.Get(), state)) {
+            code = FindErrorOf(errno);
+        }
+    } else {
+        // Not open: looked at again by its name on disk from the folder above.
+        const int at = FdOf(levels_.size() - 2);
+        const std::string hostName =
+            host_.substr(deepest.HostBegin, deepest.HostEnd - deepest.HostBegin);
+        const int looked = at < 0 ? -errno : LookAtChild(at, hostName.c_str(), state);
+        // Gone from that name: it is walked to again, as a folder not reached yet.
+        if (looked == -ENOENT) return kStale;
+        if (looked < 0) code = FindErrorOf(-looked);
+    }
+    if (code != kFindOk) return code;
+    deepest.Reached = true;
+    deepest.State = state;
     return kFindOk;
 }
 
 int FolderChain::Open(const DriveRoot& root, std::string_view asked, const CaseFinder& finder) {
+    return Walk(root, asked, finder, nullptr);
+}
+
+int FolderChain::Reach(const DriveRoot& root, std::string_view asked, const CaseFinder& finder,
+                       FolderState& state) {
+    return Walk(root, asked, finder, &state);
+}
+
+int FolderChain::Walk(const DriveRoot& root, std::string_view asked, const CaseFinder& finder,
+                      FolderState* state) {
     if (levels_.empty() || drive_ != asked[0] || rootFd_ != root.Fd.Get()) {
         Clear();
         drive_ = asked[0];
@@ -136,7 +213,7 @@ int FolderChain::Open(const DriveRoot& root, std::string_view asked, const CaseF
         volume_ = root.Volume;
         asked_.assign(asked.substr(0, 3));
         host_ = root.HostPath;
-        levels_.push_back({asked_.size(), 0, host_.size(), UniqueFd(), root.Volume});
+        levels_.push_back({asked_.size(), 0, host_.size(), UniqueFd(), root.Volume, false, {}});
     }
     for (;;) {
         // The levels whose names end where `asked` has a separator or ends, within the part
@@ -161,11 +238,16 @@ int FolderChain::Open(const DriveRoot& root, std::string_view asked, const CaseF
         Truncate(keep);
         std::size_t at = levels_.size() == 1 ? 3 : asked_.size() + 1;
         int code = kFindOk;
+        bool lookedAt = false;  // the deepest folder, just now
         while (at < asked.size() && code == kFindOk) {
             const std::size_t end = std::min(asked.find('\\', at), asked.size());
-            code = OpenNext(asked.substr(at, end - at), finder);
+            lookedAt = state != nullptr && end == asked.size();
+            code = OpenNext(asked.substr(at, end - at), finder, lookedAt ? state : nullptr);
             at = end + 1;
         }
+        if (code == kFindOk && state != nullptr && !lookedAt) code = StateOfDeepest(*state);
+        // Opened, where only looked at before.
+        if (code == kFindOk && state == nullptr && Fd() < 0) code = FindErrorOf(errno);
         if (code != kStale) return code;
         if (levels_.size() > 1) DropDeepest();
     }

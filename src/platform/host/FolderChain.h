@@ -1,8 +1,9 @@
-// The folders on the way from a drive's root down to the folder a walk is in, each opened from
+// The folders on the way from a drive's root down to the folder a walk is in, each reached from
 // the one above it by its single name: no path from the root is handed to the host, so no
-// length limit applies, and going one folder deeper costs one open. A bounded number hold a
-// descriptor (the deepest ones, and a spread above them); a folder whose descriptor was let go
-// is opened again, by its names on disk, from the nearest one held.
+// length limit applies, and going one folder deeper costs one statx, or one open where the
+// folder is read or folders below it are reached. A bounded number hold a descriptor (the
+// deepest ones, and a spread above them); a folder whose descriptor was let go is opened
+// again, by its names on disk, from the nearest one held.
 #pragma once
 
 #include <cstddef>
@@ -13,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "FolderState.h"
 #include "UniqueFd.h"
 #include "platform/DrivePath.h"
 
@@ -38,23 +40,33 @@ class FolderChain {
 
     // Opens the folder `asked` of the drive `root` belongs to: "X:\" or "X:\a\b", names
     // without "." or "..", each opened as it is, else as found ignoring case by `finder`.
-    // The levels the chain already holds are kept. Returns kFindOk, or the error code, with
-    // the chain ending at the folder that could be opened last.
+    // The levels the chain already holds are kept, the deepest one open. Returns kFindOk, or
+    // the error code, with the chain ending at the folder that could be reached last.
     int Open(const DriveRoot& root, std::string_view asked, const CaseFinder& finder);
+    // The same, but the deepest folder is only looked at, by one statx of its name from the
+    // folder above, and `state` tells what it is now: it is opened when its descriptor is
+    // first asked for (Fd). Most folders a walk lists come read already, and need no
+    // descriptor unless folders below them are reached.
+    int Reach(const DriveRoot& root, std::string_view asked, const CaseFinder& finder,
+              FolderState& state);
     // Lets the deepest folder go, found removed; it is opened again by its name if asked.
     void DropDeepest();
     void Clear();
 
     bool Empty() const { return levels_.empty(); }
-    // The deepest folder's descriptor, opened again when it was let go; -1 when that fails.
+    // The deepest folder's descriptor, opened when it was not or was let go; -1, with errno
+    // set, when that fails.
     int Fd();
+    // The folder above the deepest one as it was when it was last reached; nullptr when it was
+    // only opened on the way.
+    const FolderState* ParentState() const;
     std::string_view AskedPath() const { return asked_; }
     // The deepest folder's path with the names as they are on disk.
     DrivePath OnDisk() const;
     std::string_view HostPath() const { return host_; }
     bool AtRoot() const { return levels_.size() == 1; }
     std::uint64_t Volume() const { return volume_; }
-    std::size_t HeldCount() const { return held_; }
+    std::size_t HeldCount() const { return held_.size(); }
     // Names the deepest folder by its drive and names on disk (ChildHash).
     std::uint64_t PathHash() const { return levels_.back().Hash; }
     std::size_t Depth() const { return levels_.size() - 1; }
@@ -66,12 +78,22 @@ class FolderChain {
         std::size_t HostEnd = 0;
         UniqueFd Fd;  // not held when invalid; the root's is the drive's own
         std::uint64_t Hash = 0;
+        bool Reached = false;  // State is what it was when it was last reached
+        FolderState State;
     };
     // Opens `hostName` in the open folder `at`: the descriptor, or -errno.
     int OpenChild(int at, const char* hostName) const;
-    int OpenNext(std::string_view name, const CaseFinder& finder);
+    // Looks at the folder `hostName` in the open folder `at` as OpenChild would open it: 0, or
+    // -errno of the open it stands for.
+    int LookAtChild(int at, const char* hostName, FolderState& state) const;
+    // Goes one folder deeper: opens it, or with `state` only looks at it.
+    int OpenNext(std::string_view name, const CaseFinder& finder, FolderState* state);
+    int Walk(const DriveRoot& root, std::string_view asked, const CaseFinder& finder,
+             FolderState* state);
+    // The state of the deepest folder, which the chain held already.
+    int StateOfDeepest(FolderState& state);
     int FdOf(std::size_t level);
-    void Push(std::string_view name, std::string_view hostName, int fd);
+    void Push(std::string_view name, std::string_view hostName, int fd, const FolderState* state);
     void Truncate(std::size_t levels);
     // Lets every second descriptor above the deepest ones go once too many are held.
     void Thin();
@@ -83,5 +105,5 @@ class FolderChain {
     std::string asked_;
     std::string host_;
     std::vector<Level> levels_;
-    std::size_t held_ = 0;  // descriptors held below the root
+    std::vector<std::size_t> held_;  // the levels below the root that hold one, upwards
 };

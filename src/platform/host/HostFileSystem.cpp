@@ -154,25 +154,25 @@ SharedListing HostFileSystem::ReadNames(int fd, const FolderState& now) {
     return listing;
 }
 
-int HostFileSystem::OpenFolder(const std::string& asked) {
+int HostFileSystem::OpenFolder(const std::string& asked, FolderState* state) {
     const char letter = static_cast<char>(asked[0] - 'A' + 'a');
     if (mounts_.Drive(letter) == nullptr) return kErrorPathNotFound;
     const DriveRoot* root = Root(letter);
     if (root == nullptr) return kErrorNotReady;
     if (chain_.Empty() || chain_.AskedPath() != asked) visit_.reset();
-    const int code = chain_.Open(
-        *root, asked, [this](int fd, std::string_view name) { return FindIgnoringCase(fd, name); });
+    const auto finder = [this](int fd, std::string_view name) {
+        return FindIgnoringCase(fd, name);
+    };
+    const int code = state != nullptr ? chain_.Reach(*root, asked, finder, *state)
+                                      : chain_.Open(*root, asked, finder);
     if (code != kFindOk) visit_.reset();
     return code;
 }
 
 int HostFileSystem::Reach(const std::string& asked, FolderState& now) {
     for (int attempt = 0; attempt < 2; ++attempt) {
-        const int opened = OpenFolder(asked);
-        if (opened != kFindOk) return opened;
-        const int fd = chain_.Fd();
-        if (fd < 0) return kErrorPathNotFound;
-        if (!StatFolder(fd, now)) return FindErrorOf(errno);
+        const int reached = OpenFolder(asked, &now);
+        if (reached != kFindOk) return reached;
         if (!now.Removed) return kFindOk;
         // Removed since it was opened: a folder may have been made anew at its path.
         chain_.DropDeepest();
@@ -181,10 +181,8 @@ int HostFileSystem::Reach(const std::string& asked, FolderState& now) {
     return kErrorPathNotFound;
 }
 
-SearchedFolder HostFileSystem::Searched(bool forListing) {
-    const bool mountsBelow = forListing && mounts_.HasMountBelow(chain_.HostPath());
-    return SearchedFolder{chain_.Fd(), chain_.AtRoot(), chain_.Volume(), chain_.HostPath(),
-                          mountsBelow};
+SearchedFolder HostFileSystem::Searched(int fd, bool mountsBelow) const {
+    return SearchedFolder{fd, chain_.AtRoot(), chain_.Volume(), chain_.HostPath(), mountsBelow};
 }
 
 void HostFileSystem::AddDots(std::string_view pattern, std::int32_t attr, SearchDetail detail,
@@ -198,12 +196,18 @@ void HostFileSystem::AddDots(std::string_view pattern, std::int32_t attr, Search
         if (detail == SearchDetail::Full) {
             FolderState state = now;
             if (dots == "..") {
-                struct statx st {};
-                if (::statx(chain_.Fd(), "..", AT_SYMLINK_NOFOLLOW | AT_STATX_DONT_SYNC,
-                            kFolderStateMask, &st) != 0) {
-                    continue;
+                // The folder above as the walk reached it last, when it listed it; where the
+                // chain only passed through it, as it is now.
+                if (const FolderState* parent = chain_.ParentState()) {
+                    state = *parent;
+                } else {
+                    struct statx st {};
+                    if (::statx(chain_.Fd(), "..", AT_SYMLINK_NOFOLLOW | AT_STATX_DONT_SYNC,
+                                kFolderStateMask, &st) != 0) {
+                        continue;
+                    }
+                    state = FolderStateOf(st);
                 }
-                state = FolderStateOf(st);
             }
             lister_.FolderRecord(state, rec);
         }
@@ -216,11 +220,11 @@ int HostFileSystem::List(const std::string& asked, std::string_view pattern, std
     FolderState now;
     const int reached = Reach(asked, now);
     if (reached != kFindOk) return reached;
-    const SearchedFolder folder = Searched(true);
+    const bool mountsBelow = mounts_.HasMountBelow(chain_.HostPath());
     // Every entry is read, and the search's picked from them, unless a narrow pattern would
     // make a full read stat entries it does not give; a mask costs nothing to apply after.
     const bool complete = detail == SearchDetail::Kind || pattern == "*" || pattern == "*.*";
-    const bool fullServesKind = !folder.MountsBelow;
+    const bool fullServesKind = !mountsBelow;
     // The detail the walk needs of the folder: in full when its files are looked up after.
     const SearchDetail needed = (detail == SearchDetail::Full || sizesWanted_) && fullServesKind
                                     ? SearchDetail::Full
@@ -233,7 +237,12 @@ int HostFileSystem::List(const std::string& asked, std::string_view pattern, std
         listing = cache_->Take(now, needed, fullServesKind, firstTaking);
     }
     bool selected = false;
+    const bool taken = listing != nullptr;
     if (!listing) {
+        // Read here: the folder opened now is the one read, whatever its name showed before.
+        const int fd = chain_.Fd();
+        if (fd < 0 || !StatFolder(fd, now)) return FindErrorOf(errno);
+        const SearchedFolder folder = Searched(fd, mountsBelow);
         auto read = std::make_shared<FolderListing>();
         read->Id = now.Id;
         read->Detail = complete ? needed : detail;
@@ -248,10 +257,12 @@ int HostFileSystem::List(const std::string& asked, std::string_view pattern, std
     }
     if (complete) {
         visit_ = listing;
-        // A listing read ahead had the folders below it read ahead as well.
-        if (readAhead_ && !(listing->ReadAhead && firstTaking)) {
-            readAhead_->Schedule(folder.Fd, chain_.PathHash(), chain_.Depth(), chain_.Volume(),
-                                 folder.HostPath, *listing, pattern, attr, needed);
+        // The folders below are read ahead once, when the walk takes or reads the listing
+        // first; a worker that read it saw to them already.
+        if (readAhead_ && (!taken || (firstTaking && !listing->ReadAhead))) {
+            readAhead_->Schedule([this] { return chain_.Fd(); }, chain_.PathHash(), chain_.Depth(),
+                                 chain_.Volume(), chain_.HostPath(), *listing, pattern, attr,
+                                 needed);
         }
     }
 
@@ -279,13 +290,18 @@ int HostFileSystem::LookUp(const std::string& asked, std::string_view name, std:
         AddDots(name, attr, detail, now, search);
         return kFindOk;
     }
-    const int opened = OpenFolder(asked);
-    if (opened != kFindOk) return opened;
+    // The folder's visit took a listing in full: it answers every name, also a missing one,
+    // without the folder being opened.
+    const bool visited =
+        visit_ && visit_->Detail == SearchDetail::Full && chain_.AskedPath() == asked;
+    if (!visited) {
+        const int opened = OpenFolder(asked);
+        if (opened != kFindOk) return opened;
+    }
     const std::string hostName = EncodeName(name);
     if (!IsHostName(hostName)) return kFindOk;
     TSearchRec rec;
-    if (visit_ && visit_->Detail == SearchDetail::Full) {
-        // The folder's visit took a listing in full: it answers every name, also a missing one.
+    if (visited) {
         const std::size_t found = visit_->Find(name);
         if (found == FolderListing::kNone) return kFindOk;
         rec = visit_->Entries[found];
@@ -298,7 +314,7 @@ int HostFileSystem::LookUp(const std::string& asked, std::string_view name, std:
             cache_->DropAhead();
         }
         rec.Name = DecodeName(hostName);
-        if (!lister_.Stat(Searched(false), hostName.c_str(), rec)) {
+        if (!lister_.Stat(Searched(chain_.Fd(), false), hostName.c_str(), rec)) {
             if (errno != ENOENT) return kFindOk;
             FolderState now;
             const int reached = Reach(asked, now);
@@ -310,7 +326,9 @@ int HostFileSystem::LookUp(const std::string& asked, std::string_view name, std:
             if (found == FolderListing::kNone) return kFindOk;
             rec.Name = listing->Entries[found].Name;
             if (rec.Name == name) return kFindOk;
-            if (!lister_.Stat(Searched(false), EncodeName(rec.Name).c_str(), rec)) return kFindOk;
+            if (!lister_.Stat(Searched(chain_.Fd(), false), EncodeName(rec.Name).c_str(), rec)) {
+                return kFindOk;
+            }
         }
     }
     if (detail == SearchDetail::Kind) FolderLister::MakeKind(rec);
@@ -397,7 +415,7 @@ int HostFileSystem::SetCurrentDirectory(const std::string& path) {
     const std::string asked = FormatDrivePath(*target);
     const int opened = OpenFolder(asked);
     if (opened != kFindOk) return opened;
-    if (::fchdir(chain_.Fd()) != 0) return FindErrorOf(errno);
+    if (::fchdir(chain_.Fd()) != 0) return FindErrorOf(errno);  // opened by OpenFolder
     *target = chain_.OnDisk();
     working_ = *target;
     remembered_[LetterIndex(target->Drive)] = std::move(*target);

@@ -71,12 +71,13 @@ class HostFileSystem : public FileSystem {
     bool ChainPath(std::string_view path, std::string& text) const;
     // The open root of a drive; nothing when the drive is unknown or its root will not open.
     const DriveRoot* Root(char letter);
-    // Opens the folder `asked` (a chain path) as the one searches go to.
-    int OpenFolder(const std::string& asked);
-    // Opens it and reads its state, opening it again once when it was found removed.
+    // Opens the folder `asked` (a chain path) as the one searches go to; with `state` it is
+    // only looked at, and opened once its descriptor is needed.
+    int OpenFolder(const std::string& asked, FolderState* state = nullptr);
+    // Looks at it and reads its state, once more when it was found removed.
     int Reach(const std::string& asked, FolderState& now);
-    // The chain's folder; whether mount points lie below it is asked only `forListing`.
-    SearchedFolder Searched(bool forListing);
+    // The chain's folder, open as `fd`.
+    SearchedFolder Searched(int fd, bool mountsBelow) const;
     std::optional<std::string> FindIgnoringCase(int fd, std::string_view name);
     // A listing of the open folder by kind of every entry, read now, cached.
     SharedListing ReadNames(int fd, const FolderState& now);

@@ -189,9 +189,10 @@ bool ReadAhead::State::Push(std::unique_ptr<Task> task) {
     return true;
 }
 
-void ReadAhead::Schedule(int fd, std::uint64_t hash, std::size_t depth, std::uint64_t volume,
-                         std::string_view hostPath, const FolderListing& listing,
-                         std::string_view pattern, std::int32_t mask, SearchDetail detail) {
+void ReadAhead::Schedule(const std::function<int()>& fd, std::uint64_t hash, std::size_t depth,
+                         std::uint64_t volume, std::string_view hostPath,
+                         const FolderListing& listing, std::string_view pattern, std::int32_t mask,
+                         SearchDetail detail) {
     State& state = *state_;
     if (state.Config.Threads == 0) return;
     auto shape = std::make_shared<WalkShape>(WalkShape{std::string(pattern), mask, detail, volume});
@@ -200,10 +201,9 @@ void ReadAhead::Schedule(int fd, std::uint64_t hash, std::size_t depth, std::uin
         if (Entered(rec, *shape)) folders.push_back(&rec);
     }
     std::unique_lock lock(state.Mutex, std::defer_lock);
-    // An only sub-folder is entered next by the walk, which would wait for a worker reading
-    // it (a chain of folders is read one by one, whoever reads it): the walk reads it itself.
-    // Below a folder a worker read there is no such race: the walk is further behind.
-    if (folders.size() < 2 || *state.Held >= state.Config.MostHeld) {
+    // An only sub-folder too: down a chain of single folders the worker reads the next while
+    // the walk reports the one before, and the walk spends longer on a folder than a read.
+    if (folders.empty() || *state.Held >= state.Config.MostHeld) {
         // Only this thread sets the flag, so it may look without the lock.
         if (state.Paused) {
             LockBriefly(lock);
@@ -219,7 +219,8 @@ void ReadAhead::Schedule(int fd, std::uint64_t hash, std::size_t depth, std::uin
         return;
     }
     lock.unlock();
-    const int held = ::dup(fd);
+    const int open = fd();
+    const int held = open < 0 ? -1 : ::dup(open);
     if (held < 0) return;
     auto parent = std::make_shared<HeldOpen>(held, state.Held);
     const bool mountsBelow = state.Mounts.HasMountBelow(hostPath);

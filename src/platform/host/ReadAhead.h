@@ -3,11 +3,9 @@
 // detail the walk will ask for and keeps the listing, then does the same for the folders
 // below it that the walk will enter. They take the pending folder that comes first in the
 // walk's order (WalkOrder.h), so they stay just ahead of it, and stop at a budget of listings
-// not yet taken and of descriptors held. The only sub-folder of a folder the walk lists is left
-// to the walk, which enters it next: nothing reads a chain of single folders faster than one
-// after the other, and a worker reading it would only make the walk wait. Workers never touch
-// the walk's own state and report failure only by keeping no listing: the walk then reads the
-// folder itself and meets the same error.
+// not yet taken and of descriptors held. Workers never touch the walk's own state and report
+// failure only by keeping no listing: the walk then reads the folder itself and meets the same
+// error.
 //
 // Who calls what: the walking thread calls every member; the workers run on their own.
 // Lifetimes: the workers share the cache and their own state with this object, so destroying
@@ -18,6 +16,7 @@
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string_view>
 
@@ -45,13 +44,14 @@ class ReadAhead {
     ReadAhead(const ReadAhead&) = delete;
     ReadAhead& operator=(const ReadAhead&) = delete;
 
-    // The folder the walk just listed: open as `fd`, named by `hash` (ChildHash), `depth`
+    // The folder the walk just listed: its descriptor given by `fd` (asked only when some of
+    // it is read ahead; -1 when it cannot be opened), named by `hash` (ChildHash), `depth`
     // folders below its drive's root on `volume`, with the host path `hostPath`. Its
     // sub-folders in `listing`, and below them every folder a walk by `pattern` and `mask`
     // enters, are read ahead in `detail`, in the order of the listing.
-    void Schedule(int fd, std::uint64_t hash, std::size_t depth, std::uint64_t volume,
-                  std::string_view hostPath, const FolderListing& listing, std::string_view pattern,
-                  std::int32_t mask, SearchDetail detail);
+    void Schedule(const std::function<int()>& fd, std::uint64_t hash, std::size_t depth,
+                  std::uint64_t volume, std::string_view hostPath, const FolderListing& listing,
+                  std::string_view pattern, std::int32_t mask, SearchDetail detail);
     // The walk is about to read the folder `hash` in `detail`: a read of it under way ends
     // first (its listing is then in the cache); one not begun is left to the walk.
     void Claim(std::uint64_t hash, SearchDetail detail);

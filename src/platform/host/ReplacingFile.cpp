@@ -5,6 +5,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <thread>
+
 namespace {
 
 // A new file gets the mode the user's umask gives; a replacing one starts private and takes
@@ -34,12 +36,18 @@ void ReplacingFile::Commit() {
     TakeOwnerAndMode(InspectWritePlace(calls_, place_, target_, bytes_.HostPath()));
     if (::fsync(bytes_.Fd()) != 0) bytes_.Fail(errno);
     if (tempName_.empty()) LinkTemporary();
+    // The file replaced is freed when its last reference goes, which for a big one (a log of
+    // hundreds of megabytes) takes the kernel a while: this reference goes last, on a thread
+    // of its own, so that the rename does not keep the window waiting for it.
+    UniqueFd replaced(
+        ::openat(place_.Folder.Get(), place_.Name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
     if (calls_.RenameAt(place_.Folder.Get(), tempName_.c_str(), place_.Folder.Get(),
                         place_.Name.c_str()) != 0) {
         bytes_.Fail(errno);  // the destructor removes the temporary name
     }
     tempName_.clear();
     committed_ = true;
+    if (replaced.Valid()) std::thread([old = std::move(replaced)] {}).detach();
     // The rename itself reaches the disk with the folder; a folder that cannot be read
     // cannot be synced, and the file is in place all the same.
     const UniqueFd folder(::openat(place_.Folder.Get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));

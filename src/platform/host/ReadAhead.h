@@ -34,9 +34,9 @@ class ReadAhead {
 
     // The workers of a process: BRACKENFELL_THREADS when set (0: none, the walk reads every
     // folder itself), else the CPUs the process may run on, at most kMostThreads: the walk
-    // takes one listing at a time, and more workers than four only wait on each other for the
-    // locks they share with it.
-    static constexpr std::size_t kMostThreads = 4;
+    // takes one listing at a time, and past eight workers on the standard tree it is the walk
+    // that sets the pace, while each more worker costs every mode a little in hand-offs.
+    static constexpr std::size_t kMostThreads = 8;
     static std::size_t DefaultThreads();
 
     ReadAhead(std::shared_ptr<FolderCache> cache, const MountTable& mounts, Settings settings);

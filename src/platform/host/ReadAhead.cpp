@@ -160,14 +160,25 @@ ReadAhead::ReadAhead(std::shared_ptr<FolderCache> cache, const MountTable& mount
     : state_(std::make_shared<State>(std::move(cache), mounts, settings)) {}
 
 ReadAhead::~ReadAhead() {
-    {
-        const std::lock_guard lock(state_->Mutex);
-        state_->Ending = true;
-        state_->Entries.clear();
-        state_->Queue.clear();
+    std::shared_ptr<State> state = std::move(state_);
+    for (std::thread& thread : state->Threads) thread.detach();
+    std::vector<std::unique_ptr<Task>> dropped;  // let go of outside the lock
+    std::unique_lock lock(state->Mutex);
+    state->Ending = true;
+    // The folders waiting hold their parents open: those go now. The entries of every folder
+    // met go with the state, which this thread lets go of before a worker can: the last worker
+    // to end frees them, not the walk.
+    for (const Waiting& waiting : state->Queue) {
+        const auto found = state->Entries.find(waiting.Key);
+        if (found != state->Entries.end() && found->second.Waiting) {
+            dropped.push_back(std::move(found->second.Waiting));
+        }
     }
-    state_->Work_.notify_all();
-    for (std::thread& thread : state_->Threads) thread.detach();
+    state->Queue.clear();
+    state->Work_.notify_all();  // under the lock: no worker ends before it is let go of
+    lock.unlock();
+    state.reset();
+    dropped.clear();
 }
 
 std::size_t ReadAhead::Threads() const {

@@ -249,7 +249,6 @@ void ReadAhead::Schedule(const std::function<int()>& fd, std::uint64_t hash, std
         task->Shape = shape;
         tasks.push_back(std::move(task));
     }
-    parent.reset();
     LockBriefly(lock);
     // The walk listed this folder: no worker reads it now in this detail.
     Entry& listed = state.Entries[key];

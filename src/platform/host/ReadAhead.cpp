@@ -69,9 +69,6 @@ enum class Stage { Pending, Reading, Done };
 
 struct Entry {
     Stage At = Stage::Pending;
-    // The folders below it were handed out in its detail since the last pause: a walk that
-    // lists it again (a count of folders, then the scan of them) has nothing to schedule.
-    bool Scheduled = false;
     std::unique_ptr<Task> Waiting;  // while pending
 };
 
@@ -222,14 +219,6 @@ void ReadAhead::Schedule(const std::function<int()>& fd, std::uint64_t hash, std
         }
         return;
     }
-    const std::uint64_t key = KeyOf(hash, detail);
-    LockBriefly(lock);
-    state.Paused = false;
-    if (const auto found = state.Entries.find(key);
-        found != state.Entries.end() && found->second.Scheduled) {
-        return;
-    }
-    lock.unlock();
     const int open = fd();
     const int held = open < 0 ? -1 : ::dup(open);
     if (held < 0) return;
@@ -250,13 +239,13 @@ void ReadAhead::Schedule(const std::function<int()>& fd, std::uint64_t hash, std
         tasks.push_back(std::move(task));
     }
     LockBriefly(lock);
+    state.Paused = false;
     // The walk listed this folder: no worker reads it now in this detail.
-    Entry& listed = state.Entries[key];
+    Entry& listed = state.Entries[KeyOf(hash, detail)];
     if (listed.At == Stage::Pending) {
         listed.At = Stage::Done;
         listed.Waiting.reset();
     }
-    listed.Scheduled = true;
     const std::uint64_t serial = ++state.Serial;
     bool pushed = false;
     for (std::size_t i = 0; i < tasks.size(); ++i) {
@@ -325,7 +314,6 @@ void ReadAhead::Pause(bool forget) {
             } else if (forget && it->second.At == Stage::Done) {
                 it = state.Entries.erase(it);
             } else {
-                it->second.Scheduled = false;  // what waited below it is gone
                 ++it;
             }
         }
@@ -419,11 +407,6 @@ std::size_t ReadAhead::State::Finish(const Task& task, Found& found, std::uint64
     if (!found.Listing || generation != Generation) return 0;
     if (Paused || Ending) return 0;
     for (std::unique_ptr<Task>& child : found.Below) Push(std::move(child));
-    if (!found.Below.empty()) {
-        if (const auto entry = Entries.find(key); entry != Entries.end()) {
-            entry->second.Scheduled = true;
-        }
-    }
     return found.Below.size();
 }
 

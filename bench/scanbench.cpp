@@ -1,9 +1,6 @@
 // Times one scan mode of the program over a host folder and prints one line of figures:
 // scanbench MODE FOLDER -> "MODE folders=N files=N bytes=N seconds=S peak_kib=N threads=N".
 #include <sys/resource.h>
-#if __has_include(<malloc.h>)
-#include <malloc.h>
-#endif
 
 #include <chrono>
 #include <climits>
@@ -19,6 +16,7 @@
 #include "platform/FindError.h"
 #include "platform/NameCollator.h"
 #include "platform/host/HostFileSystem.h"
+#include "platform/host/MallocArenas.h"
 #include "traversal/Traverse.h"
 #include "traversal/TreeScan.h"
 
@@ -92,10 +90,7 @@ int Usage() {
 }  // namespace
 
 int main(int argc, char** argv) {
-#ifdef M_ARENA_MAX
-    // As the program starts: few malloc arenas for the read-ahead threads.
-    mallopt(M_ARENA_MAX, 4);
-#endif
+    LimitMallocArenas();
     if (argc != 3) return Usage();
     const Mode* mode = nullptr;
     for (const Mode& candidate : kModes) {

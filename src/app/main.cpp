@@ -3,21 +3,14 @@
 #include <QGuiApplication>
 #include <clocale>
 #include <cstdio>
-#if __has_include(<malloc.h>)
-#include <malloc.h>
-#endif
 
 #include "CommandLine.h"
 #include "ReportCommandLine.h"
 #include "WindowStart.h"
+#include "platform/host/MallocArenas.h"
 
 int main(int argc, char** argv) {
-#ifdef M_ARENA_MAX
-    // Few malloc arenas: each read-ahead thread would get one of its own, which keeps what the
-    // walk frees of that thread's listings (about 4 MB more at the peak of a full-tree report
-    // of a million files). Four cost the walk no time; one would cost it a fifth.
-    mallopt(M_ARENA_MAX, 4);
-#endif
+    LimitMallocArenas();
     // The report commands run before anything of the window exists: they need no display.
     if (IsReportCommandLine(argc, argv)) return RunReportCommandLine(argc, argv);
     // The regional settings and the collation follow the user's environment.

@@ -70,10 +70,6 @@ void FolderCache::Keep(SharedListing listing, bool taken, std::size_t bytes) {
 
 void FolderCache::KeepLocked(SharedListing listing, bool taken, std::size_t bytes, Gone& gone) {
     const FolderId id = listing->Id;
-    if (taken && bytes > takenBudget_) {
-        Evict(id, gone);
-        return;
-    }
     const auto [at, fresh] = kept_.try_emplace(id);
     if (!fresh) Release(at->second, gone);
     Slot& slot = at->second = Slot{std::move(listing), bytes, 0};
@@ -93,7 +89,9 @@ void FolderCache::KeepLocked(SharedListing listing, bool taken, std::size_t byte
 }
 
 void FolderCache::TrimTaken(Gone& gone) {
-    while (bytes_ - aheadBytes_ > takenBudget_ && !taken_.empty()) {
+    // The listing taken last stays, however big: the walk's visit of its folder holds it, and
+    // a second search of that folder (a count, then the walk of it) finds it.
+    while (bytes_ - aheadBytes_ > takenBudget_ && taken_.size() > 1) {
         const auto [oldest, serial] = taken_.front();
         taken_.pop_front();
         const auto found = kept_.find(oldest);

@@ -22,7 +22,8 @@
 // reaches the folder and the rule proves it current. Listings not yet taken are the read-
 // ahead's memory budget; taken ones stay, within a budget of their own, for a later walk of
 // the same folders within the command (a count of folders, then the scan of them, or a
-// folder listed twice), the ones taken longest ago going first. That budget is kept each time
+// folder listed twice), the ones taken longest ago going first, but for the one taken last,
+// which the walk's visit holds anyway. That budget is kept each time
 // a listing is kept (mostly by a worker, which frees what goes too, so the walk's taking stays
 // short): in between, taken listings pass it by at most what was read ahead.
 //

@@ -32,7 +32,7 @@ bool Gives(FolderCache& cache, std::uint64_t inode) {
 }
 
 TEST(FolderCacheTest, TakenListingsPastTheBudgetGoOldestFirstButNeverTheLast) {
-    FolderCache cache(ReuseRule(0, [] { return timespec{1000, 0}; }), 64 * 1024);
+    FolderCache cache(ReuseRule(0, [] { return timespec{1000, 0}; }), std::size_t{64} << 10);
     cache.Keep(ListingOf(1, 100), true);
     cache.Keep(ListingOf(2, 100), true);
     EXPECT_TRUE(Gives(cache, 1));

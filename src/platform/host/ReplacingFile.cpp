@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <system_error>
 #include <thread>
 
 namespace {
@@ -47,11 +48,16 @@ void ReplacingFile::Commit() {
     }
     tempName_.clear();
     committed_ = true;
-    if (replaced.Valid()) std::thread([old = std::move(replaced)] {}).detach();
     // The rename itself reaches the disk with the folder; a folder that cannot be read
     // cannot be synced, and the file is in place all the same.
     const UniqueFd folder(::openat(place_.Folder.Get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (folder.Valid()) ::fsync(folder.Get());
+    if (!replaced.Valid()) return;
+    try {
+        std::thread([old = std::move(replaced)] {}).detach();
+    } catch (const std::system_error&) {
+        // No thread to be had: the file is in place all the same, and this one waits instead.
+    }
 }
 
 void ReplacingFile::TakeOwnerAndMode(const StandingFile& standing) {

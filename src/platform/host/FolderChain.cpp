@@ -105,14 +105,17 @@ void FolderChain::Thin() {
     held_ = std::move(kept);
 }
 
+std::string_view FolderChain::HostNameOf(const Level& level) const {
+    return std::string_view(host_).substr(level.HostBegin, level.HostEnd - level.HostBegin);
+}
+
 int FolderChain::FdOf(std::size_t level) {
     if (level == 0) return rootFd_;
     if (levels_[level].Fd.Valid()) return levels_[level].Fd.Get();
     // Opened again by its name on disk from the nearest folder held above it.
     const int at = FdOf(level - 1);
     if (at < 0) return -1;
-    const Level& held = levels_[level];
-    const std::string hostName = host_.substr(held.HostBegin, held.HostEnd - held.HostBegin);
+    const std::string hostName(HostNameOf(levels_[level]));
     const int fd = OpenChild(at, hostName.c_str());
     if (fd < 0) {
         errno = -fd;
@@ -126,9 +129,7 @@ int FolderChain::FdOf(std::size_t level) {
 DrivePath FolderChain::OnDisk() const {
     DrivePath path{static_cast<char>(drive_ - 'A' + 'a'), {}};
     for (std::size_t i = 1; i < levels_.size(); ++i) {
-        const Level& level = levels_[i];
-        path.Components.push_back(DecodeName(
-            std::string_view(host_).substr(level.HostBegin, level.HostEnd - level.HostBegin)));
+        path.Components.push_back(DecodeName(HostNameOf(levels_[i])));
     }
     return path;
 }
@@ -182,8 +183,7 @@ int FolderChain::StateOfDeepest(FolderState& state) {
     } else {
         // Not open: looked at again by its name on disk from the folder above.
         const int at = FdOf(levels_.size() - 2);
-        const std::string hostName =
-            host_.substr(deepest.HostBegin, deepest.HostEnd - deepest.HostBegin);
+        const std::string hostName(HostNameOf(deepest));
         const int looked = at < 0 ? -errno : LookAtChild(at, hostName.c_str(), state);
         // Gone from that name: it is walked to again, as a folder not reached yet.
         if (looked == -ENOENT) return kStale;

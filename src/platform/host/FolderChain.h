@@ -93,6 +93,8 @@ class FolderChain {
     // The state of the deepest folder, which the chain held already.
     int StateOfDeepest(FolderState& state);
     int FdOf(std::size_t level);
+    // The level's name on disk.
+    std::string_view HostNameOf(const Level& level) const;
     void Push(std::string_view name, std::string_view hostName, int fd, const FolderState* state);
     void Truncate(std::size_t levels);
     // Lets every second descriptor above the deepest ones go once too many are held.

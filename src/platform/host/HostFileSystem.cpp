@@ -144,8 +144,7 @@ SharedListing HostFileSystem::ReadNames(int fd, const FolderState& now) {
     listing->Id = now.Id;
     listing->Detail = SearchDetail::Kind;
     listing->ReadStart = cache_->Rule().Now();
-    const SearchedFolder folder{fd, chain_.AtRoot(), chain_.Volume(), chain_.HostPath(),
-                                mounts_.HasMountBelow(chain_.HostPath())};
+    const SearchedFolder folder = Searched(fd, mounts_.HasMountBelow(chain_.HostPath()));
     ++foldersRead_;
     if (lister_.Read(folder, "*", faAnyFile, SearchDetail::Kind, listing->Entries) != 0) {
         return nullptr;

@@ -100,11 +100,11 @@ void FolderCache::TrimTaken(Gone& gone) {
 }
 
 void FolderCache::DropAhead() {
+    Gone gone;
     const std::lock_guard lock(mutex_);
     for (auto it = kept_.begin(); it != kept_.end();) {
         if (it->second.Serial == 0) {
-            bytes_ -= it->second.Bytes;
-            aheadBytes_ -= it->second.Bytes;
+            Release(it->second, gone);
             it = kept_.erase(it);
         } else {
             ++it;

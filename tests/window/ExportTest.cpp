@@ -135,11 +135,14 @@ class ExportTest : public WindowFixture {
 // Y (d.txt), scanned with "Show all Folders" and then exported.
 class ScannedExportTest : public ExportTest {
   protected:
-    void ScanExample() {
+    void AddExample() {
         Volume.AddFile("C:\\Data\\a.txt", 2048000);
         Volume.AddFile("C:\\Data\\X\\b.txt", 512000);
         Volume.AddFile("C:\\Data\\X\\Z\\c.txt", 0);
         Volume.AddFile("C:\\Data\\Y\\d.txt", 1024000);
+    }
+    void ScanExample() {
+        AddExample();
         Open();
         Get<DirectoryListBox>("DirectoryListBox1").SetDirectory("C:\\Data");
         Click("Folder_check");
@@ -187,10 +190,7 @@ TEST_F(ScannedExportTest, ExportDuringTheScanWritesTheGridAsItStands) {
          "Data,3,1,2.00\r\nX,1,1,0.50\r\nZ,NO SUBS,1,0.00\r\n,,,\r\n" + kSeparator +
              "TOTAL:,3,3,2.50 MB\r\n"},
     };
-    Volume.AddFile("C:\\Data\\a.txt", 2048000);
-    Volume.AddFile("C:\\Data\\X\\b.txt", 512000);
-    Volume.AddFile("C:\\Data\\X\\Z\\c.txt", 0);
-    Volume.AddFile("C:\\Data\\Y\\d.txt", 1024000);
+    AddExample();
     OpenReady();
     Get<DirectoryListBox>("DirectoryListBox1").SetDirectory("C:\\Data");
     Click("Folder_check");

@@ -155,7 +155,7 @@ TEST_F(OptionsAboutTest, ShowAllFoldersStaysWholeAndClickableOverTheLogPath) {
     const QRect checkBox = allFolders.geometry();
     Click("Folder_check");
     const QImage alone = box.grab(checkBox).toImage();
-    Volume.SetProgramFolder("C:\\" + std::string(40, 'p') + "\\");
+    Volume.SetResultsFolder("C:\\" + std::string(40, 'p') + "\\");
     Click("Check_Log");
     ASSERT_TRUE(Get("Log_Path").geometry().contains(checkBox.center()));
     EXPECT_EQ(box.grab(checkBox).toImage(), alone);

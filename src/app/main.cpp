@@ -7,7 +7,7 @@
 #include "CommandLine.h"
 #include "ReportCommandLine.h"
 #include "WindowStart.h"
-#include "platform/host/MallocArenas.h"
+#include "platform/host/reader/MallocArenas.h"
 
 int main(int argc, char** argv) {
     LimitMallocArenas();

@@ -4,11 +4,15 @@
 // link's owner owns that folder. So no other user can lead the writer to a file of his choice.
 #pragma once
 
+#ifndef BRACKENFELL_HOST_WRITER
+#error "a header of the host's writer room: only what links platform_host_writer may include it"
+#endif
+
 #include <sys/stat.h>
 
 #include <string>
 
-#include "UniqueFd.h"
+#include "platform/host/base/UniqueFd.h"
 
 class LinkWalk {
   public:

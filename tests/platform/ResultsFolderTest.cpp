@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <fstream>
 
-#include "platform/host/ResultsFolder.h"
+#include "platform/host/base/ResultsFolder.h"
 #include "support/TempFolder.h"
 
 namespace {

@@ -29,10 +29,13 @@ bool IsLetterOrDigit(int key) {
 DialogKeys::DialogKeys(QWidget& window) : QObject(&window), window_(window) {
     window_.installEventFilter(this);
     qApp->installEventFilter(this);
-    connect(qApp, &QApplication::focusChanged, this, &DialogKeys::ShowDefaultLook);
+    for (QPushButton* button : window_.findChildren<QPushButton*>()) {
+        if (button->window() == &window_) pushButtons_.emplace_back(button);
+    }
     for (KindButton* button : window_.findChildren<KindButton*>()) {
         connect(button, &KindButton::KindChanged, this, &DialogKeys::ShowDefaultLook);
     }
+    connect(qApp, &QApplication::focusChanged, this, &DialogKeys::ShowDefaultLook);
     ShowDefaultLook();
 }
 
@@ -96,8 +99,8 @@ KindButton* DialogKeys::ButtonWithRole(bool (KindButton::*role)() const) const {
 void DialogKeys::ShowDefaultLook() const {
     // The window's own focus, which it keeps while another window is active.
     auto* focused = qobject_cast<QPushButton*>(window_.focusWidget());
-    for (QPushButton* button : window_.findChildren<QPushButton*>()) {
-        if (button->window() != &window_) continue;  // a dialog's buttons are its own
+    for (QPushButton* button : pushButtons_) {
+        if (button == nullptr) continue;
         const auto* kind = qobject_cast<const KindButton*>(button);
         button->setDefault(focused != nullptr ? button == focused
                                               : kind != nullptr && kind->IsDefault());

@@ -4,9 +4,12 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
+#include <vector>
 
 class QAbstractButton;
 class QKeyEvent;
+class QPushButton;
 class QWidget;
 class KindButton;
 
@@ -37,4 +40,7 @@ class DialogKeys : public QObject {
     void ShowDefaultLook() const;
 
     QWidget& window_;
+    // The window's own push buttons, found once: the focus also changes while a box of the
+    // window is being destroyed, when its children can no longer be searched.
+    std::vector<QPointer<QPushButton>> pushButtons_;
 };

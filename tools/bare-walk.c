@@ -3,7 +3,6 @@
 // order, no names kept, no other mounts entered, links not followed.
 //   bare-walk [-j THREADS] TREE        (default 15 threads)
 // Prints: folders=N files=N bytes=N seconds=S threads=N
-#define _GNU_SOURCE
 #include <dirent.h>
 #include <errno.h>
 #include <fcntl.h>
@@ -105,12 +104,9 @@ static void list(struct Queue* queue, const char* path, struct Counts* counts, c
                 continue;
             if (S_ISDIR(st.stx_mode)) {
                 if (makedev(st.stx_dev_major, st.stx_dev_minor) != queue->device) continue;
-                size_t nameLength = strlen(name);
-                char* child = malloc(pathLength + nameLength + 2);
+                char* child = malloc(pathLength + strlen(name) + 2);
                 if (!child) abort();
-                memcpy(child, path, pathLength);
-                child[pathLength] = '/';
-                memcpy(child + pathLength + 1, name, nameLength + 1);
+                stpcpy(stpcpy(stpcpy(child, path), "/"), name);
                 ++counts->folders;
                 push(queue, child);
             } else {
@@ -150,8 +146,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     struct stat root;
-    if (stat(argv[optind], &root) != 0 || !S_ISDIR(root.st_mode)) {
-        fprintf(stderr, "%s: %s: %s\n", argv[0], argv[optind], strerror(errno ? errno : ENOTDIR));
+    if (stat(argv[optind], &root) != 0 || (!S_ISDIR(root.st_mode) && (errno = ENOTDIR))) {
+        fprintf(stderr, "%s: %s: %m\n", argv[0], argv[optind]);
         return 1;
     }
     struct timespec start, end;
@@ -176,7 +172,8 @@ int main(int argc, char** argv) {
         total.bytes += workers[i].counts.bytes;
     }
     clock_gettime(CLOCK_MONOTONIC, &end);
-    double seconds = (double)(end.tv_sec - start.tv_sec) + (end.tv_nsec - start.tv_nsec) / 1e9;
+    double seconds =
+        (double)(end.tv_sec - start.tv_sec) + (double)(end.tv_nsec - start.tv_nsec) / 1e9;
     printf("folders=%llu files=%llu bytes=%llu seconds=%.3f threads=%d\n",
            (unsigned long long)total.folders, (unsigned long long)total.files,
            (unsigned long long)total.bytes, seconds, started);

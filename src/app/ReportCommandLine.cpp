@@ -7,9 +7,7 @@
 
 #include <cerrno>
 #include <climits>
-#include <clocale>
 #include <cstdlib>
-#include <cstring>
 #include <iostream>
 #include <memory>
 #include <stdexcept>
@@ -20,6 +18,7 @@
 #include "cli/Interrupt.h"
 #include "cli/ProgressLine.h"
 #include "platform/NameCollator.h"
+#include "platform/host/base/ErrorText.h"
 #include "platform/host/base/HostClock.h"
 #include "platform/host/base/HostRegionalSettings.h"
 #include "platform/host/base/MountTable.h"
@@ -48,8 +47,7 @@ void WriteStandardOutput(std::string_view text) {
         throw std::runtime_error(ClosedDescriptorText(STDOUT_FILENO));
     }
     if (!WriteAll(STDOUT_FILENO, text)) {
-        throw std::runtime_error(std::string("cannot write standard output: ") +
-                                 std::strerror(errno));
+        throw std::runtime_error(std::string("cannot write standard output: ") + ErrorText(errno));
     }
 }
 
@@ -72,10 +70,10 @@ FolderPlace PlaceHostFolder(const MountTable& mounts, const std::string& folder)
                                                            &std::free);
     struct stat st {};
     if (!real || ::stat(real.get(), &st) != 0) {
-        return {std::nullopt, "cannot read folder '" + shown + "': " + std::strerror(errno)};
+        return {std::nullopt, "cannot read folder '" + shown + "': " + ErrorText(errno)};
     }
     if (!S_ISDIR(st.st_mode)) {
-        return {std::nullopt, "cannot read folder '" + shown + "': " + std::strerror(ENOTDIR)};
+        return {std::nullopt, "cannot read folder '" + shown + "': " + ErrorText(ENOTDIR)};
     }
     const std::optional<DrivePath> path = mounts.DrivePathOf(real.get());
     if (!path) {
@@ -103,8 +101,6 @@ bool IsReportCommandLine(int argc, char** argv) {
 }
 
 int RunReportCommandLine(int argc, char** argv) {
-    // The regional settings and the collation follow the user's environment, as in the window.
-    std::setlocale(LC_ALL, "");
     CatchInterrupt();
     // Relative output paths name files in the folder the command was started in: the command
     // begins its files before the scan makes the scanned folder the working one.

@@ -13,10 +13,11 @@
 int main(int argc, char** argv) {
     FillClosedStandardDescriptors();
     LimitMallocArenas();
+    // The regional settings and the collation follow the user's environment, in the window and
+    // the report commands alike. No other thread exists yet to read the locale meanwhile.
+    std::setlocale(LC_ALL, "");  // NOLINT(concurrency-mt-unsafe)
     // The report commands run before anything of the window exists: they need no display.
     if (IsReportCommandLine(argc, argv)) return RunReportCommandLine(argc, argv);
-    // The regional settings and the collation follow the user's environment.
-    std::setlocale(LC_ALL, "");
     // The desktop entry's name is the window's class on X11 (WM_CLASS, from the application's
     // name) and its application id on Wayland: a dock matches the window to its launcher.
     QCoreApplication::setApplicationName(QStringLiteral(BRACKENFELL_APP_ID));

@@ -1,9 +1,9 @@
 #include "NameCollator.h"
 
+#include <langinfo.h>
 #include <unicode/coll.h>
 #include <unicode/locid.h>
 
-#include <clocale>
 #include <stdexcept>
 #include <string>
 
@@ -12,7 +12,7 @@ namespace {
 // The ICU locale for a C library or ICU locale name: "en_US.UTF-8@euro" is read as "en_US";
 // "C" and "POSIX" have no language and take the root order.
 icu::Locale CollationLocale(const char* locale) {
-    const char* current = *locale != '\0' ? locale : std::setlocale(LC_COLLATE, nullptr);
+    const char* current = *locale != '\0' ? locale : nl_langinfo(_NL_LOCALE_NAME(LC_COLLATE));
     std::string name = current != nullptr ? current : "";
     name = name.substr(0, name.find_first_of(".@"));
     if (name.empty() || name == "C" || name == "POSIX") return icu::Locale::getRoot();

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
 
 #include "platform/FindError.h"
 #include "platform/host/base/CoarseClock.h"
@@ -77,7 +78,7 @@ class HostFolderReuseTest : public ::testing::TestWithParam<bool> {
         ASSERT_EQ(::utimensat(AT_FDCWD, temp_.Make(relative).c_str(), times, 0), 0);
     }
     void Remove(const std::string& relative) const {
-        ASSERT_EQ(std::system(("rm -r '" + temp_.Make(relative) + "'").c_str()), 0);
+        ASSERT_GT(std::filesystem::remove_all(temp_.Make(relative)), 0U);
     }
 
     TempFolder temp_;
@@ -150,7 +151,9 @@ TEST_P(HostFolderReuseTest, FolderChangedBetweenReadAndUseIsListedAsItIs) {
                 c.Change(*this);
                 EXPECT_EQ(Names("D:\\a\\*.*", second), c.After);
                 // Back as it was, and stamped before the next read.
-                std::system(("rm -rf '" + temp_.Make("a") + "'/*").c_str());
+                for (const auto& entry : std::filesystem::directory_iterator(temp_.Make("a"))) {
+                    std::filesystem::remove_all(entry.path());
+                }
                 temp_.AddFile("a/f", 5);
                 temp_.AddFile("a/b.txt", 7);
                 StampsBehind(temp_.Make("a"));

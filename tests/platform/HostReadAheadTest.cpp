@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
 #include <thread>
 #include <tuple>
 
@@ -91,7 +92,7 @@ TEST_P(HostReadAheadTest, FolderChangedBetweenReadAheadAndUseIsListedAsItIs) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
-        std::system(("rm -rf '" + temp_.Make("p") + "'").c_str());
+        std::filesystem::remove_all(temp_.Make("p"));
         temp_.AddFolder("p");
         for (int i = 0; i < 8; ++i) {
             const std::string sub = "p/s" + std::to_string(i);

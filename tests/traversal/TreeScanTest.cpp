@@ -40,7 +40,7 @@ class TreeScanTest : public ::testing::Test {
 
     TNotifyEvent Recorder(const char* kind) {
         return [this, kind](TTreeScanner& sender) {
-            EXPECT_EQ(&sender, &scanner);
+            ASSERT_EQ(&sender, &scanner);
             EXPECT_TRUE(sender.SearchInProgress());
             events.emplace_back(kind, sender.FileFound());
         };

@@ -2,15 +2,13 @@
 
 #include <langinfo.h>
 
-#include <clocale>
-
 #include "StrftimeLocale.h"
 
 LocaleInfo HostRegionalSettings::Read() {
-    const std::lconv* numeric = std::localeconv();
+    // nl_langinfo, unlike localeconv, is safe while other threads read the locale too.
     CLocaleItems items;
-    items.DecimalPoint = numeric->decimal_point;
-    items.ThousandsSeparator = numeric->thousands_sep;
+    items.DecimalPoint = nl_langinfo(RADIXCHAR);
+    items.ThousandsSeparator = nl_langinfo(THOUSEP);
     items.DateFormat = nl_langinfo(D_FMT);
     items.TimeFormat = nl_langinfo(T_FMT);
     items.TimeFormatAmPm = nl_langinfo(T_FMT_AMPM);

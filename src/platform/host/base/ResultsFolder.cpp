@@ -42,7 +42,10 @@ FolderAccess AccessOf(const std::string& folder) {
 // $HOME, else the home folder of the effective user's account.
 std::string UserHome() {
     if (const char* home = std::getenv("HOME"); home != nullptr && home[0] == '/') return home;
-    const struct passwd* account = ::getpwuid(::geteuid());
+    struct passwd entry {};
+    struct passwd* account = nullptr;
+    std::array<char, 16384> buffer{};
+    if (::getpwuid_r(::geteuid(), &entry, buffer.data(), buffer.size(), &account) != 0) return "/";
     return account != nullptr && account->pw_dir != nullptr ? account->pw_dir : "/";
 }
 

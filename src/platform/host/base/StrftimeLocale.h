@@ -11,7 +11,7 @@
 
 #include "platform/RegionalSettings.h"
 
-// The raw items as localeconv() and nl_langinfo() give them, in the locale's codeset.
+// The raw items as nl_langinfo() gives them, in the locale's codeset.
 struct CLocaleItems {
     std::string DecimalPoint;
     std::string ThousandsSeparator;

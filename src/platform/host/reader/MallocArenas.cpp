@@ -8,6 +8,8 @@
 
 void LimitMallocArenas() {
 #ifdef M_ARENA_MAX
-    mallopt(M_ARENA_MAX, static_cast<int>(ReadAhead::kMostThreads));
+    // mallopt is unsafe beside other threads: this runs first thing in main, before any starts.
+    mallopt(M_ARENA_MAX,
+            static_cast<int>(ReadAhead::kMostThreads));  // NOLINT(concurrency-mt-unsafe)
 #endif
 }

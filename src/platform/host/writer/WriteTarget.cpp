@@ -6,9 +6,9 @@
 #include <unistd.h>
 
 #include <charconv>
-#include <cstring>
 
 #include "LinkWalk.h"
+#include "platform/host/base/ErrorText.h"
 
 namespace {
 
@@ -47,7 +47,7 @@ int OwnDescriptorOf(const WritePlace& place) {
 
 std::string WriteFailureReason(int error) {
     if (error == EACCES || error == EPERM) return "Access is denied";
-    return std::strerror(error);
+    return ErrorText(error);
 }
 
 WritePlace FindWritePlace(const std::string& hostPath, FileTarget target) {

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "CommandLine.h"
+#include "HostText.h"
 #include "ProgressLine.h"
 #include "ReportRun.h"
 #include "platform/FileWriter.h"
@@ -52,6 +53,10 @@ int Fail(CommandServices& services, const std::string& message) {
     return kExitFailed;
 }
 
+int FailWrite(CommandServices& services, const WriteError& error) {
+    return Fail(services, "cannot write " + QuotedPath(error.HostPath()) + ": " + error.Reason());
+}
+
 int Run(const ReportCommand& command, CommandServices& services) {
     const std::string shown = command.Folder.empty() ? "." : command.Folder;
     std::string folder = command.Folder;
@@ -81,13 +86,19 @@ int Run(const ReportCommand& command, CommandServices& services) {
         }
         text = RunReport(command.Mode, folder, shown, command.Mask, log.get(), report);
     } catch (const ScanInterrupted&) {
-        if (progress) progress->Stop();
+        if (progress) progress->Clear();
         return kExitInterrupted;
+    } catch (const WriteError& error) {
+        if (progress) progress->Clear();
+        return FailWrite(services, error);
     } catch (const std::runtime_error& error) {
-        if (progress) progress->Stop();
+        if (progress) progress->Clear();
         return Fail(services, error.what());
     }
-    if (progress) progress->Finish();
+    // The table on the same terminal starts on a clean line; elsewhere the last figures stay.
+    if (progress)
+        progress->Finish(services.OutputIsTerminal &&
+                         (!command.Output || IsStandardOutput(*command.Output)));
 
     // The log first: when it fails, nothing at all is written.
     try {
@@ -98,6 +109,8 @@ int Run(const ReportCommand& command, CommandServices& services) {
         } else {
             services.StandardOutput(text);
         }
+    } catch (const WriteError& error) {
+        return FailWrite(services, error);
     } catch (const std::runtime_error& error) {
         return Fail(services, error.what());
     }

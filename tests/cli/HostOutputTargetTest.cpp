@@ -12,7 +12,7 @@
 #include <iterator>
 #include <map>
 
-#include "platform/host/HostFileWriter.h"
+#include "platform/host/writer/HostFileWriter.h"
 #include "support/CommandFixture.h"
 #include "support/FailingCalls.h"
 #include "support/TempFolder.h"

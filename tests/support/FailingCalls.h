@@ -8,7 +8,7 @@
 #include <functional>
 #include <optional>
 
-#include "platform/host/HostFileCalls.h"
+#include "platform/host/writer/HostFileCalls.h"
 
 // Calls that fail as a test asks: each hook may set errno and return -1.
 class FailingCalls : public HostFileCalls {

@@ -205,6 +205,32 @@ TEST_F(WorkedExampleTest, WindowWhileTheScanRuns) {
                               {"", "", "", ""}}));
 }
 
+// The drive selector is off while the scan runs; the focus it had comes back to it at the end,
+// unless the user moved the focus on meanwhile.
+TEST_F(WorkedExampleTest, TheDriveSelectorGetsItsFocusBack) {
+    QWidget* focusedInTheScan = nullptr;
+    bool movesOn = false;
+    AtFile("C:\\Data\\X\\b.txt", [&] {
+        focusedInTheScan = QApplication::focusWidget();
+        if (movesOn) Grid().setFocus(Qt::MouseFocusReason);
+    });
+    auto& drives = Get("DriveComboBox1");
+    drives.setFocus(Qt::TabFocusReason);
+    Press(Qt::Key_S, Qt::AltModifier);
+    EXPECT_EQ(focusedInTheScan, &Get("DirectoryListBox1"));
+    EXPECT_EQ(QApplication::focusWidget(), &drives);
+    ExpectIdle();
+
+    movesOn = true;
+    Press(Qt::Key_S, Qt::AltModifier);
+    EXPECT_EQ(QApplication::focusWidget(), &Grid());
+    // From any other control the focus stays where it is.
+    movesOn = false;
+    Get("Folder_check").setFocus(Qt::TabFocusReason);
+    Press(Qt::Key_S, Qt::AltModifier);
+    EXPECT_EQ(QApplication::focusWidget(), &Get("Folder_check"));
+}
+
 // Rows and totals reach the screen with the frame that falls due: here when Z is done.
 TEST_F(WorkedExampleTest, RowsAndTotalsArePaintedWhileTheScanRuns) {
     PaintRecorder grid(*Grid().viewport());

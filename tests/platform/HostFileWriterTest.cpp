@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -303,6 +304,51 @@ TEST_F(HostFileWriterTest, NamedTemporaryFileWhereUnnamedOnesAreRefused) {
     // Begun and released without a commit: nothing left.
     writer_.Begin(Path("other.txt"), FileTarget::OwnName)->Append("dropped");
     EXPECT_EQ(Names(temp_.Path()), std::set<std::string>{"results.txt"});
+}
+
+// A run killed between naming its temporary file and renaming it leaves the file beside the
+// target; a later write there removes such files of this user's ended processes, and no other.
+TEST_F(HostFileWriterTest, AbandonedTemporaryFilesOfEndedRunsAreRemoved) {
+    const pid_t ended = ::fork();
+    if (ended == 0) ::_exit(0);
+    ASSERT_GT(ended, 0);
+    ASSERT_EQ(::waitpid(ended, nullptr, 0), ended);
+    const auto named = [](pid_t pid, const std::string& rest) {
+        return ".brackenfell-" + std::to_string(pid) + "-" + rest + ".tmp";
+    };
+    const std::string abandoned = named(ended, "abandoned000");
+    const std::set<std::string> kept = {
+        named(::getpid(), "thisprocess0"),   // this process's own, still running
+        named(::getppid(), "runningstill"),  // a process that runs
+        named(ended, "afolder00000"),        // not a regular file
+        named(ended, "alink0000000"),
+        ".brackenfell-abandoned0000.tmp",  // no process named
+        ".brackenfell-" + std::to_string(ended) + ".tmp",
+        "results.txt",
+    };
+    WriteAll(Path(abandoned), "half a copy");
+    for (const std::string& name : kept) WriteAll(Path(name), "kept");
+    std::filesystem::remove(Path(named(ended, "afolder00000")));
+    temp_.AddFolder(named(ended, "afolder00000"));
+    std::filesystem::remove(Path(named(ended, "alink0000000")));
+    temp_.AddLink(named(ended, "alink0000000"), "results.txt");
+    std::set<std::string> expected = kept;
+    if (::geteuid() == 0) {
+        const std::string others = named(ended, "anotheruser0");
+        WriteAll(Path(others), "another user's");
+        ASSERT_EQ(::chown(Path(others).c_str(), 65534, 65534), 0);
+        expected.insert(others);
+    }
+    for (const bool unnamed : {true, false}) {
+        SCOPED_TRACE(unnamed ? "unnamed temporary file" : "named temporary file");
+        calls_.OnOpen = [unnamed](int flags) {
+            return !unnamed && (flags & O_TMPFILE) == O_TMPFILE ? EOPNOTSUPP : 0;
+        };
+        WriteAll(Path(abandoned), "half a copy");
+        writer_.WriteWhole(Path("results.txt"), FileTarget::Chosen, "new");
+        EXPECT_EQ(ReadAll(Path("results.txt")), "new");
+        EXPECT_EQ(Names(temp_.Path()), expected);
+    }
 }
 
 TEST_F(HostFileWriterTest, PendingFileReadsBackAndCommitsWhatStandsThenAtTheName) {

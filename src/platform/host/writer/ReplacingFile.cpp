@@ -8,6 +8,8 @@
 #include <system_error>
 #include <thread>
 
+#include "TemporaryNames.h"
+
 namespace {
 
 // A new file gets the mode the user's umask gives; a replacing one starts private and takes

@@ -165,6 +165,7 @@ TEST_F(HostFileWriterTest, LinksOfAnotherUserInASharedFolderAreNotFollowed) {
         {"another's link in a sticky folder of his own", 01777, kOther, kOther, true},
     };
     temp_.AddFolder("private");
+    temp_.AddFolder("private/logs");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
         std::filesystem::remove_all(Path("shared"));
@@ -190,7 +191,14 @@ TEST_F(HostFileWriterTest, LinksOfAnotherUserInASharedFolderAreNotFollowed) {
                 WriteAll(Path("private/victim.txt"), "victim", 0600);
             }
         }
-        EXPECT_EQ(Names(Path("private")), std::set<std::string>{"victim.txt"});
+        // The program's own file (the window's log) by a link in its folder's path.
+        const std::string log = Path("shared/folder/logs/results.txt");
+        EXPECT_EQ(Refusal(log, FileTarget::OwnName, "log"),
+                  c.Followed ? "" : "Cannot write the file " + log + ": " + refused);
+        EXPECT_EQ(Names(Path("private/logs")),
+                  c.Followed ? std::set<std::string>{"results.txt"} : std::set<std::string>{});
+        std::filesystem::remove(Path("private/logs/results.txt"));
+        EXPECT_EQ(Names(Path("private")), (std::set<std::string>{"logs", "victim.txt"}));
         EXPECT_EQ(Names(Path("shared")), (std::set<std::string>{"folder", "report.txt"}));
         std::filesystem::remove(Path("mine.txt"));
     }

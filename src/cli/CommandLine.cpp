@@ -5,6 +5,8 @@
 #include <set>
 #include <string_view>
 
+#include "HostText.h"
+
 namespace {
 
 struct OptionSpec {
@@ -41,7 +43,7 @@ std::string CommandName(ReportMode mode) {
 UsageError Refused(const std::string& command, std::string_view what, std::string_view arg,
                    std::string_view after = "") {
     std::string message = command;
-    message.append(": ").append(what).append(" '").append(arg).append("'").append(after);
+    message.append(": ").append(what).append(" ").append(QuotedPath(arg)).append(after);
     return UsageError{message};
 }
 
@@ -74,9 +76,7 @@ std::optional<UsageError> RefusedOutputs(const std::string& name, const ReportCo
         return Refused(name, "the table and the log cannot both go to", "standard output",
                        " (give the other one a FILE with -o or --log)");
     }
-    if (command.Output && SameName(*command.Output, *command.Log)) {
-        return Refused(name, "the table and the log cannot both go to", *command.Output);
-    }
+    if (command.Output && SameName(*command.Output, *command.Log)) return OneFileForBoth(command);
     return std::nullopt;
 }
 
@@ -157,6 +157,14 @@ ParsedCommand ParseReportCommand(const std::vector<std::string>& args) {
     }
     if (std::optional<UsageError> refused = RefusedOutputs(name, command)) return *refused;
     return command;
+}
+
+UsageError OneFileForBoth(const ReportCommand& command) {
+    const std::string& output = command.Output.value_or("");
+    const std::string& log = command.Log.value_or("");
+    const std::string also = SameName(output, log) ? "" : ", which " + QuotedPath(log) + " names too";
+    return Refused(CommandName(command.Mode), "the table and the log cannot both go to", output,
+                   also);
 }
 
 std::string CommandUsage(ReportMode mode) {

@@ -162,7 +162,8 @@ ParsedCommand ParseReportCommand(const std::vector<std::string>& args) {
 UsageError OneFileForBoth(const ReportCommand& command) {
     const std::string& output = command.Output.value_or("");
     const std::string& log = command.Log.value_or("");
-    const std::string also = SameName(output, log) ? "" : ", which " + QuotedPath(log) + " names too";
+    const std::string also =
+        SameName(output, log) ? "" : ", which " + QuotedPath(log) + " names too";
     return Refused(CommandName(command.Mode), "the table and the log cannot both go to", output,
                    also);
 }

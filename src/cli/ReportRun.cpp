@@ -67,6 +67,7 @@ TotalsTexts RunFullTree(ReportTable& table, const std::string& folder, const std
         count.NestedDirectoryFound(sender.FileFound());
         watch(sender.FileFound());
     };
+    count.WhileCounting = [&] { watch(scanner.FileFound()); };
     scanner.SetInitialDirectory(folder);
     scanner.SetFileMask(mask);
     count.Begin();

@@ -20,11 +20,12 @@
 #include "cli/Interrupt.h"
 #include "cli/ProgressLine.h"
 #include "platform/NameCollator.h"
-#include "platform/host/HostClock.h"
-#include "platform/host/HostFileSystem.h"
-#include "platform/host/HostFileWriter.h"
-#include "platform/host/HostRegionalSettings.h"
-#include "platform/host/MountTable.h"
+#include "platform/host/base/HostClock.h"
+#include "platform/host/base/HostRegionalSettings.h"
+#include "platform/host/base/MountTable.h"
+#include "platform/host/base/StandardDescriptors.h"
+#include "platform/host/reader/HostFileSystem.h"
+#include "platform/host/writer/HostFileWriter.h"
 
 namespace {
 
@@ -43,6 +44,9 @@ bool WriteAll(int fd, std::string_view text) {
 }
 
 void WriteStandardOutput(std::string_view text) {
+    if (IsClosedStandardDescriptor(STDOUT_FILENO)) {
+        throw std::runtime_error(ClosedDescriptorText(STDOUT_FILENO));
+    }
     if (!WriteAll(STDOUT_FILENO, text)) {
         throw std::runtime_error(std::string("cannot write standard output: ") +
                                  std::strerror(errno));

@@ -7,9 +7,11 @@
 #include "CommandLine.h"
 #include "ReportCommandLine.h"
 #include "WindowStart.h"
-#include "platform/host/MallocArenas.h"
+#include "platform/host/base/StandardDescriptors.h"
+#include "platform/host/reader/MallocArenas.h"
 
 int main(int argc, char** argv) {
+    FillClosedStandardDescriptors();
     LimitMallocArenas();
     // The report commands run before anything of the window exists: they need no display.
     if (IsReportCommandLine(argc, argv)) return RunReportCommandLine(argc, argv);

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "platform/NameCollator.h"
-#include "platform/host/HostFacts.h"
-#include "platform/host/ParallelFolderCount.h"
+#include "platform/host/reader/HostFacts.h"
+#include "platform/host/reader/ParallelFolderCount.h"
 #include "support/TempFolder.h"
 
 namespace {

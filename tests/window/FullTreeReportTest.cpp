@@ -18,7 +18,7 @@
 #include "controls/DriveComboBox.h"
 #include "controls/KindButton.h"
 #include "controls/RadioGroup.h"
-#include "platform/host/HostFileWriter.h"
+#include "platform/host/writer/HostFileWriter.h"
 #include "support/PaintRecorder.h"
 #include "support/TempFolder.h"
 #include "window/ScanPump.h"

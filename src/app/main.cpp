@@ -7,8 +7,8 @@
 #include "CommandLine.h"
 #include "ReportCommandLine.h"
 #include "WindowStart.h"
-#include "platform/host/MallocArenas.h"
-#include "platform/host/StandardDescriptors.h"
+#include "platform/host/base/StandardDescriptors.h"
+#include "platform/host/reader/MallocArenas.h"
 
 int main(int argc, char** argv) {
     FillClosedStandardDescriptors();

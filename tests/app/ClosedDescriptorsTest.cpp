@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/host/UniqueFd.h"
+#include "platform/host/base/UniqueFd.h"
 #include "support/ChildProgram.h"
 #include "support/HostTree.h"
 #include "support/TempFolder.h"

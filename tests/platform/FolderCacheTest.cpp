@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "platform/host/FolderCache.h"
+#include "platform/host/reader/FolderCache.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 
 #include "platform/FindError.h"
 #include "platform/NameCodec.h"
-#include "platform/host/HostFileSystem.h"
+#include "platform/host/reader/HostFileSystem.h"
 #include "support/TempFolder.h"
 
 namespace {

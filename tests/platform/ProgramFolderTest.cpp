@@ -2,8 +2,8 @@
 // path where a drive maps the folder, the host path where none does, every byte kept.
 #include <gtest/gtest.h>
 
-#include "platform/host/HostFileSystem.h"
-#include "platform/host/ProgramFolder.h"
+#include "platform/host/base/ProgramFolder.h"
+#include "platform/host/reader/HostFileSystem.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <QPushButton>
 
 #include "WindowAndCommandFixture.h"
-#include "platform/host/HostFileSystem.h"
+#include "platform/host/reader/HostFileSystem.h"
 #include "support/HostTree.h"
 #include "support/TempFolder.h"
 

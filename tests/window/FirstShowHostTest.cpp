@@ -10,9 +10,9 @@
 #include "controls/DirectoryListBox.h"
 #include "platform/DrivePath.h"
 #include "platform/FindError.h"
-#include "platform/host/HostFileSystem.h"
-#include "platform/host/MountTable.h"
-#include "platform/host/UniqueFd.h"
+#include "platform/host/base/MountTable.h"
+#include "platform/host/base/UniqueFd.h"
+#include "platform/host/reader/HostFileSystem.h"
 #include "support/HostTree.h"
 #include "support/TempFolder.h"
 

@@ -154,6 +154,7 @@ TEST_F(OptionsAboutTest, ShowAllFoldersStaysWholeAndClickableOverTheLogPath) {
     auto& allFolders = Get<QCheckBox>("Folder_check");
     const QRect checkBox = allFolders.geometry();
     Click("Folder_check");
+    Get("Check_Log").setFocus();  // where the click below leaves the focus, and its frame
     const QImage alone = box.grab(checkBox).toImage();
     Volume.SetProgramFolder("C:\\" + std::string(40, 'p') + "\\");
     Click("Check_Log");

@@ -1,27 +1,27 @@
 #include "ReportCommandLine.h"
 
 #include <sys/ioctl.h>
-#include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <climits>
 #include <cstdlib>
 #include <iostream>
-#include <memory>
 #include <stdexcept>
 #include <string_view>
 
 #include "cli/Command.h"
 #include "cli/CommandLine.h"
+#include "cli/HostText.h"
 #include "cli/Interrupt.h"
 #include "cli/ProgressLine.h"
 #include "platform/NameCollator.h"
+#include "platform/ThreadsSetting.h"
 #include "platform/host/base/ErrorText.h"
 #include "platform/host/base/HostClock.h"
 #include "platform/host/base/HostRegionalSettings.h"
 #include "platform/host/base/MountTable.h"
+#include "platform/host/base/RealFolderPath.h"
 #include "platform/host/base/StandardDescriptors.h"
 #include "platform/host/reader/HostFileSystem.h"
 #include "platform/host/writer/HostFileWriter.h"
@@ -66,21 +66,26 @@ class StandardErrorTerminal : public ProgressTerminal {
 // table. A folder on a file system without a letter (under /run, say) has none.
 FolderPlace PlaceHostFolder(const MountTable& mounts, const std::string& folder) {
     const std::string shown = folder.empty() ? "." : folder;
-    const std::unique_ptr<char, decltype(&std::free)> real(::realpath(shown.c_str(), nullptr),
-                                                           &std::free);
-    struct stat st {};
-    if (!real || ::stat(real.get(), &st) != 0) {
-        return {std::nullopt, "cannot read folder '" + shown + "': " + ErrorText(errno)};
+    const std::optional<std::string> real = RealFolderPath(folder);
+    if (!real) {
+        return {std::nullopt, "cannot read folder " + QuotedPath(shown) + ": " + ErrorText(errno)};
     }
-    if (!S_ISDIR(st.st_mode)) {
-        return {std::nullopt, "cannot read folder '" + shown + "': " + ErrorText(ENOTDIR)};
-    }
-    const std::optional<DrivePath> path = mounts.DrivePathOf(real.get());
+    const std::optional<DrivePath> path = mounts.DrivePathOf(*real);
     if (!path) {
-        return {std::nullopt, "folder '" + shown + "' (" + real.get() +
-                                  ") lies on no drive: its file system has no drive letter"};
+        return {std::nullopt, "cannot scan folder " + QuotedPath(shown) +
+                                  ": it lies on no drive (" + QuotedPath(*real) +
+                                  ": its file system has no drive letter)"};
     }
     return {FormatDrivePath(*path), {}};
+}
+
+// Says once that BRACKENFELL_THREADS holds a value that is not taken.
+void CheckThreadsSetting() {
+    const char* value = std::getenv("BRACKENFELL_THREADS");
+    if (ReadThreadsSetting(value).Understood) return;
+    std::cerr << "brackenfell: BRACKENFELL_THREADS " << QuotedPath(value)
+              << ": not understood (a plain number from 0 to " << kMostSetThreads
+              << " is), the default is taken\n";
 }
 
 // Files less free files of the drive's file system; nothing where it reports no inodes.
@@ -102,6 +107,7 @@ bool IsReportCommandLine(int argc, char** argv) {
 
 int RunReportCommandLine(int argc, char** argv) {
     CatchInterrupt();
+    CheckThreadsSetting();
     // Relative output paths name files in the folder the command was started in: the command
     // begins its files before the scan makes the scanned folder the working one.
     HostFileWriter writer;
@@ -123,6 +129,7 @@ int RunReportCommandLine(int argc, char** argv) {
         [&](char letter) { return UsedInodes(mounts, letter); },
         ::isatty(STDERR_FILENO) ? &terminal : nullptr,
         InterruptRaised,
+        ::isatty(STDOUT_FILENO) != 0,
     };
     return RunCommand(std::vector<std::string>(argv + 1, argv + argc), services);
 }

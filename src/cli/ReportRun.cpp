@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "HostText.h"
 #include "ReportTable.h"
 #include "platform/FileSystem.h"
 #include "platform/FindError.h"
@@ -21,7 +22,7 @@ class NoEvents : public EventPump {
 };
 
 [[noreturn]] void FailFolder(const std::string& shownFolder, int code) {
-    throw FolderError("cannot read folder '" + shownFolder + "': " + FindErrorText(code));
+    throw FolderError("cannot read folder " + QuotedPath(shownFolder) + ": " + FindErrorText(code));
 }
 
 // Makes `folder` the working folder and checks that it can be listed: a script must be able to
@@ -67,6 +68,7 @@ TotalsTexts RunFullTree(ReportTable& table, const std::string& folder, const std
         count.NestedDirectoryFound(sender.FileFound());
         watch(sender.FileFound());
     };
+    count.WhileCounting = [&] { watch(scanner.FileFound()); };
     scanner.SetInitialDirectory(folder);
     scanner.SetFileMask(mask);
     count.Begin();
@@ -111,7 +113,7 @@ std::string RunReport(ReportMode mode, const std::string& folder, const std::str
     const TotalsTexts totals = mode == ReportMode::Full
                                    ? RunFullTree(table, working, mask, separators, services)
                                    : RunSummary(table, working, mask, separators, services);
-    ExportGrid grid{table.Rows(), mask, totals.Folders, totals.Files, totals.Bytes};
     table.FlushLog();
-    return ExportFileText(grid, services.Clock.Now(), PatternsFrom(locale));
+    return ExportFileText(table, {mask, totals.Folders, totals.Files, totals.Bytes},
+                          services.Clock.Now(), PatternsFrom(locale));
 }

@@ -2,6 +2,7 @@
 
 #include <errno.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -13,16 +14,21 @@
 
 namespace {
 
+constexpr const char* kReplacedMeanwhile = "The file was replaced while it was opened";
+
 // A device, FIFO or socket the user named as a command's output: written as it comes.
 class StreamFile : public PendingFile {
   public:
-    explicit StreamFile(FileBytes bytes) : bytes_(std::move(bytes)) {}
+    StreamFile(FileBytes bytes, std::optional<FileIdentity> identity)
+        : bytes_(std::move(bytes)), identity_(std::move(identity)) {}
     void Append(std::string_view bytes) override { bytes_.Append(bytes); }
     std::size_t ReadAt(std::uint64_t, std::span<char>) override { bytes_.Fail(ESPIPE); }
     void Commit() override {}
+    std::optional<FileIdentity> Identity() const override { return identity_; }
 
   private:
     FileBytes bytes_;
+    std::optional<FileIdentity> identity_;
 };
 
 // Bytes kept for later in a file that no folder shows.
@@ -62,13 +68,22 @@ std::unique_ptr<PendingFile> HostFileWriter::Begin(const std::string& hostPath, 
         // The caller's own descriptor, shared: its offset, its mode of opening (> or >>).
         fd.Reset(::fcntl(place.OwnDescriptor, F_DUPFD_CLOEXEC, 0));
     } else {
-        // Another process's descriptor opens anew, after what its file holds.
-        const int append = place.Descriptor ? O_APPEND : 0;
+        // Another process's descriptor opens anew, after what its file holds. A stream by its
+        // own name opens as the one inspected or not at all: a link or another file put at
+        // the name since (in a shared folder, by its owner) is not written through.
+        const int how = place.Descriptor ? O_APPEND : O_NOFOLLOW;
         fd.Reset(calls_.OpenAt(place.Folder.Get(), place.Name.c_str(),
-                               O_WRONLY | O_NOCTTY | O_CLOEXEC | append, 0));
+                               O_WRONLY | O_NOCTTY | O_CLOEXEC | how, 0));
+        if (!fd.Valid() && errno == ELOOP) throw WriteError(hostPath, kReplacedMeanwhile);
     }
     if (!fd.Valid()) throw WriteError(hostPath, WriteFailureReason(errno));
-    return std::make_unique<StreamFile>(FileBytes(calls_, std::move(fd), hostPath));
+    struct stat opened {};
+    if (::fstat(fd.Get(), &opened) != 0) throw WriteError(hostPath, WriteFailureReason(errno));
+    if (opened.st_dev != standing.Device || opened.st_ino != standing.Inode) {
+        throw WriteError(hostPath, kReplacedMeanwhile);
+    }
+    return std::make_unique<StreamFile>(FileBytes(calls_, std::move(fd), hostPath),
+                                        IdentityOf(place, standing, hostPath));
 }
 
 std::unique_ptr<TemporaryFile> HostFileWriter::Scratch() {

@@ -132,29 +132,35 @@ static void* work(void* argument) {
     return NULL;
 }
 
+// The worker count of "-j N", N from 1 to 4,096; 0 when the text is no such number.
+static int threadCount(const char* text) {
+    char* end = NULL;
+    long count = strtol(text, &end, 10);
+    return end != text && *end == '\0' && count >= 1 && count <= 4096 ? (int)count : 0;
+}
+
 int main(int argc, char** argv) {
     int threads = 15;
-    int opt;
-    while ((opt = getopt(argc, argv, "j:")) != -1) {
-        if (opt != 'j' || (threads = atoi(optarg)) < 1) {
-            fprintf(stderr, "usage: %s [-j THREADS] TREE\n", argv[0]);
-            return 2;
-        }
+    int at = 1;
+    if (argc == 4 && strcmp(argv[1], "-j") == 0) {
+        threads = threadCount(argv[2]);
+        at = 3;
     }
-    if (optind + 1 != argc) {
+    if (threads == 0 || at + 1 != argc) {
         fprintf(stderr, "usage: %s [-j THREADS] TREE\n", argv[0]);
         return 2;
     }
+    const char* tree = argv[at];
     struct stat root;
-    if (stat(argv[optind], &root) != 0 || (!S_ISDIR(root.st_mode) && (errno = ENOTDIR))) {
-        fprintf(stderr, "%s: %s: %m\n", argv[0], argv[optind]);
+    if (stat(tree, &root) != 0 || (!S_ISDIR(root.st_mode) && (errno = ENOTDIR))) {
+        fprintf(stderr, "%s: %s: %m\n", argv[0], tree);
         return 1;
     }
     struct timespec start, end;
     clock_gettime(CLOCK_MONOTONIC, &start);
     struct Queue queue = {
         PTHREAD_MUTEX_INITIALIZER, PTHREAD_COND_INITIALIZER, NULL, 0, 0, 0, root.st_dev};
-    push(&queue, strdup(argv[optind]));
+    push(&queue, strdup(tree));
 
     pthread_t* ids = calloc((size_t)threads, sizeof *ids);
     struct Worker* workers = calloc((size_t)threads, sizeof *workers);

@@ -7,10 +7,10 @@ namespace {
 
 // strerror_r comes in two forms: the GNU one returns the text (perhaps a static one, leaving
 // the buffer alone), the POSIX one fills the buffer and returns 0.
-const char* TextOf(const char* gnu, const char*) {
+[[maybe_unused]] const char* TextOf(const char* gnu, const char*) {
     return gnu;
 }
-const char* TextOf(int posix, const char* buffer) {
+[[maybe_unused]] const char* TextOf(int posix, const char* buffer) {
     return posix == 0 ? buffer : "Unknown error";
 }
 

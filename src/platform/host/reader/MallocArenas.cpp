@@ -9,7 +9,7 @@
 void LimitMallocArenas() {
 #ifdef M_ARENA_MAX
     // mallopt is unsafe beside other threads: this runs first thing in main, before any starts.
-    mallopt(M_ARENA_MAX,
-            static_cast<int>(ReadAhead::kMostThreads));  // NOLINT(concurrency-mt-unsafe)
+    // NOLINTNEXTLINE(concurrency-mt-unsafe)
+    mallopt(M_ARENA_MAX, static_cast<int>(ReadAhead::kMostThreads));
 #endif
 }

@@ -35,6 +35,7 @@ FullTreeCount::FullTreeCount(FullTreeCounters& counters, FileSystem& files, TTre
 
 void FullTreeCount::Begin() {
     nested_.Clear();
+    usage_ = {};
     rows_ = 0;
     fileCellsDue_ = false;
 }
@@ -58,6 +59,9 @@ void FullTreeCount::FileFound(const std::string& path) {
         c_.TotalBytes += rec.Size;
         ++c_.FolderFileCount;
         c_.FolderBytes += rec.Size;
+        const ByteTotal used = static_cast<std::int64_t>(usage_.Add(rec.Usage));
+        c_.UsedBytes += used;
+        c_.FolderUsedBytes += used;
     }
     fileCellsDue_ = true;
 }
@@ -91,6 +95,7 @@ void FullTreeCount::FinishFolderRow(const std::string& folder) {
     sink_.FinishRow({FolderName(folder), SubFolderText(c_.SubFolderCount), "", "NO FILES"});
     ++rows_;
     c_.FolderBytes = 0;
+    c_.FolderUsedBytes = 0;
     c_.SubFolderCount = 0;
 }
 

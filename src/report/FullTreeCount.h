@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "ByteTotal.h"
+#include "DiskUsageCount.h"
 #include "NestedFolderCounts.h"
 #include "NumberText.h"
 #include "ResultTexts.h"
@@ -23,6 +24,9 @@ struct FullTreeCounters {
     std::int64_t SubFolderCount = 0;
     std::int64_t FolderFileCount = 0;
     ByteTotal FolderBytes;
+    // As TotalBytes and FolderBytes, by the space on the disk, each file of several names once.
+    ByteTotal UsedBytes;
+    ByteTotal FolderUsedBytes;
 };
 
 class FullTreeSink {
@@ -76,6 +80,7 @@ class FullTreeCount {
     FullTreeSink& sink_;
     const Separators& separators_;
     NestedFolderCounts nested_;
+    DiskUsageCount usage_;
     int rows_ = 0;  // the rows finished in this scan
     bool fileCellsDue_ = false;
 };

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "ByteTotal.h"
+#include "DiskUsageCount.h"
 #include "NumberText.h"
 #include "ResultTexts.h"
 #include "platform/SearchRec.h"
@@ -29,6 +30,9 @@ struct SummaryFields {
     long double SummaryFolders = 0;
     ByteTotal SummaryBytes;
     ByteTotal TreeBytes;
+    // As SummaryBytes and TreeBytes, by the space on the disk, each file of several names once.
+    ByteTotal SummaryUsedBytes;
+    ByteTotal TreeUsedBytes;
     std::int64_t ListBox2Count = 0;
     std::int64_t ListBox3Count = 0;
 };
@@ -68,9 +72,12 @@ class TopFolderSummary {
   private:
     void CountWorkingFolder(const std::string& folderText);
     void WalkSubFolders(const std::string& workingFolder, TFtw& walker);
+    // Adds a file's size and its space on the disk to the tree's and the summary's bytes.
+    void CountFileBytes(const TSearchRec& file);
 
     SummaryFields& f_;
     FileSystem& files_;
     SummarySink& sink_;
     const Separators& separators_;
+    DiskUsageCount usage_;
 };

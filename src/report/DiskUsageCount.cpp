@@ -2,8 +2,14 @@
 
 #include <functional>
 
+void DiskUsageCount::Begin(bool eachFileOnce) {
+    eachFileOnce_ = eachFileOnce;
+    counted_.clear();
+}
+
 std::uint64_t DiskUsageCount::Add(const FileUsage& usage) {
-    if (usage.Links > 1 && !counted_.insert({usage.Device, usage.Inode}).second) return 0;
+    if (eachFileOnce_ && usage.Links > 1 && !counted_.insert({usage.Device, usage.Inode}).second)
+        return 0;
     return usage.Allocated;
 }
 

@@ -1,6 +1,7 @@
-// The space files take on the disk, counted as du counts it: the bytes of each file's blocks at
-// the first of its names the count meets; a further name of a file of several names adds
-// nothing. Only files of several names are remembered, so memory grows with those alone.
+// The space files take on the disk: the bytes of each file's blocks, at every name, or, counted
+// as du counts it, at the first of its names the count meets, a further name of a file of
+// several names adding nothing. Only files of several names are remembered, so memory grows
+// with those alone.
 #pragma once
 
 #include <cstdint>
@@ -10,7 +11,10 @@
 
 class DiskUsageCount {
   public:
-    // The bytes `usage` adds: its blocks' bytes, or 0 for a file counted before.
+    // Each file once when `eachFileOnce`, else at every name.
+    void Begin(bool eachFileOnce);
+    // The bytes `usage` adds: its blocks' bytes, or 0 for a file counted before when each file
+    // counts once.
     std::uint64_t Add(const FileUsage& usage);
 
   private:
@@ -23,5 +27,6 @@ class DiskUsageCount {
         std::size_t operator()(const FileKey& key) const;
     };
 
+    bool eachFileOnce_ = false;
     std::unordered_set<FileKey, FileKeyHash> counted_;  // the files of several names met
 };

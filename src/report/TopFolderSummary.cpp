@@ -52,7 +52,7 @@ void TopFolderSummary::ScanTopFolders(const std::string& folderText, TFtw& walke
     f_.TreeBytes = 0;
     f_.SummaryUsedBytes = 0;
     f_.TreeUsedBytes = 0;
-    usage_ = {};
+    usage_.Begin(diskUsage_);
     f_.ListBox2Count = 0;
     f_.ListBox3Count = 0;
     f_.GridRow = 1;
@@ -73,6 +73,7 @@ void TopFolderSummary::CountWorkingFolder(const std::string& folderText) {
             } else if (!IsFolder(f_.SearchRec) && (f_.SearchRec.Attr & faAnyFile) != 0) {
                 ++f_.ListBox2Count;
                 CountFileBytes(f_.SearchRec);
+                if (OnOwnFile) OnOwnFile(f_.SearchRec);
             }
         }
     }
@@ -121,6 +122,7 @@ void TopFolderSummary::WalkSubFolders(const std::string& workingFolder, TFtw& wa
         }
         f_.SummaryFolders += f_.ListBox2Count;
         f_.SummaryFiles += f_.ListBox3Count;
+        if (OnSubFolderDone) OnSubFolderDone(f_.SearchRec);
         ++f_.GridRow;
     }
 }
@@ -149,5 +151,7 @@ void TopFolderSummary::CollapseDoubleSeparator() {
 TotalsTexts TopFolderSummary::Totals() const {
     return {GeneralText(f_.SummaryFolders, 10, separators_),
             FixedText(f_.SummaryFiles, 10, 0, separators_),
-            FixedText(f_.SummaryBytes.Value() / kBytesPerMiB, 10, 2, separators_) + " MB"};
+            FixedText((diskUsage_ ? f_.SummaryUsedBytes : f_.SummaryBytes).Value() / kBytesPerMiB,
+                      10, 2, separators_) +
+                " MB"};
 }

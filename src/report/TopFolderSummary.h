@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "ByteTotal.h"
@@ -56,6 +57,14 @@ class TopFolderSummary {
     TopFolderSummary(SummaryFields& fields, FileSystem& files, SummarySink& sink,
                      const Separators& separators);
 
+    // Each file of the working folder's own, as the first pass counts it.
+    std::function<void(const TSearchRec& file)> OnOwnFile;
+    // A direct sub-folder whose tree is counted: TreeBytes and TreeUsedBytes hold its sizes.
+    std::function<void(const TSearchRec& folder)> OnSubFolderDone;
+
+    // With `diskUsage` the totals' size is the space on the disk, each file once.
+    void SetDiskUsage(bool diskUsage) { diskUsage_ = diskUsage; }
+
     // The summary's specification of the working folder, repaired, and the attribute mask of
     // its walks: 22 when `maskText` is exactly "*.*", else 63.
     void Prepare(const std::string& maskText);
@@ -80,4 +89,5 @@ class TopFolderSummary {
     SummarySink& sink_;
     const Separators& separators_;
     DiskUsageCount usage_;
+    bool diskUsage_ = false;
 };

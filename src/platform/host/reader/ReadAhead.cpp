@@ -19,6 +19,7 @@
 #include "WalkOrder.h"
 #include "platform/NameCodec.h"
 #include "platform/NameMatch.h"
+#include "platform/ThreadsSetting.h"
 #include "platform/host/base/UniqueFd.h"
 
 namespace {
@@ -141,10 +142,8 @@ struct ReadAhead::State {
 };
 
 std::size_t ReadAhead::DefaultThreads() {
-    if (const char* set = std::getenv("BRACKENFELL_THREADS"); set != nullptr && *set != '\0') {
-        char* end = nullptr;
-        const unsigned long threads = std::strtoul(set, &end, 10);
-        if (*end == '\0') return std::min<unsigned long>(threads, 256);
+    if (const auto set = ReadThreadsSetting(std::getenv("BRACKENFELL_THREADS")).Threads) {
+        return *set;
     }
     cpu_set_t cpus;
     CPU_ZERO(&cpus);

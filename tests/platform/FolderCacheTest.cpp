@@ -33,18 +33,18 @@ bool Gives(FolderCache& cache, std::uint64_t inode) {
 
 TEST(FolderCacheTest, TakenListingsPastTheBudgetGoOldestFirstButNeverTheLast) {
     FolderCache cache(ReuseRule(0, [] { return timespec{1000, 0}; }), std::size_t{64} << 10);
-    cache.Keep(ListingOf(1, 100), true);
-    cache.Keep(ListingOf(2, 100), true);
+    cache.Keep(ListingOf(1, 100));
+    cache.Keep(ListingOf(2, 100));
     EXPECT_TRUE(Gives(cache, 1));
     EXPECT_TRUE(Gives(cache, 2));
 
     // Alone ten times the budget.
-    cache.Keep(ListingOf(3, 10'000), true);
+    cache.Keep(ListingOf(3, 10'000));
     EXPECT_FALSE(Gives(cache, 1));
     EXPECT_FALSE(Gives(cache, 2));
     EXPECT_TRUE(Gives(cache, 3)) << "the listing taken last stays";
 
-    cache.Keep(ListingOf(4, 100), true);
+    cache.Keep(ListingOf(4, 100));
     EXPECT_FALSE(Gives(cache, 3));
     EXPECT_TRUE(Gives(cache, 4));
 }

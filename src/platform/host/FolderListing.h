@@ -2,6 +2,7 @@
 // order, with the detail of the read and the time it began.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <ctime>
 #include <memory>
@@ -19,7 +20,11 @@ class FolderListing {
     FolderId Id;
     SearchDetail Detail = SearchDetail::Kind;
     timespec ReadStart{};
-    bool ReadAhead = false;  // by a worker, which saw to the folders below it too
+    bool ReadAhead = false;  // by a worker
+    // Whether the folders below it that a walk enters wait to be read ahead, or there are
+    // none: a worker sets it once they wait and clears it when one is let go of unread, so
+    // that the walk schedules them itself when it first takes the listing.
+    mutable std::atomic<bool> BelowScheduled = false;
     std::vector<TSearchRec> Entries;
 
     // The entry named exactly `name`, else the first in listing order equal to it without

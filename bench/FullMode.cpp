@@ -9,6 +9,5 @@ Totals FullTree(FileSystem& fs, const std::string& start) {
     window.Click("BtnGo");
     const TMain_Form& form = window.Form();
     return {static_cast<std::uint64_t>(form.FolderCount),
-            static_cast<std::uint64_t>(form.FileCount),
-            static_cast<std::uint64_t>(form.TotalBytes)};
+            static_cast<std::uint64_t>(form.FileCount), form.TotalBytes};
 }

@@ -4,8 +4,10 @@
 
 #include <cstdint>
 
+#include "report/ByteTotal.h"
+
 struct Totals {
     std::uint64_t Folders = 0;
     std::uint64_t Files = 0;
-    std::uint64_t Bytes = 0;
+    ByteTotal Bytes = 0;
 };

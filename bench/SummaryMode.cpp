@@ -14,6 +14,6 @@ Totals Summary(FileSystem& fs, const std::string& start) {
         if (!grid.Cell(0, row).empty()) ++totals.Folders;
     }
     totals.Files = static_cast<std::uint64_t>(form.SummaryFiles);
-    totals.Bytes = static_cast<std::uint64_t>(form.SummaryBytes);
+    totals.Bytes = form.SummaryBytes;
     return totals;
 }

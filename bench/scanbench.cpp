@@ -36,7 +36,7 @@ Totals Walk(FileSystem& fs, const std::string& start) {
     walker.OnProcessFile = [&](const std::string&, const TSearchRec& info) {
         if ((info.Attr & faDirectory) == 0) {
             ++totals.Files;
-            totals.Bytes += static_cast<std::uint64_t>(info.Size);
+            totals.Bytes += info.Size;
         } else if (info.Name != "." && info.Name != "..") {
             ++totals.Folders;
         }
@@ -58,7 +58,7 @@ Totals Tree(FileSystem& fs, const std::string& start) {
     scanner.OnFileFound = [&](TTreeScanner& sender) {
         TSearchRec rec;
         if (fs.FindFirst(sender.FileFound(), faAnyFile, rec) == kFindOk) {
-            totals.Bytes += static_cast<std::uint64_t>(rec.Size);
+            totals.Bytes += rec.Size;
         }
         fs.FindClose(rec);
         ++totals.Files;
@@ -116,10 +116,9 @@ int main(int argc, char** argv) {
 
     rusage usage{};
     ::getrusage(RUSAGE_SELF, &usage);
-    std::printf("%s folders=%llu files=%llu bytes=%llu seconds=%.3f peak_kib=%ld threads=%zu\n",
+    std::printf("%s folders=%llu files=%llu bytes=%s seconds=%.3f peak_kib=%ld threads=%zu\n",
                 argv[1], static_cast<unsigned long long>(totals.Folders),
-                static_cast<unsigned long long>(totals.Files),
-                static_cast<unsigned long long>(totals.Bytes), seconds.count(), usage.ru_maxrss,
-                fs.ReadAheadThreads());
+                static_cast<unsigned long long>(totals.Files), totals.Bytes.Digits().c_str(),
+                seconds.count(), usage.ru_maxrss, fs.ReadAheadThreads());
     return 0;
 }

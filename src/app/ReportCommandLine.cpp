@@ -25,6 +25,7 @@
 #include "platform/host/HostFileWriter.h"
 #include "platform/host/HostRegionalSettings.h"
 #include "platform/host/MountTable.h"
+#include "platform/host/StandardDescriptors.h"
 
 namespace {
 
@@ -43,6 +44,9 @@ bool WriteAll(int fd, std::string_view text) {
 }
 
 void WriteStandardOutput(std::string_view text) {
+    if (IsClosedStandardDescriptor(STDOUT_FILENO)) {
+        throw std::runtime_error(ClosedDescriptorText(STDOUT_FILENO));
+    }
     if (!WriteAll(STDOUT_FILENO, text)) {
         throw std::runtime_error(std::string("cannot write standard output: ") +
                                  std::strerror(errno));

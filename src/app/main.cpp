@@ -8,8 +8,10 @@
 #include "ReportCommandLine.h"
 #include "WindowStart.h"
 #include "platform/host/MallocArenas.h"
+#include "platform/host/StandardDescriptors.h"
 
 int main(int argc, char** argv) {
+    FillClosedStandardDescriptors();
     LimitMallocArenas();
     // The report commands run before anything of the window exists: they need no display.
     if (IsReportCommandLine(argc, argv)) return RunReportCommandLine(argc, argv);

@@ -70,7 +70,8 @@ int Run(const ReportCommand& command, CommandServices& services) {
     ReportServices report{services.Files, services.Regional, services.Clock, services.Collator,
                           watch};
     // Both files are begun before the scan, so a refused one ends the command at once; released
-    // uncommitted (a failure, Ctrl+C), they leave nothing behind.
+    // uncommitted (a failure, Ctrl+C), they leave nothing behind. A closed standard output is
+    // refused as early.
     std::unique_ptr<PendingFile> log;
     std::unique_ptr<PendingFile> table;
     std::string text;
@@ -78,6 +79,8 @@ int Run(const ReportCommand& command, CommandServices& services) {
         if (command.Log) log = services.Writer.Begin(*command.Log, FileTarget::ChosenOrStream);
         if (command.Output) {
             table = services.Writer.Begin(*command.Output, FileTarget::ChosenOrStream);
+        } else {
+            services.StandardOutput({});
         }
         text = RunReport(command.Mode, folder, shown, command.Mask, log.get(), report);
     } catch (const ScanInterrupted&) {

@@ -38,7 +38,8 @@ struct CommandServices {
     // The table and the log: a regular or missing file is replaced whole or not at all, a
     // device, FIFO or socket written directly.
     FileWriter& Writer;
-    // Writes all of a text to standard output; throws std::runtime_error when it cannot.
+    // Writes all of a text to standard output; throws std::runtime_error when it cannot, and for
+    // an empty text when standard output is closed.
     std::function<void(std::string_view text)> StandardOutput;
     std::ostream& Errors;
     // Places a host folder (relative to the working folder; "" is the working folder).

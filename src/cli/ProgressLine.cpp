@@ -114,7 +114,7 @@ void ProgressLine::Show(bool complete) {
                 std::to_string(percent_) + "%] ";
     }
     line += GroupedText(folders_, separators_) + " folders, " + GroupedText(files_, separators_) +
-            " files, " + FixedText(bytes_ / kBytesPerGB, 10, 2, separators_) + " GB";
+            " files, " + FixedText(bytes_.Value() / kBytesPerGB, 10, 2, separators_) + " GB";
     const int columns = terminal_.Columns();
     // The last column is left free: writing into it makes some terminals wrap.
     const int room = columns - 1 - static_cast<int>(Characters(line)) - 2;

@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "ReportRun.h"
+#include "report/ByteTotal.h"
 #include "report/NumberText.h"
 
 // Where the line goes: standard error when it is a terminal.
@@ -54,7 +55,7 @@ class ProgressLine {
     int percent_ = 0;
     std::int64_t folders_ = 0;
     std::int64_t files_ = 0;
-    std::int64_t bytes_ = 0;
+    ByteTotal bytes_;
     std::string folder_;
     unsigned updates_ = 0;
 };

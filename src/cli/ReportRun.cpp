@@ -88,7 +88,7 @@ TotalsTexts RunSummary(ReportTable& table, const std::string& folder, const std:
             {static_cast<std::int64_t>(fields.SummaryFolders) + fields.ListBox2Count +
                  fields.GridRow - 1,
              static_cast<std::int64_t>(fields.SummaryFiles) + fields.ListBox3Count,
-             static_cast<std::int64_t>(fields.SummaryBytes), path});
+             fields.SummaryBytes, path});
         return true;
     };
     summary.Prepare(mask);

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "CommandLine.h"
+#include "report/ByteTotal.h"
 
 class TemporaryFile;
 
@@ -20,7 +21,7 @@ class RegionalSettings;
 struct ScanFigures {
     std::int64_t Folders = 0;
     std::int64_t Files = 0;
-    std::int64_t Bytes = 0;
+    ByteTotal Bytes;
     std::string_view Folder;
 };
 

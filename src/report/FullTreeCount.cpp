@@ -97,13 +97,12 @@ void FullTreeCount::FinishFolderRow(const std::string& folder) {
 void FullTreeCount::WriteFileCells() {
     if (!fileCellsDue_) return;
     fileCellsDue_ = false;
-    sink_.SetFileCells(IntegerText(c_.FolderFileCount),
-                       FixedText(c_.FolderBytes * MBFactor, 10, 2, separators_));
+    sink_.SetFileCells(IntegerText(c_.FolderFileCount), MegabyteText(c_.FolderBytes, separators_));
 }
 
 TotalsTexts FullTreeCount::Totals() const {
     return {GroupedText(c_.FolderCount, separators_), GroupedText(c_.FileCount, separators_),
-            FixedText(c_.TotalBytes * MBFactor, 10, 2, separators_) + " MB"};
+            MegabyteText(c_.TotalBytes, separators_) + " MB"};
 }
 
 std::string FullTreeCount::StartRowSubFolders() const {

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "ByteTotal.h"
 #include "NestedFolderCounts.h"
 #include "NumberText.h"
 #include "ResultTexts.h"
@@ -18,10 +19,10 @@ class TTreeScanner;
 struct FullTreeCounters {
     std::int64_t FileCount = 0;
     std::int64_t FolderCount = 0;
-    std::int64_t TotalBytes = 0;
+    ByteTotal TotalBytes;
     std::int64_t SubFolderCount = 0;
     std::int64_t FolderFileCount = 0;
-    std::int64_t FolderBytes = 0;
+    ByteTotal FolderBytes;
 };
 
 class FullTreeSink {

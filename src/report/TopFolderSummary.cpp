@@ -78,7 +78,7 @@ void TopFolderSummary::CountWorkingFolder(const std::string& folderText) {
     if (subFolders > 0) sink_.SetCell(1, 1, IntegerText(subFolders));
     sink_.SetCell(2, 1, IntegerText(f_.ListBox2Count));
     if (f_.ListBox2Count > 0) {
-        sink_.SetCell(3, 1, FixedText(f_.TreeBytes * MBFactor, 10, 2, separators_));
+        sink_.SetCell(3, 1, MegabyteText(f_.TreeBytes, separators_));
         sink_.FileTotalsChanged();
     }
     f_.SummaryFiles += f_.ListBox2Count;
@@ -114,7 +114,7 @@ void TopFolderSummary::WalkSubFolders(const std::string& workingFolder, TFtw& wa
             sink_.SetCell(3, f_.GridRow, "NO FILES");
         } else {
             sink_.SetCell(2, f_.GridRow, IntegerText(f_.ListBox3Count));
-            sink_.SetCell(3, f_.GridRow, FixedText(f_.TreeBytes * MBFactor, 10, 2, separators_));
+            sink_.SetCell(3, f_.GridRow, MegabyteText(f_.TreeBytes, separators_));
         }
         f_.SummaryFolders += f_.ListBox2Count;
         f_.SummaryFiles += f_.ListBox3Count;
@@ -139,5 +139,5 @@ void TopFolderSummary::CollapseDoubleSeparator() {
 TotalsTexts TopFolderSummary::Totals() const {
     return {GeneralText(f_.SummaryFolders, 10, separators_),
             FixedText(f_.SummaryFiles, 10, 0, separators_),
-            FixedText(f_.SummaryBytes / kBytesPerMiB, 10, 2, separators_) + " MB"};
+            FixedText(f_.SummaryBytes.Value() / kBytesPerMiB, 10, 2, separators_) + " MB"};
 }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "ByteTotal.h"
 #include "NumberText.h"
 #include "ResultTexts.h"
 #include "platform/SearchRec.h"
@@ -26,8 +27,8 @@ struct SummaryFields {
     TSearchRec SearchRec;
     long double SummaryFiles = 0;
     long double SummaryFolders = 0;
-    long double SummaryBytes = 0;
-    long double TreeBytes = 0;
+    ByteTotal SummaryBytes;
+    ByteTotal TreeBytes;
     std::int64_t ListBox2Count = 0;
     std::int64_t ListBox3Count = 0;
 };

@@ -52,6 +52,36 @@ TEST_F(CommandTest, SummaryWritesTheWorkedExampleToStandardOutput) {
                             kSeparator + "TOTAL:,1,4,3.42 MB\r\n");
 }
 
+// Sums of sizes past what 64 bits hold: a tree of exactly 2^63 - 1 bytes, one of three 4 EiB
+// files (past 2^63) and a total past 2^64, in the rows and the totals of both modes.
+TEST_F(CommandTest, SizesPastEightExbibytes) {
+    constexpr std::int64_t kFourEiB = std::int64_t{1} << 62;
+    Volume.AddFile("C:\\Big\\a", std::numeric_limits<std::int64_t>::max());
+    for (const char* name : {"b", "c", "d"})
+        Volume.AddFile("C:\\Big\\X\\" + std::string(name), kFourEiB);
+    const struct {
+        const char* Mode;
+        std::string Rows;
+    } cases[] = {
+        {"full",
+         "Big,1,1,9.007199255E12\r\n"
+         "X,NO SUBS,3,1.351079888E13\r\n" +
+             kSeparator + "TOTAL:,2,4,2.251799814E13 MB\r\n"},
+        {"summary",
+         "\\Big,1,1,9.007199255E12\r\n"
+         "X,NO SUBS,3,1.351079888E13\r\n"
+         ",,,\r\n" +
+             kSeparator + "TOTAL:,0,4,2.199023256E13 MB\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Mode);
+        Standard.clear();
+        ASSERT_EQ(Run({c.Mode, "C:\\Big"}).Status, kExitWritten);
+        EXPECT_TRUE(Standard.ends_with("Drive C:\\,Sub-Folders,Files,File-Size (MB)\r\n" + c.Rows))
+            << Standard;
+    }
+}
+
 // A host folder is placed on its drive: here "host/tree" is C:\host\tree.
 TEST_F(CommandTest, HostFolderIsScannedAsItsDrivePath) {
     ASSERT_EQ(Run({"full", "host/tree"}).Status, kExitWritten);

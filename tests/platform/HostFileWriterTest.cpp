@@ -192,6 +192,57 @@ TEST_F(HostFileWriterTest, ChosenFollowsLinksToTheFinalTarget) {
     EXPECT_EQ(Names(Path("b")), (std::set<std::string>{"second.txt", "target.txt"}));
 }
 
+// A link is followed only when this user owns it, when its folder is not sticky and writable
+// by all, or when the link's owner owns that folder: at the name, in the folder's path and in
+// a link's own text. Another user is made by giving the link (or the folder) away.
+TEST_F(HostFileWriterTest, LinksOfAnotherUserInASharedFolderAreNotFollowed) {
+    if (::geteuid() != 0) GTEST_SKIP() << "only root can give a link to another user";
+    constexpr uid_t kOther = 65534;
+    const struct {
+        const char* Name;
+        mode_t FolderMode;
+        uid_t FolderOwner;
+        uid_t LinkOwner;
+        bool Followed;
+    } cases[] = {
+        {"another's link, sticky folder writable by all", 01777, 0, kOther, false},
+        {"own link, sticky folder writable by all", 01777, 0, 0, true},
+        {"another's link, folder writable by all but not sticky", 0777, 0, kOther, true},
+        {"another's link, sticky folder not writable by all", 01775, 0, kOther, true},
+        {"another's link in a sticky folder of his own", 01777, kOther, kOther, true},
+    };
+    temp_.AddFolder("private");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        std::filesystem::remove_all(Path("shared"));
+        temp_.AddFolder("shared");
+        ASSERT_EQ(::chmod(Path("shared").c_str(), c.FolderMode), 0);
+        ASSERT_EQ(::chown(Path("shared").c_str(), c.FolderOwner, 0), 0);
+        WriteAll(Path("private/victim.txt"), "victim", 0600);
+        temp_.AddLink("shared/report.txt", Path("private/victim.txt"));
+        temp_.AddLink("shared/folder", Path("private"));
+        for (const char* link : {"shared/report.txt", "shared/folder"}) {
+            ASSERT_EQ(::lchown(Path(link).c_str(), c.LinkOwner, c.LinkOwner), 0);
+        }
+        // Our own link whose text goes through the other one.
+        temp_.AddLink("mine.txt", "shared/folder/victim.txt");
+        const std::string refused = "The link is owned by another user in a shared folder";
+        for (const char* path : {"shared/report.txt", "shared/folder/victim.txt", "mine.txt"}) {
+            for (const FileTarget target : {FileTarget::Chosen, FileTarget::ChosenOrStream}) {
+                SCOPED_TRACE(path);
+                const std::string got = Refusal(Path(path), target, "report");
+                EXPECT_EQ(got,
+                          c.Followed ? "" : "Cannot write the file " + Path(path) + ": " + refused);
+                EXPECT_EQ(ReadAll(Path("private/victim.txt")), c.Followed ? "report" : "victim");
+                WriteAll(Path("private/victim.txt"), "victim", 0600);
+            }
+        }
+        EXPECT_EQ(Names(Path("private")), std::set<std::string>{"victim.txt"});
+        EXPECT_EQ(Names(Path("shared")), (std::set<std::string>{"folder", "report.txt"}));
+        std::filesystem::remove(Path("mine.txt"));
+    }
+}
+
 TEST_F(HostFileWriterTest, RefusedTargetsStayAsTheyWere) {
     temp_.AddFolder("folder");
     WriteAll(Path("readonly.txt"), "old", 0444);

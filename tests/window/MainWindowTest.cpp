@@ -368,8 +368,10 @@ TEST_F(MainWindowTest, StartResetsTheGridZeroesTheCountersAndEmptiesTheLog) {
     Open();
     FillResults();
     Get<StringListBox>("ListBox1").Add("----C:\\old\\----");
-    Form->FileCount = Form->FolderCount = Form->TotalBytes = Form->SubFolderCount = 5'000'000'000;
-    Form->FolderFileCount = Form->FolderBytes = 9;
+    Form->FileCount = Form->FolderCount = Form->SubFolderCount = 5'000'000'000;
+    Form->TotalBytes = 5'000'000'000;
+    Form->FolderFileCount = 9;
+    Form->FolderBytes = 9;
     Click("BtnGo");
     EXPECT_EQ(Cell(0, 0), "Drive C:\\");
     EXPECT_EQ(Cell(0, 3), "row3");  // hidden, not emptied

@@ -5,7 +5,9 @@
 #include <limits>
 #include <random>
 #include <string>
+#include <vector>
 
+#include "report/ByteTotal.h"
 #include "report/DecimalDigits.h"
 #include "report/NumberText.h"
 #include "window/DriveFigures.h"
@@ -123,6 +125,29 @@ TEST(NumberText, IntegerText) {
     EXPECT_EQ(IntegerText(0), "0");
     EXPECT_EQ(IntegerText(5000000000), "5000000000");
     EXPECT_EQ(IntegerText(std::numeric_limits<std::int64_t>::min()), "-9223372036854775808");
+}
+
+// Sums of the largest sizes stay exact far past 64 bits, and negative ones are summed too.
+TEST(NumberText, ByteTotals) {
+    constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
+    const struct {
+        std::vector<std::int64_t> Sizes;
+        const char* Digits;
+        const char* Megabytes;
+    } cases[] = {
+        {{}, "0", "0.00"},
+        {{kMax}, "9223372036854775807", "9.007199255E12"},
+        {{kMax, 1}, "9223372036854775808", "9.007199255E12"},
+        {{kMax, kMax, kMax}, "27670116110564327421", "2.702159776E13"},
+        {{std::numeric_limits<std::int64_t>::min(), -1}, "-9223372036854775809", "-9.007199255E12"},
+        {{1024000, 512000}, "1536000", "1.50"},
+    };
+    for (const auto& c : cases) {
+        ByteTotal total;
+        for (const std::int64_t size : c.Sizes) total += size;
+        EXPECT_EQ(total.Digits(), c.Digits);
+        EXPECT_EQ(MegabyteText(total, kEnglish), c.Megabytes) << c.Digits;
+    }
 }
 
 TEST(NumberText, CommaDecimalLocale) {

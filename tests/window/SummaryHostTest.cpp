@@ -122,7 +122,7 @@ TEST_F(SummaryHostTest, RowsAndTotalsAgreeWithFind) {
 TEST_F(SummaryHostTest, TotalsEqualTheFullTreeReport) {
     Start();
     const long double files = form_->SummaryFiles;
-    const long double bytes = form_->SummaryBytes;
+    const ByteTotal bytes = form_->SummaryBytes;
     QTest::mouseClick(form_->findChild<QCheckBox*>("Folder_check"), Qt::LeftButton);
     Start();
     EXPECT_EQ(form_->FileCount, files);

@@ -321,7 +321,7 @@ TEST_F(TopFolderSummaryTest, TotalsStayExactPastDoublePrecision) {
     OpenFolder("C:\\Data");
     Start();
     // 2^61 + 3 needs 62 significant bits.
-    EXPECT_EQ(Form->SummaryBytes - 0x1p61L, 3);
+    EXPECT_EQ(Form->SummaryBytes.Digits(), "2305843009213693955");
 }
 
 // The mask comes from the whole text of the mask field: 22 lets no volume label through.

@@ -8,6 +8,7 @@
 
 #include "FileBytes.h"
 #include "ReplacingFile.h"
+#include "StandardDescriptors.h"
 #include "WriteTarget.h"
 
 namespace {
@@ -52,6 +53,9 @@ std::unique_ptr<PendingFile> HostFileWriter::Begin(const std::string& hostPath, 
     if (!standing.Stream) {
         return std::make_unique<ReplacingFile>(calls_, std::move(place), target, standing,
                                                hostPath);
+    }
+    if (IsClosedStandardDescriptor(place.OwnDescriptor)) {
+        throw WriteError(hostPath, ClosedDescriptorText(place.OwnDescriptor));
     }
     UniqueFd fd;
     if (place.OwnDescriptor >= 0) {

@@ -3,15 +3,14 @@
 #include <errno.h>
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <sys/vfs.h>
 #include <unistd.h>
 
 #include <charconv>
 #include <cstring>
 
-namespace {
+#include "LinkWalk.h"
 
-constexpr int kMaxLinks = 40;  // as the kernel follows them in one path
+namespace {
 
 [[noreturn]] void Fail(const std::string& hostPath, int error) {
     throw WriteError(hostPath, WriteFailureReason(error));
@@ -26,27 +25,6 @@ std::pair<std::string, std::string> SplitPath(const std::string& path) {
 
 bool NamesAFolder(const std::string& name) {
     return name.empty() || name == "." || name == "..";
-}
-
-// The text of the link `name` in `folder`.
-std::string ReadLink(int folder, const std::string& name, const std::string& hostPath) {
-    std::string text(256, '\0');
-    for (;;) {
-        const ssize_t length = ::readlinkat(folder, name.c_str(), text.data(), text.size());
-        if (length < 0) Fail(hostPath, errno);
-        if (static_cast<std::size_t>(length) < text.size()) {
-            text.resize(static_cast<std::size_t>(length));
-            return text;
-        }
-        text.resize(text.size() * 2);
-    }
-}
-
-constexpr long kProcSuperMagic = 0x9fa0;  // the process file system's f_type
-
-bool OnProcessFileSystem(int folder) {
-    struct statfs fs {};
-    return ::fstatfs(folder, &fs) == 0 && fs.f_type == kProcSuperMagic;
 }
 
 bool SameFile(int folder, const char* path) {
@@ -76,17 +54,17 @@ WritePlace FindWritePlace(const std::string& hostPath, FileTarget target) {
     if (hostPath.empty()) Fail(hostPath, ENOENT);
     auto [folder, name] = SplitPath(hostPath);
     if (NamesAFolder(name)) throw WriteError(hostPath, "It is a folder");
+    LinkWalk walk(hostPath);
     // The log's folder is the program's, found without links; a link there is not followed.
-    const int noLink = target == FileTarget::OwnName ? O_NOFOLLOW : 0;
-    WritePlace place{UniqueFd(::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC | noLink)),
+    WritePlace place{walk.Folder(AT_FDCWD, folder, target != FileTarget::OwnName, false),
                      std::move(name)};
-    if (!place.Folder.Valid()) Fail(hostPath, errno);
     if (target == FileTarget::OwnName) return place;
-    for (int links = 0;; ++links) {
+    for (bool followed = false;; followed = true) {
         struct stat st {};
         if (::fstatat(place.Folder.Get(), place.Name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
-            if (errno == ENOENT && links > 0)
+            if (errno == ENOENT && followed) {
                 throw WriteError(hostPath, "The link leads to no file");
+            }
             if (errno == ENOENT) return place;
             Fail(hostPath, errno);
         }
@@ -96,17 +74,10 @@ WritePlace FindWritePlace(const std::string& hostPath, FileTarget target) {
             place.OwnDescriptor = OwnDescriptorOf(place);
             return place;
         }
-        if (links == kMaxLinks) Fail(hostPath, ELOOP);
-        auto [linkFolder, linkName] = SplitPath(ReadLink(place.Folder.Get(), place.Name, hostPath));
+        auto [linkFolder, linkName] = SplitPath(walk.Follow(place.Folder.Get(), place.Name, st));
         if (NamesAFolder(linkName)) throw WriteError(hostPath, "It is a folder");
         if (linkFolder != ".") {
-            UniqueFd next(
-                ::openat(place.Folder.Get(), linkFolder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
-            if (!next.Valid() && errno == ENOENT) {
-                throw WriteError(hostPath, "The link leads to no file");
-            }
-            if (!next.Valid()) Fail(hostPath, errno);
-            place.Folder = std::move(next);
+            place.Folder = walk.Folder(place.Folder.Get(), std::move(linkFolder), true, true);
         }
         place.Name = std::move(linkName);
     }

@@ -3,12 +3,12 @@
 #include <sched.h>
 #include <unistd.h>
 
+#include <mutex>
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
-#include <mutex>
 #include <string>
 #include <system_error>
 #include <thread>
@@ -44,46 +44,46 @@ void SpinPause() {
 
 struct ReadAhead::State {
     State(std::shared_ptr<FolderCache> cache, const MountTable& mounts, Settings settings)
-        : cache(std::move(cache)),
-          mounts(mounts),
-          config(std::move(settings)),
-          reading{this->mounts, config.UseOpenat2, config.MostHeld,
+        : Cache(std::move(cache)),
+          Mounts(mounts),
+          Config(std::move(settings)),
+          Reading{Mounts, Config.UseOpenat2, Config.MostHeld,
                   std::make_shared<std::atomic<std::size_t>>(0)} {}
 
     // The worker's loop, until the end.
-    void Work();
+    void Run();
     // The next task for this worker, or nothing at the end. Holds `lock`.
     std::unique_ptr<ReadTask> NextTask(std::unique_lock<std::mutex>& lock);
-    // Files what a read found; the worker still counts as reading. Takes the lock.
+    // Files what a read found; the worker still counts as busy. Takes the lock.
     void Finish(const ReadTask& task, FolderRead& found, bool kept,
                 std::unique_lock<std::mutex>& lock);
-    bool HasRoom() const { return cache->AheadBytes() < config.BudgetBytes; }
+    bool HasRoom() const { return Cache->AheadBytes() < Config.BudgetBytes; }
     // Whether to wake one more sleeping worker for the tasks waiting. Holds the lock.
     bool WakeOne();
     void StartWorkers(const std::shared_ptr<State>& self);
 
-    const std::shared_ptr<FolderCache> cache;
-    const MountTable mounts;
-    const Settings config;
-    const ReadSettings reading;
+    const std::shared_ptr<FolderCache> Cache;
+    const MountTable Mounts;
+    const Settings Config;
+    const ReadSettings Reading;
 
     // Guards every member below but the atomics.
-    std::mutex mutex;
-    std::condition_variable work;   // a task and room for it, or the end
-    std::condition_variable ended;  // the read the walk waits for ended
-    ReadQueue queue;
-    bool ending = false;
-    bool started = false;
-    std::size_t threads = 0;    // started
-    std::size_t busy = 0;       // inside a read, or letting go of what it found
-    std::size_t sleeping = 0;   // workers waiting on `work`
-    std::size_t signalled = 0;  // of them, woken and not yet running
-    bool watching = false;      // the walk waits for the read of `watched` to end
-    std::uint64_t watched = 0;
-    bool walkSleeps = false;                 // on `ended`
-    std::atomic<bool> watchedEnded = false;  // looked at by the walk without the lock
+    std::mutex Mutex;
+    std::condition_variable TaskOrEnd;  // a task and room for it, or the end
+    std::condition_variable ReadEnded;  // the read the walk waits for ended
+    ReadQueue Queue;
+    bool Ending = false;
+    bool Started = false;
+    std::size_t Threads = 0;    // started
+    std::size_t Busy = 0;       // inside a read, or letting go of what it found
+    std::size_t Sleeping = 0;   // workers waiting on TaskOrEnd
+    std::size_t Signalled = 0;  // of them, woken and not yet running
+    bool Watching = false;      // the walk waits for the read of `Watched` to end
+    std::uint64_t Watched = 0;
+    bool WalkSleeps = false;                 // on `ReadEnded`
+    std::atomic<bool> WatchedEnded = false;  // looked at by the walk without the lock
     // A worker found no room: the walk's next taking looks whether it made some.
-    std::atomic<bool> roomWanted = false;
+    std::atomic<bool> RoomWanted = false;
 };
 
 std::size_t ReadAhead::DefaultThreads() {
@@ -106,36 +106,36 @@ ReadAhead::~ReadAhead() {
     std::shared_ptr<State> state = std::move(state_);
     ReadTasks dropped;  // let go of outside the lock
     {
-        const std::lock_guard lock(state->mutex);
-        state->ending = true;
+        const std::lock_guard lock(state->Mutex);
+        state->Ending = true;
         // The folders waiting hold their parents open: those go now. The rest of the state
         // goes with the last worker to end, or with this thread when none runs.
-        state->queue.Pause(dropped);
-        state->work.notify_all();
+        state->Queue.Pause(dropped);
+        state->TaskOrEnd.notify_all();
     }
 }
 
 void ReadAhead::State::StartWorkers(const std::shared_ptr<State>& self) {
-    started = true;
-    const ThreadStarter& start = config.StartThread ? config.StartThread : StartStdThread;
-    for (std::size_t i = 0; i < config.Threads; ++i) {
-        if (start([self] { self->Work(); })) ++threads;
+    Started = true;
+    const ThreadStarter& start = Config.StartThread ? Config.StartThread : StartStdThread;
+    for (std::size_t i = 0; i < Config.Threads; ++i) {
+        if (start([self] { self->Run(); })) ++Threads;
     }
 }
 
 std::size_t ReadAhead::Threads() const {
-    const std::lock_guard lock(state_->mutex);
-    return state_->threads;
+    const std::lock_guard lock(state_->Mutex);
+    return state_->Threads;
 }
 
 std::size_t ReadAhead::Busy() const {
-    const std::lock_guard lock(state_->mutex);
-    return state_->busy;
+    const std::lock_guard lock(state_->Mutex);
+    return state_->Busy;
 }
 
 bool ReadAhead::State::WakeOne() {
-    if (sleeping <= signalled || !queue.HasNext() || !HasRoom()) return false;
-    ++signalled;
+    if (Sleeping <= Signalled || !Queue.HasNext() || !HasRoom()) return false;
+    ++Signalled;
     return true;
 }
 
@@ -144,39 +144,39 @@ void ReadAhead::Schedule(const std::function<int()>& fd, std::uint64_t hash, std
                          const FolderListing& listing, std::string_view pattern, std::int32_t mask,
                          SearchDetail detail) {
     State& state = *state_;
-    if (state.config.Threads == 0 || (state.started && state.threads == 0)) return;
+    if (state.Config.Threads == 0 || (state.Started && state.Threads == 0)) return;
     auto shape = std::make_shared<WalkShape>(WalkShape{std::string(pattern), mask, detail, volume});
     ReadTasks tasks;
-    if (*state.reading.Held < state.config.MostHeld &&
+    if (*state.Reading.Held < state.Config.MostHeld &&
         std::any_of(listing.Entries.begin(), listing.Entries.end(),
                     [&](const TSearchRec& rec) { return Enters(*shape, rec); })) {
         const int open = fd();
         const int held = open < 0 ? -1 : ::dup(open);
         if (held >= 0) {
-            auto parent = std::make_shared<HeldFolder>(held, state.reading.Held,
+            auto parent = std::make_shared<HeldFolder>(held, state.Reading.Held,
                                                        std::weak_ptr<const FolderListing>());
             const std::string path(hostPath);
-            tasks = TasksBelow(parent, hash, state.mounts.HasMountBelow(path) ? &path : nullptr,
-                               shape, listing, state.reading);
+            tasks = TasksBelow(parent, hash, state.Mounts.HasMountBelow(path) ? &path : nullptr,
+                               shape, listing, state.Reading);
         }
     }
     // The walk passed the folder already (it claimed it, or took its listing).
-    if (tasks.empty() && !paused_ && state.started) return;
+    if (tasks.empty() && !paused_ && state.Started) return;
     ReadTasks dropped;  // let go of outside the lock
-    std::unique_lock lock(state.mutex, std::defer_lock);
+    std::unique_lock lock(state.Mutex, std::defer_lock);
     LockBriefly(lock);
-    if (!state.started) state.StartWorkers(state_);
+    if (!state.Started) state.StartWorkers(state_);
     PassLocked(dropped);
     paused_ = false;
     const bool waiting =
-        state.queue.Schedule(ReadKey(hash, detail), depth, std::move(tasks), dropped) > 0;
+        state.Queue.Schedule(ReadKey(hash, detail), depth, std::move(tasks), dropped) > 0;
     const bool wake = waiting && state.WakeOne();
     lock.unlock();
-    if (wake) state.work.notify_one();
+    if (wake) state.TaskOrEnd.notify_one();
 }
 
 void ReadAhead::PassLocked(ReadTasks& dropped) {
-    for (const std::uint64_t key : passed_) state_->queue.Claim(key, dropped);
+    for (const std::uint64_t key : passed_) state_->Queue.Claim(key, dropped);
     passed_.clear();
 }
 
@@ -184,73 +184,73 @@ void ReadAhead::Pass(std::uint64_t key) {
     passed_.push_back(key);
     if (passed_.size() < kMostPassed) return;
     ReadTasks dropped;
-    std::unique_lock lock(state_->mutex, std::defer_lock);
+    std::unique_lock lock(state_->Mutex, std::defer_lock);
     LockBriefly(lock);
     PassLocked(dropped);
 }
 
 void ReadAhead::Taken(std::uint64_t hash, SearchDetail detail) {
     State& state = *state_;
-    if (state.threads == 0) return;
+    if (state.Threads == 0) return;
     // Paired with the worker's store before its last look at the room (both sequentially
     // consistent): either it sees the room this taking made or the walk sees its want.
-    if (!state.roomWanted.load()) {
+    if (!state.RoomWanted.load()) {
         Pass(ReadKey(hash, detail));
         return;
     }
     passed_.push_back(ReadKey(hash, detail));
     ReadTasks dropped;
-    std::unique_lock lock(state.mutex, std::defer_lock);
+    std::unique_lock lock(state.Mutex, std::defer_lock);
     LockBriefly(lock);
     PassLocked(dropped);
     bool wake = false;
     if (state.HasRoom()) {
-        state.roomWanted = false;
+        state.RoomWanted = false;
         wake = state.WakeOne();
     }
     lock.unlock();
-    if (wake) state.work.notify_one();
+    if (wake) state.TaskOrEnd.notify_one();
 }
 
 void ReadAhead::Claim(std::uint64_t hash, SearchDetail detail) {
     State& state = *state_;
-    if (state.threads == 0) return;
+    if (state.Threads == 0) return;
     ReadTasks dropped;  // let go of outside the lock
-    std::unique_lock lock(state.mutex, std::defer_lock);
+    std::unique_lock lock(state.Mutex, std::defer_lock);
     LockBriefly(lock);
     PassLocked(dropped);
     for (const SearchDetail asked : {SearchDetail::Full, detail}) {
         const std::uint64_t key = ReadKey(hash, asked);
-        if (state.queue.Claim(key, dropped) != ReadQueue::Stage::Reading) continue;
+        if (state.Queue.Claim(key, dropped) != ReadQueue::Stage::Reading) continue;
         // A read takes tens of microseconds: the walk looks at that read's own flag for a
         // moment, without the lock the worker needs to end it, before it sleeps.
-        state.watching = true;
-        state.watched = key;
-        state.watchedEnded.store(false, std::memory_order_relaxed);
+        state.Watching = true;
+        state.Watched = key;
+        state.WatchedEnded.store(false, std::memory_order_relaxed);
         lock.unlock();
         const auto until = std::chrono::steady_clock::now() + kWatchBriefly;
-        while (!state.watchedEnded.load(std::memory_order_acquire) &&
+        while (!state.WatchedEnded.load(std::memory_order_acquire) &&
                std::chrono::steady_clock::now() < until) {
             SpinPause();
         }
         LockBriefly(lock);
-        while (state.queue.StageOf(key) == ReadQueue::Stage::Reading) {
-            state.walkSleeps = true;
-            state.ended.wait(lock);
+        while (state.Queue.StageOf(key) == ReadQueue::Stage::Reading) {
+            state.WalkSleeps = true;
+            state.ReadEnded.wait(lock);
         }
-        state.walkSleeps = false;
-        state.watching = false;
+        state.WalkSleeps = false;
+        state.Watching = false;
     }
 }
 
 void ReadAhead::Pause(Drop drop) {
     State& state = *state_;
     ReadTasks dropped;  // let go of outside the lock
-    if (state.threads > 0) {
-        std::unique_lock lock(state.mutex, std::defer_lock);
+    if (state.Threads > 0) {
+        std::unique_lock lock(state.Mutex, std::defer_lock);
         LockBriefly(lock);
         PassLocked(dropped);
-        state.queue.Pause(dropped);
+        state.Queue.Pause(dropped);
         paused_ = true;
     }
     for (const std::unique_ptr<ReadTask>& task : dropped) {
@@ -258,27 +258,27 @@ void ReadAhead::Pause(Drop drop) {
     }
     // Paused first: no worker begins a read that the dropping below would miss, and the
     // reads under way keep nothing of what is dropped (the cache's generation moves on).
-    if (drop == Drop::ReadAhead) state.cache->DropAhead();
-    if (drop == Drop::Everything) state.cache->Forget();
+    if (drop == Drop::ReadAhead) state.Cache->DropAhead();
+    if (drop == Drop::Everything) state.Cache->Forget();
 }
 
 std::unique_ptr<ReadTask> ReadAhead::State::NextTask(std::unique_lock<std::mutex>& lock) {
     for (;;) {
-        if (ending) return nullptr;
-        if (queue.HasNext()) {
+        if (Ending) return nullptr;
+        if (Queue.HasNext()) {
             if (HasRoom()) {
-                std::unique_ptr<ReadTask> task = queue.Next();
-                ++busy;
+                std::unique_ptr<ReadTask> task = Queue.Next();
+                ++Busy;
                 return task;
             }
-            roomWanted = true;
+            RoomWanted = true;
             if (HasRoom()) continue;  // the walk took a listing meanwhile
         }
-        ++sleeping;
-        work.wait(lock);
-        --sleeping;
+        ++Sleeping;
+        TaskOrEnd.wait(lock);
+        --Sleeping;
         // Its own wake-up, or another's taken by a spurious one: one less sleeper to run.
-        if (signalled > 0) --signalled;
+        if (Signalled > 0) --Signalled;
     }
 }
 
@@ -288,39 +288,39 @@ void ReadAhead::State::Finish(const ReadTask& task, FolderRead& found, bool kept
     ReadTasks& below = kept ? found.Below : forgotten;
     const bool any = !below.empty();
     LockBriefly(lock);
-    if (watching && task.Key == watched) watchedEnded.store(true, std::memory_order_release);
-    const std::size_t waiting = queue.Finish(task.Key, below);
+    if (Watching && task.Key == Watched) WatchedEnded.store(true, std::memory_order_release);
+    const std::size_t waiting = Queue.Finish(task.Key, below);
     // Known to the queue now, the folders below are the workers' to read; those a pause
     // lets go of send the walk back to scheduling them.
-    if (any && !queue.Paused()) found.Listing->BelowScheduled = true;
-    const bool wakeWalk = walkSleeps && task.Key == watched;
+    if (any && !Queue.Paused()) found.Listing->BelowScheduled = true;
+    const bool wakeWalk = WalkSleeps && task.Key == Watched;
     const bool wake = waiting > 0 && WakeOne();
     if (!found.Below.empty() || wakeWalk || wake) {
         // What is let go of goes outside the lock, and before the worker stops counting as
         // busy: a stop that finds none busy finds no folder of theirs open.
         lock.unlock();
         found.Below.clear();
-        if (wakeWalk) ended.notify_all();
-        if (wake) work.notify_one();
+        if (wakeWalk) ReadEnded.notify_all();
+        if (wake) TaskOrEnd.notify_one();
         LockBriefly(lock);
     }
 }
 
-void ReadAhead::State::Work() {
-    FolderLister lister(mounts);
-    std::unique_lock lock(mutex);
+void ReadAhead::State::Run() {
+    FolderLister lister(Mounts);
+    std::unique_lock lock(Mutex);
     for (;;) {
         std::unique_ptr<ReadTask> task = NextTask(lock);
         if (!task) return;
-        const std::uint64_t generation = cache->Generation();
+        const std::uint64_t generation = Cache->Generation();
         const bool wakeNext = WakeOne();
         lock.unlock();
-        if (wakeNext) work.notify_one();
-        FolderRead found = ReadFolder(*task, lister, reading, cache->Rule());
+        if (wakeNext) TaskOrEnd.notify_one();
+        FolderRead found = ReadFolder(*task, lister, Reading, Cache->Rule());
         // Kept before the read counts as ended, so a walk waiting for it finds it; only while
         // the cache's generation is the one the read began in.
-        const bool kept = found.Listing && cache->KeepAhead(found.Listing, found.Bytes, generation);
+        const bool kept = found.Listing && Cache->KeepAhead(found.Listing, found.Bytes, generation);
         Finish(*task, found, kept, lock);
-        --busy;
+        --Busy;
     }
 }

@@ -13,7 +13,7 @@
 
 namespace {
 
-enum class Event { Schedule, Next, Claim, Finish, Pause };
+enum class Event { Schedule, Next, Claim, Finish, Pause, Forget };
 
 struct Step {
     Event Did;
@@ -89,6 +89,9 @@ class Player {
             }
             case Event::Pause:
                 queue_.Pause(dropped);
+                return std::to_string(dropped.size());
+            case Event::Forget:
+                queue_.Forget(dropped);
                 return std::to_string(dropped.size());
         }
         return "?";
@@ -166,20 +169,35 @@ TEST(ReadQueueTest, TheDeepestListingsFoldersComeFirstAndNoneWaitsTwice) {
     });
 }
 
-TEST(ReadQueueTest, APauseHandsOutNothingAndForgetsAllButReadsUnderWay) {
+TEST(ReadQueueTest, APauseHandsOutNothingAndLetsGoOfWhatWaits) {
     Player().Play({
         {Schedule, "r", {"r/a", "r/b", "r/c"}, "3", "r/a=pending r/b=pending r/c=pending"},
         {Next, "", {}, "r/a", "r/a=reading r/b=pending r/c=pending"},
         {Next, "", {}, "r/b", "r/a=reading r/b=reading r/c=pending"},
         {Finish, "r/b", {}, "0", "r/a=reading r/b=read r/c=pending"},
-        {Pause, "", {}, "1", "r/a=reading"},
-        {Next, "", {}, "none", "r/a=reading"},
+        {Pause, "", {}, "1", "r/a=reading r/b=read"},
+        {Next, "", {}, "none", "r/a=reading r/b=read"},
         // A read that ends in a pause: what it found below does not wait.
-        {Finish, "r/a", {"r/a/x"}, "0", "r/a=read"},
-        {Claim, "r/a", {}, "read", ""},
-        // The walk's next schedule goes on.
-        {Schedule, "r/a", {"r/a/x"}, "1", "r/a/x=pending"},
-        {Next, "", {}, "r/a/x", "r/a/x=reading"},
+        {Finish, "r/a", {"r/a/x"}, "0", "r/a=read r/b=read"},
+        {Claim, "r/a", {}, "read", "r/b=read"},
+        // The walk's next schedule goes on; what was read before the pause stays known.
+        {Schedule, "r/a", {"r/a/x"}, "1", "r/a/x=pending r/b=read"},
+        {Schedule, "r", {"r/b", "r/c"}, "1", "r/a/x=pending r/b=read r/c=pending"},
+        {Next, "", {}, "r/a/x", "r/a/x=reading r/b=read r/c=pending"},
+    });
+}
+
+TEST(ReadQueueTest, AForgettingAlsoForgetsWhatWasReadButNotReadsUnderWay) {
+    Player().Play({
+        {Schedule, "r", {"r/a", "r/b", "r/c"}, "3", "r/a=pending r/b=pending r/c=pending"},
+        {Next, "", {}, "r/a", "r/a=reading r/b=pending r/c=pending"},
+        {Next, "", {}, "r/b", "r/a=reading r/b=reading r/c=pending"},
+        {Finish, "r/b", {"r/b/x"}, "1", "r/a=reading r/b=read r/b/x=pending r/c=pending"},
+        {Forget, "", {}, "2", "r/a=reading"},
+        {Next, "", {}, "none", "r/a=reading"},
+        {Finish, "r/a", {"r/a/x"}, "0", ""},
+        {Schedule, "r", {"r/a", "r/b"}, "2", "r/a=pending r/b=pending"},
+        {Next, "", {}, "r/a", "r/a=reading r/b=pending"},
     });
 }
 

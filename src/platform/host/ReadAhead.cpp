@@ -3,12 +3,12 @@
 #include <sched.h>
 #include <unistd.h>
 
-#include <mutex>
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
+#include <mutex>
 #include <string>
 #include <system_error>
 #include <thread>
@@ -110,7 +110,7 @@ ReadAhead::~ReadAhead() {
         state->Ending = true;
         // The folders waiting hold their parents open: those go now. The rest of the state
         // goes with the last worker to end, or with this thread when none runs.
-        state->Queue.Pause(dropped);
+        state->Queue.Forget(dropped);
         state->TaskOrEnd.notify_all();
     }
 }
@@ -250,7 +250,11 @@ void ReadAhead::Pause(Drop drop) {
         std::unique_lock lock(state.Mutex, std::defer_lock);
         LockBriefly(lock);
         PassLocked(dropped);
-        state.Queue.Pause(dropped);
+        if (drop == Drop::Nothing) {
+            state.Queue.Pause(dropped);
+        } else {
+            state.Queue.Forget(dropped);
+        }
         paused_ = true;
     }
     for (const std::unique_ptr<ReadTask>& task : dropped) {

@@ -35,7 +35,7 @@ ReadQueue::Stage ReadQueue::Claim(std::uint64_t key, ReadTasks& dropped) {
     Record& record = found->second;
     const Stage was = record.At;
     if (was == Stage::Reading) {
-        record.Passed = true;
+        record.EndsWithRead = true;
         return was;
     }
     if (was == Stage::Pending) {
@@ -62,7 +62,7 @@ std::unique_ptr<ReadTask> ReadQueue::Next() {
 
 std::size_t ReadQueue::Finish(std::uint64_t key, ReadTasks& below) {
     if (const auto found = records_.find(key); found != records_.end()) {
-        if (found->second.Passed) {
+        if (found->second.EndsWithRead) {
             records_.erase(found);
         } else {
             found->second.At = Stage::Read;
@@ -78,9 +78,19 @@ std::size_t ReadQueue::Finish(std::uint64_t key, ReadTasks& below) {
 }
 
 void ReadQueue::Pause(ReadTasks& dropped) {
+    Drop(false, dropped);
+}
+
+void ReadQueue::Forget(ReadTasks& dropped) {
+    Drop(true, dropped);
+}
+
+void ReadQueue::Drop(bool read, ReadTasks& dropped) {
     paused_ = true;
     for (auto it = records_.begin(); it != records_.end();) {
-        if (it->second.At == Stage::Reading) {
+        const Stage at = it->second.At;
+        if (at == Stage::Reading || (at == Stage::Read && !read)) {
+            if (read) it->second.EndsWithRead = true;
             ++it;
             continue;
         }

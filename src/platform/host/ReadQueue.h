@@ -13,8 +13,8 @@
 // the records are those waiting, being read, and read and not yet reached by the walk, which
 // the cache's budget of listings read ahead bounds: never the whole tree.
 //
-// Paused, nothing is handed out; a pause lets go of every task waiting and forgets what was
-// read (the walk may take a new way, or another detail). The walk's next Schedule goes on.
+// Paused, nothing is handed out; a pause lets go of every task waiting (their folders held
+// open close) and a forgetting also of what was read. The walk's next Schedule goes on.
 //
 // Threads: none. The read-ahead's pool calls every member under its one lock. Tasks leave the
 // queue through the caller's hands (to a worker, or dropped to be freed outside that lock).
@@ -49,9 +49,12 @@ class ReadQueue {
     // found is forgotten). Unless paused they wait; the rest stay in `below`. Gives how many
     // wait now.
     std::size_t Finish(std::uint64_t key, ReadTasks& below);
-    // Hands out nothing until the next Schedule: every waiting task goes to `dropped`, every
-    // read folder is forgotten; reads under way keep their records until they finish.
+    // Hands out nothing until the next Schedule: every waiting task goes to `dropped`.
     void Pause(ReadTasks& dropped);
+    // The same, and every folder read is forgotten, as the listings read are: the walk that
+    // goes on takes another way or reads in another detail. Reads under way keep their
+    // records until they finish, and no longer.
+    void Forget(ReadTasks& dropped);
 
     Stage StageOf(std::uint64_t key) const;
     bool Paused() const { return paused_; }
@@ -61,7 +64,7 @@ class ReadQueue {
   private:
     struct Record {
         Stage At = Stage::Pending;
-        bool Passed = false;             // reached by the walk while reading
+        bool EndsWithRead = false;       // passed or forgotten while reading
         std::unique_ptr<ReadTask> Task;  // while pending
     };
     // A folder waiting, by its place; the heap gives the greatest first: the one entered first.
@@ -71,6 +74,8 @@ class ReadQueue {
         bool operator<(const Waiting& other) const { return other.At < At; }
     };
     bool Push(std::unique_ptr<ReadTask>& task);
+    // Ends the records of folders waiting, and of those read when `read`.
+    void Drop(bool read, ReadTasks& dropped);
 
     std::unordered_map<std::uint64_t, Record> records_;
     std::vector<Waiting> heap_;  // entries of folders no longer pending are skipped

@@ -9,9 +9,9 @@
 
 #include "controls/ApplicationServices.h"
 #include "platform/NameCollator.h"
-#include "platform/host/HostClock.h"
-#include "platform/host/HostFileWriter.h"
-#include "platform/host/HostRegionalSettings.h"
+#include "platform/host/base/HostClock.h"
+#include "platform/host/base/HostRegionalSettings.h"
+#include "platform/host/writer/HostFileWriter.h"
 #include "window/Main.h"
 
 class FileSystem;

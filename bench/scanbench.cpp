@@ -15,8 +15,8 @@
 #include "SummaryMode.h"
 #include "platform/FindError.h"
 #include "platform/NameCollator.h"
-#include "platform/host/HostFileSystem.h"
-#include "platform/host/MallocArenas.h"
+#include "platform/host/reader/HostFileSystem.h"
+#include "platform/host/reader/MallocArenas.h"
 #include "traversal/Traverse.h"
 #include "traversal/TreeScan.h"
 

@@ -20,12 +20,12 @@
 #include "cli/Interrupt.h"
 #include "cli/ProgressLine.h"
 #include "platform/NameCollator.h"
-#include "platform/host/HostClock.h"
-#include "platform/host/HostFileSystem.h"
-#include "platform/host/HostFileWriter.h"
-#include "platform/host/HostRegionalSettings.h"
-#include "platform/host/MountTable.h"
-#include "platform/host/StandardDescriptors.h"
+#include "platform/host/base/HostClock.h"
+#include "platform/host/base/HostRegionalSettings.h"
+#include "platform/host/base/MountTable.h"
+#include "platform/host/base/StandardDescriptors.h"
+#include "platform/host/reader/HostFileSystem.h"
+#include "platform/host/writer/HostFileWriter.h"
 
 namespace {
 

@@ -5,10 +5,10 @@
 #include "DisplayGuard.h"
 #include "controls/GuardedApplication.h"
 #include "platform/NameCollator.h"
-#include "platform/host/HostClock.h"
-#include "platform/host/HostFileSystem.h"
-#include "platform/host/HostFileWriter.h"
-#include "platform/host/HostRegionalSettings.h"
+#include "platform/host/base/HostClock.h"
+#include "platform/host/base/HostRegionalSettings.h"
+#include "platform/host/reader/HostFileSystem.h"
+#include "platform/host/writer/HostFileWriter.h"
 #include "window/Main.h"
 
 int RunWindow(int& argc, char** argv) {

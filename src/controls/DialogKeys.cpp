@@ -29,9 +29,23 @@ bool IsLetterOrDigit(int key) {
 DialogKeys::DialogKeys(QWidget& window) : QObject(&window), window_(window) {
     window_.installEventFilter(this);
     qApp->installEventFilter(this);
+    for (QPushButton* button : window_.findChildren<QPushButton*>()) {
+        if (button->window() == &window_) pushButtons_.emplace_back(button);
+    }
+    for (KindButton* button : window_.findChildren<KindButton*>()) {
+        connect(button, &KindButton::KindChanged, this, &DialogKeys::ShowDefaultLook);
+    }
+    connect(qApp, &QApplication::focusChanged, this, &DialogKeys::ShowDefaultLook);
+    ShowDefaultLook();
 }
 
 bool DialogKeys::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == &window_ && event->type() == QEvent::Show) {
+        // Qt draws the focus frame only once the keyboard has moved the focus, and forgets that
+        // whenever the window is shown: the window shows where Enter goes from its first paint.
+        window_.setAttribute(Qt::WA_KeyboardFocusChange);
+        return false;
+    }
     if (AltAccelerator(watched, event)) return true;
     if (watched != &window_ || event->type() != QEvent::KeyPress) return false;
     const auto& key = static_cast<const QKeyEvent&>(*event);
@@ -80,6 +94,17 @@ KindButton* DialogKeys::ButtonWithRole(bool (KindButton::*role)() const) const {
         if (Usable(button) && (button->*role)()) return button;
     }
     return nullptr;
+}
+
+void DialogKeys::ShowDefaultLook() const {
+    // The window's own focus, which it keeps while another window is active.
+    auto* focused = qobject_cast<QPushButton*>(window_.focusWidget());
+    for (QPushButton* button : pushButtons_) {
+        if (button == nullptr) continue;
+        const auto* kind = qobject_cast<const KindButton*>(button);
+        button->setDefault(focused != nullptr ? button == focused
+                                              : kind != nullptr && kind->IsDefault());
+    }
 }
 
 bool DialogKeys::Press(QAbstractButton* button) const {

@@ -25,4 +25,5 @@ void KindButton::SetKind(ButtonKind kind) {
             break;
     }
     setDefault(IsDefault());
+    emit KindChanged();
 }

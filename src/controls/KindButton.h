@@ -20,6 +20,10 @@ class KindButton : public QPushButton {
     bool IsDefault() const { return kind_ == ButtonKind::Yes; }
     bool IsCancel() const { return kind_ == ButtonKind::Cancel; }
 
+  signals:
+    // The kind changed, and with it perhaps which button of the window looks like the default.
+    void KindChanged();
+
   private:
     ButtonKind kind_ = ButtonKind::None;
 };

@@ -1,5 +1,6 @@
 #include <QCloseEvent>
 #include <QLabel>
+#include <QPointer>
 
 #include "Main.h"
 #include "controls/ApplicationServices.h"
@@ -12,16 +13,24 @@ namespace {
 
 // The window's look while the full-tree report runs: Start reads "Stop" and Esc presses it,
 // and the drive selector is off, since a drive change would reset the grid under the scan.
-// Both come back however the scan ends.
+// Both come back however the scan ends, and so does the focus that the selector had, unless
+// the user has moved it on meanwhile.
 class FullTreeLook {
   public:
-    explicit FullTreeLook(Ui::TMain_Form& ui) : ui_(ui) {
+    explicit FullTreeLook(Ui::TMain_Form& ui)
+        : ui_(ui), hadFocus_(ui.DriveComboBox1->window()->focusWidget() == ui.DriveComboBox1) {
         ui_.BtnGo->SetKind(ButtonKind::Cancel);
         ui_.BtnGo->setText("Stop");
         ui_.DriveComboBox1->setEnabled(false);
+        // Qt has moved the focus on to the next control.
+        if (hadFocus_) focusMovedTo_ = ui_.DriveComboBox1->window()->focusWidget();
     }
     ~FullTreeLook() {
-        ui_.DriveComboBox1->setEnabled(true);
+        QWidget& drives = *ui_.DriveComboBox1;
+        drives.setEnabled(true);
+        if (hadFocus_ && drives.window()->focusWidget() == focusMovedTo_.data()) {
+            drives.setFocus(Qt::OtherFocusReason);
+        }
         ui_.BtnGo->SetKind(ButtonKind::Yes);
         ui_.BtnGo->setText("&Start");
     }
@@ -30,6 +39,8 @@ class FullTreeLook {
 
   private:
     Ui::TMain_Form& ui_;
+    const bool hadFocus_;
+    QPointer<QWidget> focusMovedTo_;
 };
 
 }  // namespace
@@ -141,7 +152,7 @@ void TMain_Form::RemoveOpenRow() {
 }
 
 std::string TMain_Form::LogFileName() const {
-    return Services.Files.ProgramFolder() + "results.txt";
+    return Services.Files.ResultsFolder() + "results.txt";
 }
 
 void TMain_Form::WriteLogFile() {

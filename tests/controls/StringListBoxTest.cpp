@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "controls/StringListBox.h"
-#include "platform/host/HostFileWriter.h"
+#include "platform/host/writer/HostFileWriter.h"
 #include "support/MemoryWriter.h"
 #include "support/TempFolder.h"
 

@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <ctime>
 
-#include "platform/host/DosTime.h"
+#include "platform/host/base/DosTime.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/host/FolderCache.h"
+#include "platform/host/reader/FolderCache.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <ctime>
 
-#include "platform/host/HostClock.h"
+#include "platform/host/base/HostClock.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "platform/FindError.h"
-#include "platform/host/HostFileSystem.h"
-#include "platform/host/UniqueFd.h"
+#include "platform/host/base/UniqueFd.h"
+#include "platform/host/reader/HostFileSystem.h"
 #include "support/HostTree.h"
 #include "support/TempFolder.h"
 

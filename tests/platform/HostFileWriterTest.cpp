@@ -15,7 +15,7 @@
 #include <set>
 #include <string>
 
-#include "platform/host/HostFileWriter.h"
+#include "platform/host/writer/HostFileWriter.h"
 #include "support/TempFolder.h"
 
 namespace {

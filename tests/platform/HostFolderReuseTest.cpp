@@ -11,8 +11,8 @@
 #include <ctime>
 
 #include "platform/FindError.h"
-#include "platform/host/CoarseClock.h"
-#include "platform/host/HostFileSystem.h"
+#include "platform/host/base/CoarseClock.h"
+#include "platform/host/reader/HostFileSystem.h"
 #include "support/StampWait.h"
 #include "support/TempFolder.h"
 

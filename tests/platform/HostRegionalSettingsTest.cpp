@@ -2,8 +2,8 @@
 
 #include <clocale>
 
-#include "platform/host/HostRegionalSettings.h"
-#include "platform/host/StrftimeLocale.h"
+#include "platform/host/base/HostRegionalSettings.h"
+#include "platform/host/base/StrftimeLocale.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/host/MountTable.h"
+#include "platform/host/base/MountTable.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/host/ReadQueue.h"
+#include "platform/host/reader/ReadQueue.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // before the read began.
 #include <gtest/gtest.h>
 
-#include "platform/host/ReuseRule.h"
+#include "platform/host/reader/ReuseRule.h"
 
 namespace {
 

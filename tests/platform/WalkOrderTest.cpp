@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/host/WalkOrder.h"
+#include "platform/host/reader/WalkOrder.h"
 
 namespace {
 

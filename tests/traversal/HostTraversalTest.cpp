@@ -7,7 +7,7 @@
 #include "platform/FindError.h"
 #include "platform/NameCodec.h"
 #include "platform/NameCollator.h"
-#include "platform/host/HostFileSystem.h"
+#include "platform/host/reader/HostFileSystem.h"
 #include "support/HostTree.h"
 #include "support/TempFolder.h"
 #include "traversal/Traverse.h"

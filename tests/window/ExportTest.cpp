@@ -19,8 +19,8 @@
 #include "WindowFixture.h"
 #include "controls/DirectoryListBox.h"
 #include "platform/NameCodec.h"
-#include "platform/host/HostFileWriter.h"
-#include "platform/host/StrftimeLocale.h"
+#include "platform/host/base/StrftimeLocale.h"
+#include "platform/host/writer/HostFileWriter.h"
 #include "support/EnglishLocale.h"
 #include "support/TempFolder.h"
 #include "window/SaveDialog.h"
@@ -74,7 +74,7 @@ class ExportTest : public WindowFixture {
     ExportTest() {
         Regional.Info = EnglishLocale();
         Clock.Time = {1998, 12, 16, 14, 5, 9, 0};
-        Volume.SetProgramFolder(Temp.Path() + "/");
+        Volume.SetResultsFolder(Temp.Path() + "/");
     }
 
     void OpenReady() {

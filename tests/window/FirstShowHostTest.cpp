@@ -7,8 +7,8 @@
 #include "controls/DirectoryListBox.h"
 #include "platform/DrivePath.h"
 #include "platform/FindError.h"
-#include "platform/host/HostFileSystem.h"
-#include "platform/host/MountTable.h"
+#include "platform/host/base/MountTable.h"
+#include "platform/host/reader/HostFileSystem.h"
 #include "support/TempFolder.h"
 
 namespace {

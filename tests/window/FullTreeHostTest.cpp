@@ -13,7 +13,7 @@
 #include "platform/DrivePath.h"
 #include "platform/FindError.h"
 #include "platform/NameCodec.h"
-#include "platform/host/HostFileSystem.h"
+#include "platform/host/reader/HostFileSystem.h"
 #include "support/HostTree.h"
 #include "support/TempFolder.h"
 

@@ -18,7 +18,7 @@
 #include "controls/DriveComboBox.h"
 #include "controls/KindButton.h"
 #include "controls/RadioGroup.h"
-#include "platform/host/HostFileWriter.h"
+#include "platform/host/writer/HostFileWriter.h"
 #include "support/PaintRecorder.h"
 #include "support/TempFolder.h"
 #include "window/ScanPump.h"
@@ -131,7 +131,7 @@ TEST_F(WorkedExampleTest, RowsTotalsAndLog) {
 // A program on a folder that no drive maps (a copy in /dev/shm): the label shows the folder's
 // host path and the log goes there, never to the root of C:.
 TEST_F(WorkedExampleTest, ProgramFolderOnNoDrive) {
-    Volume.SetProgramFolder("/dev/shm/copy/");
+    Volume.SetResultsFolder("/dev/shm/copy/");
     Click("Check_Log");
     EXPECT_EQ(Caption("Log_Path"), "/dev/shm/copy/results.txt");
     Start();
@@ -147,7 +147,7 @@ TEST_F(FullTreeReportTest, LogOnTheDiskThroughTheHostWriter) {
     program.AddFolder("other");
     std::ofstream(program.Make("other/important.txt")) << "important";
     program.AddLink("results.txt", program.Make("other/important.txt"));
-    Volume.SetProgramFolder(program.Path() + "/");
+    Volume.SetResultsFolder(program.Path() + "/");
     AddWorkedExample(Volume);
     HostFileWriter disk;
     Open(disk);
@@ -203,6 +203,32 @@ TEST_F(WorkedExampleTest, WindowWhileTheScanRuns) {
                               kExampleRows[3],
                               {"Y", "NO SUBS", "", "NO FILES"},
                               {"", "", "", ""}}));
+}
+
+// The drive selector is off while the scan runs; the focus it had comes back to it at the end,
+// unless the user moved the focus on meanwhile.
+TEST_F(WorkedExampleTest, TheDriveSelectorGetsItsFocusBack) {
+    QWidget* focusedInTheScan = nullptr;
+    bool movesOn = false;
+    AtFile("C:\\Data\\X\\b.txt", [&] {
+        focusedInTheScan = QApplication::focusWidget();
+        if (movesOn) Grid().setFocus(Qt::MouseFocusReason);
+    });
+    auto& drives = Get("DriveComboBox1");
+    drives.setFocus(Qt::TabFocusReason);
+    Press(Qt::Key_S, Qt::AltModifier);
+    EXPECT_EQ(focusedInTheScan, &Get("DirectoryListBox1"));
+    EXPECT_EQ(QApplication::focusWidget(), &drives);
+    ExpectIdle();
+
+    movesOn = true;
+    Press(Qt::Key_S, Qt::AltModifier);
+    EXPECT_EQ(QApplication::focusWidget(), &Grid());
+    // From any other control the focus stays where it is.
+    movesOn = false;
+    Get("Folder_check").setFocus(Qt::TabFocusReason);
+    Press(Qt::Key_S, Qt::AltModifier);
+    EXPECT_EQ(QApplication::focusWidget(), &Get("Folder_check"));
 }
 
 // Rows and totals reach the screen with the frame that falls due: here when Z is done.

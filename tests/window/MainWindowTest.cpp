@@ -12,6 +12,7 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QSignalSpy>
+#include <QStyleOptionButton>
 
 #include "WindowFixture.h"
 #include "controls/DirectoryListBox.h"
@@ -498,6 +499,46 @@ TEST_F(MainWindowTest, EnterPressesTheFocusedButtonElseTheDefaultOne) {
     Press(Qt::Key_Enter, Qt::KeypadModifier);
     EXPECT_EQ(exported.count(), 1);
     EXPECT_EQ(start.count(), 4);
+}
+
+// The button Enter presses is the one drawn as the default: the focused push button, else
+// Start while it is the default button; the focus frame shows from the first paint.
+TEST_F(MainWindowTest, TheDefaultLookGoesWithTheFocus) {
+    Open();
+    Get("Export_Button").setEnabled(true);
+    auto& start = Get<KindButton>("BtnGo");
+    const auto lookOf = [&] {
+        std::vector<std::string> looks;
+        for (const char* button : {"BitBtn1", "BtnGo", "Export_Button"}) {
+            if (Get<QPushButton>(button).isDefault()) looks.emplace_back(button);
+        }
+        return looks;
+    };
+    using Looks = std::vector<std::string>;
+    EXPECT_EQ(lookOf(), Looks{"BitBtn1"});
+    QStyleOptionButton exit;
+    exit.initFrom(&Get("BitBtn1"));
+    EXPECT_TRUE(exit.state.testFlag(QStyle::State_HasFocus));
+    EXPECT_TRUE(exit.state.testFlag(QStyle::State_KeyboardFocusChange));
+
+    Press(Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), &Get("DriveComboBox1"));
+    EXPECT_EQ(lookOf(), Looks{"BtnGo"});
+    Get("Export_Button").setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(lookOf(), Looks{"Export_Button"});
+    Get("Folder_check").setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(lookOf(), Looks{"BtnGo"});
+    // While Start is the cancel button no button is the default; a focused one still looks it.
+    start.SetKind(ButtonKind::Cancel);
+    EXPECT_EQ(lookOf(), Looks{});
+    start.setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(lookOf(), Looks{"BtnGo"});
+    Get("BitBtn1").setFocus(Qt::TabFocusReason);
+    start.SetKind(ButtonKind::Yes);
+    EXPECT_EQ(lookOf(), Looks{"BitBtn1"});
+    // Another window's focus leaves the look as the window's own focus has it.
+    ASSERT_TRUE(Activate(*Form->AboutBox));
+    EXPECT_EQ(lookOf(), Looks{"BitBtn1"});
 }
 
 TEST_F(MainWindowTest, EscPressesStartOnlyWhileItIsTheCancelButton) {

@@ -5,7 +5,7 @@
 #include "WindowFixture.h"
 #include "controls/DirectoryListBox.h"
 #include "platform/NameCodec.h"
-#include "platform/host/HostFileSystem.h"
+#include "platform/host/reader/HostFileSystem.h"
 #include "support/HostTree.h"
 #include "support/TempFolder.h"
 

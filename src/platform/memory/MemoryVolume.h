@@ -46,7 +46,7 @@ class MemoryVolume : public FileSystem {
     // A search that names the file without wildcards finds nothing, while listings still
     // show it: the file vanished between a listing and a later look-up.
     void FailLookups(const std::string& filePath);
-    void SetProgramFolder(std::string folder) { programFolder_ = std::move(folder); }
+    void SetResultsFolder(std::string folder) { resultsFolder_ = std::move(folder); }
 
     // Inspection.
     std::size_t OpenSearchCount() const { return open_.size(); }
@@ -74,7 +74,7 @@ class MemoryVolume : public FileSystem {
     // A folder whose path, read under its drive's shown root, is another drive's shown root.
     std::optional<char> DriveRootedAt(const std::string& folder) override;
     bool GetDiskFreeSpace(const std::string& root, DiskSpace& space) override;
-    std::string ProgramFolder() override { return programFolder_; }
+    std::string ResultsFolder() override { return resultsFolder_; }
     // Drive paths stand for themselves: tests key their injected writers by them.
     std::string HostPath(const std::string& path) override { return path; }
 
@@ -123,7 +123,7 @@ class MemoryVolume : public FileSystem {
 
     std::map<char, Drive> drives_;
     DrivePath working_;
-    std::string programFolder_ = "C:\\Program\\";
+    std::string resultsFolder_ = "C:\\Program\\";
     std::map<FindHandle, std::vector<TSearchRec>> open_;  // entries not yet handed out, reversed
     FindHandle lastHandle_ = kNoSearch;
     std::vector<std::string> searchLog_;

@@ -1,0 +1,111 @@
+// The one cache of the host's walk engine: the listings read of folders, found again by the
+// folder's identity, within a memory budget.
+//
+// What is reused, and when that is sound. A listing of folder F read from time R (the coarse
+// real time taken before its first entry was read) stands for F's entries while F is the same
+// folder (same mount and inode), still has a name, and both its modification and its status-
+// change times lie well before R (ReuseRule's slack: FAT stamps to two seconds, and the kernel
+// stamps by a coarse clock). Adding, removing or renaming an entry moves both times past R,
+// and so does setting the modification time back (as tar, cp -a and rsync -a do), since that
+// moves the status-change time; a folder made anew in the place of one removed was stamped
+// when it was made. Folder times prove names and kinds, never sizes: a size in a listing is
+// the size when it was read, so every listing, by kind or in full, is let go when the program
+// waits for input between two commands and none outlives the scan that read it.
+//
+// When it is checked: once per search that lists a folder, against one statx of the folder
+// (FolderState); the look-ups of names that follow in the same folder use the listing that
+// search took (HostFileSystem), which also answers a name that is gone without reading the
+// folder again.
+//
+// Read ahead. Worker threads (ReadAhead.h) read the folders below the ones a walk lists,
+// ahead of it, and keep each finished listing here, not yet taken; the walk takes it once it
+// reaches the folder and the rule proves it current. Listings not yet taken are the read-
+// ahead's memory budget; taken ones stay, within a budget of their own, for a later walk of
+// the same folders within the command (a count of folders, then the scan of them, or a
+// folder listed twice), the ones taken longest ago going first, but for the one taken last,
+// which the walk's visit holds anyway. That budget is kept each time
+// a listing is kept (mostly by a worker, which frees what goes too, so the walk's taking stays
+// short): in between, taken listings pass it by at most what was read ahead.
+//
+// Who calls what: every member may be called from any thread; one lock guards the cache.
+// Lifetimes: a listing is shared (SharedListing) by the cache and the searches that use it, so
+// a listing evicted, replaced or cleared stays whole for a search still giving its entries.
+#pragma once
+
+#ifndef BRACKENFELL_HOST_READER
+#error "a header of the host's reader room: only what links platform_host_reader may include it"
+#endif
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <mutex>
+#include <unordered_map>
+#include <vector>
+
+#include "FolderListing.h"
+#include "ReuseRule.h"
+
+class FolderCache {
+  public:
+    // Of listings taken: a walk that comes back to its folders soon finds them; a walk in full
+    // after one by kind reads them again anyway.
+    static constexpr std::size_t kDefaultTakenBytes = 6u << 20;
+
+    explicit FolderCache(ReuseRule rule = {}, std::size_t takenBytes = kDefaultTakenBytes);
+
+    const ReuseRule& Rule() const { return rule_; }
+    // The listing kept of the folder `now` when the rule proves it current and it holds
+    // `detail` (a full listing holds a by-kind one when `fullServesKind`), now taken; else
+    // nullptr. `first` tells whether it was taken now for the first time.
+    SharedListing Take(const FolderState& now, SearchDetail detail, bool fullServesKind,
+                       bool& first);
+    // The listing kept of the folder `id`, current or not: what it held when it was read.
+    SharedListing AsItStood(const FolderId& id) const;
+    // Keeps `listing`, taken by the walk now, in place of any other of the same folder; the
+    // listings taken longest ago go beyond the budget of taken ones.
+    void Keep(SharedListing listing);
+    // Keeps `listing`, read ahead of the walk and not taken yet, of `bytes`, when nothing was
+    // dropped since `generation`: true when it is kept.
+    bool KeepAhead(SharedListing listing, std::size_t bytes, std::uint64_t generation);
+    // Moves on with every dropping below: reads begun before are not kept.
+    std::uint64_t Generation() const;
+    // Lets every listing go.
+    void Forget();
+    // Lets every listing read ahead and not taken go.
+    void DropAhead();
+
+    // The memory of the listings read ahead and not taken yet.
+    std::size_t AheadBytes() const;
+    std::size_t Count() const;
+
+  private:
+    struct Slot {
+        SharedListing Listing;
+        std::size_t Bytes = 0;
+        std::uint64_t Serial = 0;  // of its taking; 0 while not taken
+    };
+    // Listings let go of under the lock, freed after it: a listing in full of a wide folder
+    // takes long to free, and the walk and the workers wait for the lock.
+    using Gone = std::vector<SharedListing>;
+    using Kept = std::unordered_map<FolderId, Slot, FolderIdHash>;
+    void Evict(Kept::iterator slot, Gone& gone);
+    // Lets the slot's listing go, and its bytes from the counts.
+    void Release(Slot& slot, Gone& gone);
+    void KeepLocked(SharedListing listing, bool taken, std::size_t bytes, Gone& gone);
+    void MarkTaken(const FolderId& id, Slot& slot);
+    // Lets the listings taken longest ago go while those taken pass the budget.
+    void TrimTaken(Gone& gone);
+
+    const ReuseRule rule_;
+    const std::size_t takenBudget_;
+    mutable std::mutex mutex_;
+    std::size_t bytes_ = 0;
+    std::atomic<std::size_t> aheadBytes_ = 0;  // read without the lock, written under it
+    std::uint64_t serial_ = 0;
+    std::atomic<std::uint64_t> generation_ = 0;  // read without the lock, written under it
+    Kept kept_;
+    // Taken listings, first taken first; places of listings gone since are skipped.
+    std::deque<std::pair<FolderId, std::uint64_t>> taken_;
+};

@@ -1,0 +1,57 @@
+// Reads the entries of one open host folder as a directory search gives them: names decoded,
+// attribute bits, and for a full search sizes and times, sorted into the listing order.
+// Each thread that reads folders has its own lister.
+#pragma once
+
+#ifndef BRACKENFELL_HOST_READER
+#error "a header of the host's reader room: only what links platform_host_reader may include it"
+#endif
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "DirectoryReader.h"
+#include "FolderState.h"
+#include "platform/FileSystem.h"
+#include "platform/host/base/DosTime.h"
+#include "platform/host/base/MountTable.h"
+
+// The open folder a read lists, and what is known of it.
+struct SearchedFolder {
+    int Fd = -1;
+    bool DriveRoot = false;
+    std::uint64_t Volume = 0;   // of the drive: a folder is only ever opened on its own drive
+    std::string_view HostPath;  // for the mount-point rule of a Kind read
+    bool MountsBelow = false;   // some mount point lies below it: a Kind read asks the table
+};
+
+class FolderLister {
+  public:
+    explicit FolderLister(const MountTable& mounts);
+
+    // The entries of `folder` but "." and ".." that match `pattern` and pass `mask`, by key
+    // and name. Reads the folder from its start. Returns 0 or the errno of the read.
+    int Read(const SearchedFolder& folder, std::string_view pattern, std::int32_t mask,
+             SearchDetail detail, std::vector<TSearchRec>& entries);
+    // The full record of the entry `hostName` of the folder but its name; false, with errno
+    // set, when there is none.
+    bool Stat(const SearchedFolder& folder, const char* hostName, TSearchRec& rec);
+    // The full record of a folder itself, for "." and "..", but its name.
+    void FolderRecord(const FolderState& state, TSearchRec& rec);
+
+    // The record a Kind search gives of an entry read in full.
+    static void MakeKind(TSearchRec& rec);
+    // True when a read by `pattern` and `mask` holds every entry of its folder.
+    static bool TakesEverything(std::string_view pattern, std::int32_t mask);
+
+  private:
+    bool KindOfEntry(const SearchedFolder& folder, std::string_view hostName, unsigned char type,
+                     bool mountsBelow, TSearchRec& rec) const;
+
+    const MountTable& mounts_;
+    DirectoryReader reader_;
+    DosTimePacker times_;
+    std::vector<std::string> keys_;
+    std::vector<std::uint32_t> order_;
+};

@@ -1,0 +1,463 @@
+#include "HostFileSystem.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+
+#include "HostFacts.h"
+#include "platform/FindError.h"
+#include "platform/NameCodec.h"
+#include "platform/NameMatch.h"
+#include "platform/host/base/ProgramFolder.h"
+#include "platform/host/base/ResultsFolder.h"
+
+namespace {
+
+std::size_t LetterIndex(char letter) {
+    return static_cast<std::size_t>(letter - 'a');
+}
+
+char UpperLetter(char c) {
+    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+// True for "X:\a\b" whose names from `from` on hold no empty, "." or ".." step: the chain
+// takes it as it is.
+bool IsPlainAbsolute(std::string_view path, std::size_t from) {
+    if (!IsAbsoluteDrivePath(path)) return false;
+    for (std::size_t at = from; at < path.size();) {
+        const std::size_t end = std::min(path.find('\\', at), path.size());
+        const std::string_view step = path.substr(at, end - at);
+        if (step.empty() || step == "." || step == "..") return false;
+        at = end + 1;
+        if (end + 1 == path.size()) return false;  // a trailing separator
+    }
+    return true;
+}
+
+// The process's working folder as a drive path: C:\ when it lies on no drive.
+DrivePath StartingFolder(const MountTable& mounts) {
+    char buffer[PATH_MAX];
+    if (::getcwd(buffer, sizeof buffer) == nullptr) return DrivePath{'c', {}};
+    return mounts.DrivePathOf(buffer).value_or(DrivePath{'c', {}});
+}
+
+constexpr std::string_view kDots[] = {".", ".."};
+
+// The record a search gives of `entry`; by kind only, for a by-kind search of a listing read in
+// full.
+void FillRecord(TSearchRec& rec, const TSearchRec& entry, bool kind) {
+    rec.Name = entry.Name;
+    rec.Attr = entry.Attr;
+    rec.Size = entry.Size;
+    rec.Time = entry.Time;
+    if (kind) FolderLister::MakeKind(rec);
+}
+
+}  // namespace
+
+HostFileSystem::HostFileSystem(MountTable mounts, bool useOpenat2, ReuseRule rule,
+                               std::size_t threads, ReadAhead::ThreadStarter startThread)
+    : mounts_(std::move(mounts)),
+      chain_(useOpenat2),
+      cache_(std::make_shared<FolderCache>(std::move(rule))),
+      readAhead_(cache_, mounts_,
+                 [&] {
+                     ReadAhead::Settings settings;
+                     settings.Threads = threads;
+                     settings.UseOpenat2 = useOpenat2;
+                     settings.StartThread = std::move(startThread);
+                     return settings;
+                 }()),
+      lister_(mounts_),
+      working_(StartingFolder(mounts_)) {}
+
+HostFileSystem::~HostFileSystem() = default;
+
+DrivePath HostFileSystem::RememberedFolder(char letter) const {
+    if (letter == working_.Drive) return working_;
+    const auto& remembered = remembered_[LetterIndex(letter)];
+    return remembered ? *remembered : DrivePath{letter, {}};
+}
+
+std::optional<DrivePath> HostFileSystem::Resolve(std::string_view path) const {
+    return ResolveDrivePath(path, working_, [&](char letter) { return RememberedFolder(letter); });
+}
+
+bool HostFileSystem::ChainPath(std::string_view path, std::string& text) const {
+    // A walk names every folder by its whole absolute path: that text is taken as it is,
+    // without splitting it into names, and only the part past the folders the chain holds
+    // is checked, since the rest would cost the depth on every search.
+    if (path.size() > 3 && path.ends_with('\\')) path.remove_suffix(1);
+    if (path.size() == 3 && IsAbsoluteDrivePath(path)) {
+        text = {UpperLetter(path[0]), ':', '\\'};
+        return true;
+    }
+    std::size_t from = 3;
+    const std::string_view held = chain_.Empty() ? std::string_view() : chain_.AskedPath();
+    if (held.size() > 3 && path.size() >= held.size() && UpperLetter(path[0]) == held[0] &&
+        path.substr(1, held.size() - 1) == held.substr(1) &&
+        (path.size() == held.size() || path[held.size()] == '\\')) {
+        from = held.size() + 1;
+    }
+    if (IsPlainAbsolute(path, from)) {
+        text.assign(path);
+        text[0] = UpperLetter(text[0]);
+        return true;
+    }
+    const std::optional<DrivePath> resolved = Resolve(path);
+    if (!resolved) return false;
+    text = FormatDrivePath(*resolved);
+    return true;
+}
+
+const DriveRoot* HostFileSystem::Root(char letter) {
+    const DriveInfo* drive = mounts_.Drive(letter);
+    if (drive == nullptr) return nullptr;
+    auto& root = roots_[LetterIndex(letter)];
+    if (!root) {
+        UniqueFd fd(::open(drive->Root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        struct statx st {};
+        if (!fd.Valid() || ::statx(fd.Get(), "", AT_EMPTY_PATH, STATX_MNT_ID, &st) != 0) {
+            return nullptr;
+        }
+        root = DriveRoot{std::move(fd), VolumeOf(st), drive->Root};
+    }
+    return &*root;
+}
+
+std::optional<std::string> HostFileSystem::FindIgnoringCase(int fd, std::string_view name) {
+    // From the folder's listing as it stands: read once, however many names are missing.
+    FolderState now;
+    if (!StatFolder(fd, now)) return std::nullopt;
+    SharedListing listing = cache_->AsItStood(now.Id);
+    if (!listing) listing = ReadNames(fd, now);
+    if (!listing) return std::nullopt;
+    const std::size_t found = listing->Find(name);
+    if (found == FolderListing::kNone) return std::nullopt;
+    return EncodeName(listing->Entries[found].Name);
+}
+
+SharedListing HostFileSystem::ReadNames(int fd, const FolderState& now) {
+    auto listing = std::make_shared<FolderListing>();
+    listing->Id = now.Id;
+    listing->Detail = SearchDetail::Kind;
+    listing->ReadStart = cache_->Rule().Now();
+    const SearchedFolder folder = Searched(fd, mounts_.HasMountBelow(chain_.HostPath()));
+    ++foldersRead_;
+    if (lister_.Read(folder, "*", faAnyFile, SearchDetail::Kind, listing->Entries) != 0) {
+        return nullptr;
+    }
+    cache_->Keep(listing);
+    return listing;
+}
+
+int HostFileSystem::OpenFolder(const std::string& asked, FolderState* state) {
+    const char letter = static_cast<char>(asked[0] - 'A' + 'a');
+    if (mounts_.Drive(letter) == nullptr) return kErrorPathNotFound;
+    const DriveRoot* root = Root(letter);
+    if (root == nullptr) return kErrorNotReady;
+    if (chain_.Empty() || chain_.AskedPath() != asked) visit_.reset();
+    const auto finder = [this](int fd, std::string_view name) {
+        return FindIgnoringCase(fd, name);
+    };
+    const int code = state != nullptr ? chain_.Reach(*root, asked, finder, *state)
+                                      : chain_.Open(*root, asked, finder);
+    if (code != kFindOk) visit_.reset();
+    return code;
+}
+
+int HostFileSystem::Reach(const std::string& asked, FolderState& now) {
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        const int reached = OpenFolder(asked, &now);
+        if (reached != kFindOk) return reached;
+        if (!now.Removed) return kFindOk;
+        // Removed since it was opened: a folder may have been made anew at its path.
+        chain_.DropDeepest();
+        visit_.reset();
+    }
+    return kErrorPathNotFound;
+}
+
+SearchedFolder HostFileSystem::Searched(int fd, bool mountsBelow) const {
+    return SearchedFolder{fd, chain_.AtRoot(), chain_.Volume(), chain_.HostPath(), mountsBelow};
+}
+
+void HostFileSystem::AddDots(std::string_view pattern, std::int32_t attr, SearchDetail detail,
+                             const FolderState& now, Search& search) {
+    if (chain_.AtRoot()) return;
+    for (const std::string_view dots : kDots) {
+        if (!MatchesPattern(pattern, dots)) continue;
+        TSearchRec rec;
+        rec.Name = dots;
+        rec.Attr = faDirectory;
+        if (detail == SearchDetail::Full) {
+            FolderState state = now;
+            if (dots == "..") {
+                // The folder above as the walk reached it last, when it listed it; where the
+                // chain only passed through it, as it is now.
+                if (const FolderState* parent = chain_.ParentState()) {
+                    state = *parent;
+                } else {
+                    struct statx st {};
+                    if (::statx(chain_.Fd(), "..", AT_SYMLINK_NOFOLLOW | AT_STATX_DONT_SYNC,
+                                kFolderStateMask, &st) != 0) {
+                        continue;
+                    }
+                    state = FolderStateOf(st);
+                }
+            }
+            lister_.FolderRecord(state, rec);
+        }
+        if (PassesMask(rec.Attr, attr)) search.Own.push_back(std::move(rec));
+    }
+}
+
+int HostFileSystem::List(const std::string& asked, std::string_view pattern, std::int32_t attr,
+                         SearchDetail detail, Search& search) {
+    FolderState now;
+    const int reached = Reach(asked, now);
+    if (reached != kFindOk) return reached;
+    const bool mountsBelow = mounts_.HasMountBelow(chain_.HostPath());
+    // Every entry is read, and the search's picked from them, unless a narrow pattern would
+    // make a full read stat entries it does not give; a mask costs nothing to apply after.
+    const bool complete = detail == SearchDetail::Kind || pattern == "*" || pattern == "*.*";
+    const bool fullServesKind = !mountsBelow;
+    // The detail the walk needs of the folder: in full when its files are looked up after.
+    const SearchDetail needed = (detail == SearchDetail::Full || sizesWanted_) && fullServesKind
+                                    ? SearchDetail::Full
+                                    : detail;
+    bool firstTaking = false;
+    SharedListing listing = cache_->Take(now, needed, fullServesKind, firstTaking);
+    if (!listing && complete) {
+        // Perhaps a worker reads it right now: that read ends first, it is not made twice.
+        readAhead_.Claim(chain_.PathHash(), needed);
+        listing = cache_->Take(now, needed, fullServesKind, firstTaking);
+    }
+    if (listing && firstTaking && listing->ReadAhead) {
+        readAhead_.Taken(chain_.PathHash(), listing->Detail);
+    }
+    bool selected = false;
+    const bool taken = listing != nullptr;
+    if (!listing) {
+        // Read here: the folder opened now is the one read, whatever its name showed before.
+        const int fd = chain_.Fd();
+        if (fd < 0 || !StatFolder(fd, now)) return FindErrorOf(errno);
+        const SearchedFolder folder = Searched(fd, mountsBelow);
+        auto read = std::make_shared<FolderListing>();
+        read->Id = now.Id;
+        read->Detail = complete ? needed : detail;
+        read->ReadStart = cache_->Rule().Now();
+        ++foldersRead_;
+        const int error = complete ? lister_.Read(folder, "*", faAnyFile, needed, read->Entries)
+                                   : lister_.Read(folder, pattern, attr, detail, read->Entries);
+        if (error != 0) return FindErrorOf(error);
+        selected = !complete;
+        if (complete) cache_->Keep(read);
+        listing = std::move(read);
+    }
+    if (complete) {
+        visit_ = listing;
+        // The folders below are read ahead once, when the walk reads the listing or takes it
+        // first; a worker that read it saw to them already, unless a pause let them go.
+        if (!taken || (firstTaking && !listing->BelowScheduled)) {
+            readAhead_.Schedule([this] { return chain_.Fd(); }, chain_.PathHash(), chain_.Depth(),
+                                chain_.Volume(), chain_.HostPath(), *listing, pattern, attr,
+                                needed);
+        }
+    }
+
+    AddDots(pattern, attr, detail, now, search);
+    search.Listing = listing;
+    search.Kind = detail == SearchDetail::Kind && listing->Detail == SearchDetail::Full;
+    const std::vector<TSearchRec>& entries = listing->Entries;
+    const bool all = selected || FolderLister::TakesEverything(pattern, attr);
+    search.Selected.reserve(all ? entries.size() : 0);
+    for (std::uint32_t i = 0; i < entries.size(); ++i) {
+        if (all ||
+            (MatchesPattern(pattern, entries[i].Name) && PassesMask(entries[i].Attr, attr))) {
+            search.Selected.push_back(i);
+        }
+    }
+    return kFindOk;
+}
+
+int HostFileSystem::LookUp(const std::string& asked, std::string_view name, std::int32_t attr,
+                           SearchDetail detail, Search& search) {
+    if (name == "." || name == "..") {
+        FolderState now;
+        const int reached = Reach(asked, now);
+        if (reached != kFindOk) return reached;
+        AddDots(name, attr, detail, now, search);
+        return kFindOk;
+    }
+    // The folder's visit took a listing in full: it answers every name, also a missing one,
+    // without the folder being opened.
+    const bool visited =
+        visit_ && visit_->Detail == SearchDetail::Full && chain_.AskedPath() == asked;
+    if (!visited) {
+        const int opened = OpenFolder(asked);
+        if (opened != kFindOk) return opened;
+    }
+    const std::string hostName = EncodeName(name);
+    if (!IsHostName(hostName)) return kFindOk;
+    TSearchRec rec;
+    if (visited) {
+        const std::size_t found = visit_->Find(name);
+        if (found == FolderListing::kNone) return kFindOk;
+        rec = visit_->Entries[found];
+    } else {
+        if (detail == SearchDetail::Full && !sizesWanted_) {
+            // From now on folders are read in full: what waits to be read by kind goes.
+            sizesWanted_ = true;
+            // The listings by kind read ahead are of no use to a walk that reads in full.
+            readAhead_.Pause(ReadAhead::Drop::ReadAhead);
+        }
+        rec.Name = DecodeName(hostName);
+        if (!lister_.Stat(Searched(chain_.Fd(), false), hostName.c_str(), rec)) {
+            if (errno != ENOENT) return kFindOk;
+            FolderState now;
+            const int reached = Reach(asked, now);
+            if (reached != kFindOk) return reached;
+            // Missing exactly: a name equal but for case, from the listing as it stands.
+            SharedListing listing = visit_ ? visit_ : cache_->AsItStood(now.Id);
+            if (!listing) listing = ReadNames(chain_.Fd(), now);
+            const std::size_t found = listing ? listing->Find(name) : FolderListing::kNone;
+            if (found == FolderListing::kNone) return kFindOk;
+            rec.Name = listing->Entries[found].Name;
+            if (rec.Name == name) return kFindOk;
+            if (!lister_.Stat(Searched(chain_.Fd(), false), EncodeName(rec.Name).c_str(), rec)) {
+                return kFindOk;
+            }
+        }
+    }
+    if (detail == SearchDetail::Kind) FolderLister::MakeKind(rec);
+    if (PassesMask(rec.Attr, attr)) search.Own.push_back(std::move(rec));
+    return kFindOk;
+}
+
+int HostFileSystem::FindFirst(const std::string& spec, std::int32_t attr, TSearchRec& rec,
+                              SearchDetail detail) {
+    const SplitSpecification split = SplitSpec(spec);
+    // The text is kept between searches: a walk's next path reuses its room.
+    std::string& asked = askedText_;
+    if (!ChainPath(split.Folder, asked)) return kErrorPathNotFound;
+    Search search;
+    int code = kFindOk;
+    if (split.Pattern.empty()) {
+        code = OpenFolder(asked);
+    } else if (HasWildcard(split.Pattern)) {
+        code = List(asked, split.Pattern, attr, detail, search);
+    } else {
+        code = LookUp(asked, split.Pattern, attr, detail, search);
+    }
+    if (code != kFindOk) return code;
+    if (search.Size() == 0) return kErrorFileNotFound;
+    search.Handle = rec.Handle = ++lastHandle_;
+    if (search.Size() == 1 && !search.Listing) {
+        // A look-up has given all it has: no search stays open for FindNext to end.
+        TSearchRec& found = search.Own[0];
+        rec.Name = std::move(found.Name);
+        rec.Attr = found.Attr;
+        rec.Size = found.Size;
+        rec.Time = found.Time;
+        return kFindOk;
+    }
+    searches_.push_back(std::move(search));
+    FindNext(rec);
+    return kFindOk;
+}
+
+HostFileSystem::Search* HostFileSystem::OpenSearch(FindHandle handle) {
+    // Searches nest: the one asked for is nearly always the newest.
+    const auto it = std::find_if(searches_.rbegin(), searches_.rend(),
+                                 [&](const Search& search) { return search.Handle == handle; });
+    return it == searches_.rend() ? nullptr : &*it;
+}
+
+int HostFileSystem::FindNext(TSearchRec& rec) {
+    Search* search = OpenSearch(rec.Handle);
+    if (search == nullptr || search->Next == search->Size()) return kErrorNoMoreFiles;
+    const std::size_t at = search->Next++;
+    FillRecord(rec,
+               at < search->Own.size()
+                   ? search->Own[at]
+                   : search->Listing->Entries[search->Selected[at - search->Own.size()]],
+               search->Kind);
+    return kFindOk;
+}
+
+void HostFileSystem::FindClose(TSearchRec& rec) {
+    if (Search* search = OpenSearch(rec.Handle)) {
+        searches_.erase(searches_.begin() + (search - searches_.data()));
+    }
+    rec.Handle = kNoSearch;
+}
+
+void HostFileSystem::Idle(bool scanGoesOn) {
+    readAhead_.Pause(scanGoesOn ? ReadAhead::Drop::Nothing : ReadAhead::Drop::Everything);
+    visit_.reset();
+    chain_.Clear();
+    for (std::optional<DriveRoot>& root : roots_) root.reset();
+    if (!scanGoesOn) sizesWanted_ = false;
+}
+
+std::string HostFileSystem::CurrentDirectory() {
+    return FormatDrivePath(working_);
+}
+
+int HostFileSystem::SetCurrentDirectory(const std::string& path) {
+    std::optional<DrivePath> target = Resolve(path);
+    if (!target) return kErrorPathNotFound;
+    const std::string asked = FormatDrivePath(*target);
+    const int opened = OpenFolder(asked);
+    if (opened != kFindOk) return opened;
+    if (::fchdir(chain_.Fd()) != 0) return FindErrorOf(errno);  // opened by OpenFolder
+    *target = chain_.OnDisk();
+    working_ = *target;
+    remembered_[LetterIndex(target->Drive)] = std::move(*target);
+    return kFindOk;
+}
+
+std::string HostFileSystem::DriveDirectory(char letter) {
+    if (letter < 'a' || letter > 'z') return {};
+    return FormatDrivePath(RememberedFolder(letter));
+}
+
+std::vector<DriveInfo> HostFileSystem::Drives() {
+    return mounts_.Drives();
+}
+
+std::optional<char> HostFileSystem::DriveRootedAt(const std::string& folder) {
+    const std::optional<DrivePath> path = Resolve(folder);
+    if (!path) return std::nullopt;
+    const std::optional<DrivePath> drive = mounts_.DrivePathOf(mounts_.HostPathOf(*path));
+    if (!drive || !drive->Components.empty() || drive->Drive == path->Drive) return std::nullopt;
+    return drive->Drive;
+}
+
+bool HostFileSystem::GetDiskFreeSpace(const std::string& root, DiskSpace& space) {
+    space = DiskSpace{};
+    const std::optional<DrivePath> path = Resolve(root);
+    if (!path || !path->Components.empty()) return false;
+    const DriveRoot* drive = Root(path->Drive);
+    struct statvfs st {};
+    if (drive == nullptr || ::fstatvfs(drive->Fd.Get(), &st) != 0) return false;
+    space = DiskSpace{1, st.f_frsize, st.f_bavail, st.f_blocks};
+    return true;
+}
+
+std::string HostFileSystem::ResultsFolder() {
+    return ProgramFolderName(mounts_, HostResultsFolder(ProgramFileFolder()));
+}
+
+std::string HostFileSystem::HostPath(const std::string& path) {
+    if (IsHostFormPath(path)) return HostBytesOfHostForm(path);
+    const std::optional<DrivePath> resolved = Resolve(path);
+    return resolved ? mounts_.HostPathOf(*resolved) : std::string();
+}

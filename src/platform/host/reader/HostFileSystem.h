@@ -1,0 +1,118 @@
+// The Windows-style file system over the host's POSIX file systems: drives from the mount
+// table, names through the name codec, links and other volumes never followed. A thin face
+// over the folder chain (how folders are opened) and the folder cache (what is reused).
+#pragma once
+
+#ifndef BRACKENFELL_HOST_READER
+#error "a header of the host's reader room: only what links platform_host_reader may include it"
+#endif
+
+#include <array>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "FolderCache.h"
+#include "FolderChain.h"
+#include "FolderLister.h"
+#include "ReadAhead.h"
+#include "platform/DrivePath.h"
+#include "platform/FileSystem.h"
+#include "platform/host/base/MountTable.h"
+
+class HostFileSystem : public FileSystem {
+  public:
+    // `useOpenat2` false takes the opening of kernels without openat2; `rule` is the cache's;
+    // `threads` read ahead of the walks (none: the walk reads every folder itself), started by
+    // `startThread` (empty: the standard one).
+    explicit HostFileSystem(MountTable mounts = MountTable::ReadHost(),
+                            bool useOpenat2 = FolderChain::Openat2Available(), ReuseRule rule = {},
+                            std::size_t threads = ReadAhead::DefaultThreads(),
+                            ReadAhead::ThreadStarter startThread = {});
+    ~HostFileSystem() override;
+    HostFileSystem(const HostFileSystem&) = delete;
+    HostFileSystem& operator=(const HostFileSystem&) = delete;
+
+    int FindFirst(const std::string& spec, std::int32_t attr, TSearchRec& rec,
+                  SearchDetail detail = SearchDetail::Full) override;
+    int FindNext(TSearchRec& rec) override;
+    void FindClose(TSearchRec& rec) override;
+    void Idle(bool scanGoesOn) override;
+
+    std::string CurrentDirectory() override;
+    int SetCurrentDirectory(const std::string& path) override;
+    std::string DriveDirectory(char letter) override;
+
+    std::vector<DriveInfo> Drives() override;
+    std::optional<char> DriveRootedAt(const std::string& folder) override;
+    bool GetDiskFreeSpace(const std::string& root, DiskSpace& space) override;
+
+    std::string ResultsFolder() override;
+    std::string HostPath(const std::string& path) override;
+
+    // For tests: the folder descriptors held, the listings cached, the folders read so far.
+    std::size_t HeldFolders() const { return chain_.HeldCount(); }
+    std::size_t CachedListings() const { return cache_->Count(); }
+    std::size_t FoldersRead() const { return foldersRead_; }
+    std::size_t ReadAheadThreads() const { return readAhead_.Threads(); }
+    std::size_t ReadAheadBusy() const { return readAhead_.Busy(); }
+
+  private:
+    struct Search {
+        FindHandle Handle = kNoSearch;
+        SharedListing Listing;
+        std::vector<TSearchRec> Own;          // "." and "..", or the one entry looked up
+        std::vector<std::uint32_t> Selected;  // positions in Listing, in order
+        bool Kind = false;                    // a by-kind search of a listing read in full
+        std::size_t Next = 0;
+        std::size_t Size() const { return Own.size() + Selected.size(); }
+    };
+
+    DrivePath RememberedFolder(char letter) const;
+    std::optional<DrivePath> Resolve(std::string_view path) const;
+    // The folder `path` as the chain takes it ("X:\" or "X:\a\b"); nothing when unresolvable.
+    // False when it cannot be resolved.
+    bool ChainPath(std::string_view path, std::string& text) const;
+    // The open root of a drive; nothing when the drive is unknown or its root will not open.
+    const DriveRoot* Root(char letter);
+    // Opens the folder `asked` (a chain path) as the one searches go to; with `state` it is
+    // only looked at, and opened once its descriptor is needed.
+    int OpenFolder(const std::string& asked, FolderState* state = nullptr);
+    // Looks at it and reads its state, once more when it was found removed.
+    int Reach(const std::string& asked, FolderState& now);
+    // The chain's folder, open as `fd`.
+    SearchedFolder Searched(int fd, bool mountsBelow) const;
+    std::optional<std::string> FindIgnoringCase(int fd, std::string_view name);
+    // A listing of the open folder by kind of every entry, read now, cached.
+    SharedListing ReadNames(int fd, const FolderState& now);
+
+    int List(const std::string& asked, std::string_view pattern, std::int32_t attr,
+             SearchDetail detail, Search& search);
+    int LookUp(const std::string& asked, std::string_view name, std::int32_t attr,
+               SearchDetail detail, Search& search);
+    void AddDots(std::string_view pattern, std::int32_t attr, SearchDetail detail,
+                 const FolderState& now, Search& search);
+    Search* OpenSearch(FindHandle handle);
+
+    MountTable mounts_;
+    FolderChain chain_;
+    std::shared_ptr<FolderCache> cache_;
+    ReadAhead readAhead_;
+    FolderLister lister_;
+    std::array<std::optional<DriveRoot>, 26> roots_;
+    std::array<std::optional<DrivePath>, 26> remembered_;
+    // The working folder, kept as the path that was set, as Windows keeps it; the process's
+    // own working folder follows it.
+    DrivePath working_;
+    // The listing the last listing search of the chain's folder took: the look-ups of names
+    // in that folder that follow are answered from it.
+    SharedListing visit_;
+    std::vector<Search> searches_;  // open searches, the newest last
+    std::string askedText_;         // the folder of the latest search, as the chain takes it
+    FindHandle lastHandle_ = kNoSearch;
+    std::size_t foldersRead_ = 0;
+    // A walk looks files up by name after listing their folder by kind: read ahead in full.
+    bool sizesWanted_ = false;
+};

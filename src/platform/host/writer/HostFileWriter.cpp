@@ -1,0 +1,84 @@
+#include "HostFileWriter.h"
+
+#include <errno.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdlib>
+
+#include "FileBytes.h"
+#include "ReplacingFile.h"
+#include "WriteTarget.h"
+#include "platform/host/base/StandardDescriptors.h"
+
+namespace {
+
+// A device, FIFO or socket the user named as a command's output: written as it comes.
+class StreamFile : public PendingFile {
+  public:
+    explicit StreamFile(FileBytes bytes) : bytes_(std::move(bytes)) {}
+    void Append(std::string_view bytes) override { bytes_.Append(bytes); }
+    std::size_t ReadAt(std::uint64_t, std::span<char>) override { bytes_.Fail(ESPIPE); }
+    void Commit() override {}
+
+  private:
+    FileBytes bytes_;
+};
+
+// Bytes kept for later in a file that no folder shows.
+class ScratchFile : public TemporaryFile {
+  public:
+    explicit ScratchFile(FileBytes bytes) : bytes_(std::move(bytes)) {}
+    void Append(std::string_view bytes) override { bytes_.Append(bytes); }
+    std::size_t ReadAt(std::uint64_t offset, std::span<char> into) override {
+        return bytes_.ReadAt(offset, into);
+    }
+
+  private:
+    FileBytes bytes_;
+};
+
+}  // namespace
+
+HostFileWriter::HostFileWriter(HostFileCalls& calls) : calls_(calls) {}
+
+HostFileCalls& HostFileWriter::RealCalls() {
+    static HostFileCalls real;
+    return real;
+}
+
+std::unique_ptr<PendingFile> HostFileWriter::Begin(const std::string& hostPath, FileTarget target) {
+    WritePlace place = FindWritePlace(hostPath, target);
+    const StandingFile standing = InspectWritePlace(calls_, place, target, hostPath);
+    if (!standing.Stream) {
+        return std::make_unique<ReplacingFile>(calls_, std::move(place), target, standing,
+                                               hostPath);
+    }
+    if (IsClosedStandardDescriptor(place.OwnDescriptor)) {
+        throw WriteError(hostPath, ClosedDescriptorText(place.OwnDescriptor));
+    }
+    UniqueFd fd;
+    if (place.OwnDescriptor >= 0) {
+        // The caller's own descriptor, shared: its offset, its mode of opening (> or >>).
+        fd.Reset(::fcntl(place.OwnDescriptor, F_DUPFD_CLOEXEC, 0));
+    } else {
+        // Another process's descriptor opens anew, after what its file holds.
+        const int append = place.Descriptor ? O_APPEND : 0;
+        fd.Reset(calls_.OpenAt(place.Folder.Get(), place.Name.c_str(),
+                               O_WRONLY | O_NOCTTY | O_CLOEXEC | append, 0));
+    }
+    if (!fd.Valid()) throw WriteError(hostPath, WriteFailureReason(errno));
+    return std::make_unique<StreamFile>(FileBytes(calls_, std::move(fd), hostPath));
+}
+
+std::unique_ptr<TemporaryFile> HostFileWriter::Scratch() {
+    const char* tmp = std::getenv("TMPDIR");
+    const std::string folderPath = tmp != nullptr && *tmp == '/' ? tmp : "/tmp";
+    const UniqueFd folder(::open(folderPath.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    if (!folder.Valid()) throw WriteError(folderPath, WriteFailureReason(errno));
+    std::string name;
+    UniqueFd fd = OpenTemporary(calls_, folder.Get(), 0600, folderPath, name);
+    // A named one goes at once: the open file keeps its bytes.
+    if (!name.empty()) ::unlinkat(folder.Get(), name.c_str(), 0);
+    return std::make_unique<ScratchFile>(FileBytes(calls_, std::move(fd), folderPath));
+}

@@ -14,6 +14,7 @@
 #include "platform/NameCodec.h"
 #include "platform/NameMatch.h"
 #include "platform/host/base/ProgramFolder.h"
+#include "platform/host/base/RealFolderPath.h"
 #include "platform/host/base/ResultsFolder.h"
 
 namespace {
@@ -42,9 +43,9 @@ bool IsPlainAbsolute(std::string_view path, std::size_t from) {
 
 // The process's working folder as a drive path: C:\ when it lies on no drive.
 DrivePath StartingFolder(const MountTable& mounts) {
-    char buffer[PATH_MAX];
-    if (::getcwd(buffer, sizeof buffer) == nullptr) return DrivePath{'c', {}};
-    return mounts.DrivePathOf(buffer).value_or(DrivePath{'c', {}});
+    const std::optional<std::string> here = RealFolderPath("");
+    if (!here) return DrivePath{'c', {}};
+    return mounts.DrivePathOf(*here).value_or(DrivePath{'c', {}});
 }
 
 constexpr std::string_view kDots[] = {".", ".."};
@@ -71,9 +72,10 @@ HostFileSystem::HostFileSystem(MountTable mounts, bool useOpenat2, ReuseRule rul
                      ReadAhead::Settings settings;
                      settings.Threads = threads;
                      settings.UseOpenat2 = useOpenat2;
-                     settings.StartThread = std::move(startThread);
+                     settings.StartThread = startThread;
                      return settings;
                  }()),
+      countSettings_{threads, useOpenat2},
       lister_(mounts_),
       working_(StartingFolder(mounts_)) {}
 
@@ -405,6 +407,22 @@ void HostFileSystem::Idle(bool scanGoesOn) {
     chain_.Clear();
     for (std::optional<DriveRoot>& root : roots_) root.reset();
     if (!scanGoesOn) sizesWanted_ = false;
+}
+
+bool HostFileSystem::CountFolders(const std::string& folder, const NameCollator& collator,
+                                  const std::function<bool(std::size_t counted)>& waiting,
+                                  CountedFolder& counted) {
+    // A folder that cannot be reached or opened counts alone, as a walk finds it empty. The
+    // count reads through a descriptor of its own, whatever the chain does meanwhile.
+    counted = CountedFolder{};
+    std::string asked;
+    if (!ChainPath(folder, asked) || OpenFolder(asked) != kFindOk) return true;
+    UniqueFd root(::openat(chain_.Fd(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!root.Valid()) return true;
+    const ParallelFolderCount::Result result = ParallelFolderCount::Count(
+        std::move(root), chain_.Volume(), collator, countSettings_, waiting, counted);
+    // A tree deeper than the count bears is walked by the caller, which bears any depth.
+    return result != ParallelFolderCount::Result::TooDeep;
 }
 
 std::string HostFileSystem::CurrentDirectory() {

@@ -16,6 +16,7 @@
 #include "FolderLister.h"
 #include "LockBriefly.h"
 #include "ReadQueue.h"
+#include "platform/ThreadsSetting.h"
 
 namespace {
 
@@ -87,10 +88,8 @@ struct ReadAhead::State {
 };
 
 std::size_t ReadAhead::DefaultThreads() {
-    if (const char* set = std::getenv("BRACKENFELL_THREADS"); set != nullptr && *set != '\0') {
-        char* end = nullptr;
-        const unsigned long threads = std::strtoul(set, &end, 10);
-        if (*end == '\0') return std::min<unsigned long>(threads, 256);
+    if (const auto set = ReadThreadsSetting(std::getenv("BRACKENFELL_THREADS")).Threads) {
+        return *set;
     }
     cpu_set_t cpus;
     CPU_ZERO(&cpus);

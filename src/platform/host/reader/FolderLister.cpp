@@ -6,7 +6,8 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <tuple>
+#include <string_view>
+#include <utility>
 
 #include "HostFacts.h"
 #include "platform/NameCodec.h"
@@ -102,9 +103,10 @@ bool FolderLister::KindOfEntry(const SearchedFolder& folder, std::string_view ho
 }
 
 int FolderLister::Read(const SearchedFolder& folder, std::string_view pattern, std::int32_t mask,
-                       SearchDetail detail, std::vector<TSearchRec>& entries) {
+                       SearchDetail detail, ListedEntries& entries) {
     entries.clear();
     keys_.clear();
+    keyEnds_.clear();
     if (::lseek(folder.Fd, 0, SEEK_SET) != 0) return errno;
     const bool full = detail == SearchDetail::Full;
     const bool mountsBelow = !full && folder.MountsBelow;
@@ -120,18 +122,38 @@ int FolderLister::Read(const SearchedFolder& folder, std::string_view pattern, s
                 entries.pop_back();
                 return;
             }
-            keys_.push_back(ListingKey(rec.Name));
+            keys_ += ListingKey(rec.Name);
+            keyEnds_.push_back(static_cast<std::uint32_t>(keys_.size()));
         });
+    const auto key = [&](std::uint32_t at) {
+        const std::uint32_t begin = at == 0 ? 0 : keyEnds_[at - 1];
+        return std::string_view(keys_).substr(begin, keyEnds_[at] - begin);
+    };
     order_.resize(entries.size());
     for (std::uint32_t i = 0; i < order_.size(); ++i) order_[i] = i;
     std::sort(order_.begin(), order_.end(), [&](std::uint32_t a, std::uint32_t b) {
-        return std::tie(keys_[a], entries[a].Name) < std::tie(keys_[b], entries[b].Name);
+        return std::pair(key(a), std::string_view(entries[a].Name)) <
+               std::pair(key(b), std::string_view(entries[b].Name));
     });
-    std::vector<TSearchRec> sorted;
-    sorted.reserve(entries.size());
-    for (const std::uint32_t at : order_) sorted.push_back(std::move(entries[at]));
-    entries = std::move(sorted);
+    PlaceInOrder(entries);
     return error;
+}
+
+void FolderLister::PlaceInOrder(ListedEntries& entries) {
+    // Each cycle of the order moves along once; a place done points at itself.
+    for (std::uint32_t start = 0; start < order_.size(); ++start) {
+        if (order_[start] == start) continue;
+        TSearchRec first = std::move(entries[start]);
+        std::uint32_t at = start;
+        while (order_[at] != start) {
+            const std::uint32_t from = order_[at];
+            entries[at] = std::move(entries[from]);
+            order_[at] = at;
+            at = from;
+        }
+        entries[at] = std::move(first);
+        order_[at] = at;
+    }
 }
 
 void FolderLister::MakeKind(TSearchRec& rec) {

@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <ctime>
+#include <deque>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -15,6 +16,10 @@
 
 #include "FolderState.h"
 #include "platform/FileSystem.h"
+
+// A folder's records in listing order, held in blocks: a folder of many entries is never
+// copied whole to grow, nor sorted into a copy.
+using ListedEntries = std::deque<TSearchRec>;
 
 class FolderListing {
   public:
@@ -24,7 +29,7 @@ class FolderListing {
     SearchDetail Detail = SearchDetail::Kind;
     timespec ReadStart{};
     bool ReadAhead = false;  // by a worker, which saw to the folders below it too
-    std::vector<TSearchRec> Entries;
+    ListedEntries Entries;
 
     // The entry named exactly `name`, else the first in listing order equal to it without
     // regard to case; kNone when there is none. Look-ups in listing order find each name next

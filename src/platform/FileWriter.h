@@ -34,7 +34,17 @@ enum class FileTarget {
 class WriteError : public std::runtime_error {
   public:
     WriteError(const std::string& hostPath, const std::string& reason)
-        : std::runtime_error("Cannot write the file " + hostPath + ": " + reason) {}
+        : std::runtime_error("Cannot write the file " + hostPath + ": " + reason),
+          hostPath_(hostPath),
+          reason_(reason) {}
+
+    // The two parts of the text, for a message of another form (the command line's).
+    const std::string& HostPath() const { return hostPath_; }
+    const std::string& Reason() const { return reason_; }
+
+  private:
+    std::string hostPath_;
+    std::string reason_;
 };
 
 // Bytes written to a file that has no name yet; released, it leaves nothing behind.

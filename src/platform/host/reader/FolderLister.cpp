@@ -103,8 +103,9 @@ bool FolderLister::KindOfEntry(const SearchedFolder& folder, std::string_view ho
 }
 
 int FolderLister::Read(const SearchedFolder& folder, std::string_view pattern, std::int32_t mask,
-                       SearchDetail detail, ListedEntries& entries) {
+                       SearchDetail detail, std::vector<TSearchRec>& entries) {
     entries.clear();
+    read_.clear();
     keys_.clear();
     keyEnds_.clear();
     if (::lseek(folder.Fd, 0, SEEK_SET) != 0) return errno;
@@ -112,14 +113,14 @@ int FolderLister::Read(const SearchedFolder& folder, std::string_view pattern, s
     const bool mountsBelow = !full && folder.MountsBelow;
     const int error =
         reader_.ForEach(folder.Fd, [&](std::string_view hostName, unsigned char type) {
-            TSearchRec& rec = entries.emplace_back();
+            TSearchRec& rec = read_.emplace_back();
             rec.Name = DecodeName(hostName);
             const bool kept = MatchesPattern(pattern, rec.Name) &&
                               (full ? Stat(folder, hostName.data(), rec)
                                     : KindOfEntry(folder, hostName, type, mountsBelow, rec)) &&
                               PassesMask(rec.Attr, mask);
             if (!kept) {
-                entries.pop_back();
+                read_.pop_back();
                 return;
             }
             keys_ += ListingKey(rec.Name);
@@ -129,31 +130,16 @@ int FolderLister::Read(const SearchedFolder& folder, std::string_view pattern, s
         const std::uint32_t begin = at == 0 ? 0 : keyEnds_[at - 1];
         return std::string_view(keys_).substr(begin, keyEnds_[at] - begin);
     };
-    order_.resize(entries.size());
+    order_.resize(read_.size());
     for (std::uint32_t i = 0; i < order_.size(); ++i) order_[i] = i;
     std::sort(order_.begin(), order_.end(), [&](std::uint32_t a, std::uint32_t b) {
-        return std::pair(key(a), std::string_view(entries[a].Name)) <
-               std::pair(key(b), std::string_view(entries[b].Name));
+        return std::pair(key(a), std::string_view(read_[a].Name)) <
+               std::pair(key(b), std::string_view(read_[b].Name));
     });
-    PlaceInOrder(entries);
+    entries.reserve(read_.size());
+    for (const std::uint32_t at : order_) entries.push_back(std::move(read_[at]));
+    read_.clear();
     return error;
-}
-
-void FolderLister::PlaceInOrder(ListedEntries& entries) {
-    // Each cycle of the order moves along once; a place done points at itself.
-    for (std::uint32_t start = 0; start < order_.size(); ++start) {
-        if (order_[start] == start) continue;
-        TSearchRec first = std::move(entries[start]);
-        std::uint32_t at = start;
-        while (order_[at] != start) {
-            const std::uint32_t from = order_[at];
-            entries[at] = std::move(entries[from]);
-            order_[at] = at;
-            at = from;
-        }
-        entries[at] = std::move(first);
-        order_[at] = at;
-    }
 }
 
 void FolderLister::MakeKind(TSearchRec& rec) {

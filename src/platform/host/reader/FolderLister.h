@@ -8,12 +8,12 @@
 #endif
 
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "DirectoryReader.h"
-#include "FolderListing.h"
 #include "FolderState.h"
 #include "platform/FileSystem.h"
 #include "platform/host/base/DosTime.h"
@@ -35,7 +35,7 @@ class FolderLister {
     // The entries of `folder` but "." and ".." that match `pattern` and pass `mask`, by key
     // and name. Reads the folder from its start. Returns 0 or the errno of the read.
     int Read(const SearchedFolder& folder, std::string_view pattern, std::int32_t mask,
-             SearchDetail detail, ListedEntries& entries);
+             SearchDetail detail, std::vector<TSearchRec>& entries);
     // The full record of the entry `hostName` of the folder but its name; false, with errno
     // set, when there is none.
     bool Stat(const SearchedFolder& folder, const char* hostName, TSearchRec& rec);
@@ -51,15 +51,13 @@ class FolderLister {
     bool KindOfEntry(const SearchedFolder& folder, std::string_view hostName, unsigned char type,
                      bool mountsBelow, TSearchRec& rec) const;
 
-    // Moves `entries` into the order of `order_` in place: place i takes the entry order_[i]
-    // names.
-    void PlaceInOrder(ListedEntries& entries);
-
     const MountTable& mounts_;
     DirectoryReader reader_;
     DosTimePacker times_;
-    // The listing keys of a read's records end to end in one text (`keyEnds_` where each
-    // ends): a folder of many entries costs no string per key.
+    // A read's records in the order read, in blocks, and their listing keys end to end in
+    // one text (`keyEnds_` where each ends): a folder of many entries is never held twice
+    // but for its sorted copy, and costs no string per key.
+    std::deque<TSearchRec> read_;
     std::string keys_;
     std::vector<std::uint32_t> keyEnds_;
     std::vector<std::uint32_t> order_;

@@ -39,7 +39,7 @@ std::size_t FolderListing::Find(std::string_view name) const {
 }
 
 std::size_t FolderListing::Bytes() const {
-    std::size_t bytes = sizeof(FolderListing) + Entries.size() * sizeof(TSearchRec);
+    std::size_t bytes = sizeof(FolderListing) + Entries.capacity() * sizeof(TSearchRec);
     for (const TSearchRec& entry : Entries) {
         if (entry.Name.size() >= sizeof(std::string)) bytes += entry.Name.capacity() + 1;
     }

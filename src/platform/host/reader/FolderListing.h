@@ -9,7 +9,6 @@
 #include <atomic>
 #include <cstddef>
 #include <ctime>
-#include <deque>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -17,10 +16,6 @@
 
 #include "FolderState.h"
 #include "platform/FileSystem.h"
-
-// A folder's records in listing order, held in blocks: a folder of many entries is never
-// copied whole to grow, nor sorted into a copy.
-using ListedEntries = std::deque<TSearchRec>;
 
 class FolderListing {
   public:
@@ -34,7 +29,7 @@ class FolderListing {
     // none: a worker sets it once they wait and clears it when one is let go of unread, so
     // that the walk schedules them itself when it first takes the listing.
     mutable std::atomic<bool> BelowScheduled = false;
-    ListedEntries Entries;
+    std::vector<TSearchRec> Entries;
 
     // The entry named exactly `name`, else the first in listing order equal to it without
     // regard to case; kNone when there is none. Look-ups in listing order find each name next

@@ -277,7 +277,7 @@ int HostFileSystem::List(const std::string& asked, std::string_view pattern, std
     AddDots(pattern, attr, detail, now, search);
     search.Listing = listing;
     search.Kind = detail == SearchDetail::Kind && listing->Detail == SearchDetail::Full;
-    const ListedEntries& entries = listing->Entries;
+    const std::vector<TSearchRec>& entries = listing->Entries;
     const bool all = selected || FolderLister::TakesEverything(pattern, attr);
     search.Selected.reserve(all ? entries.size() : 0);
     for (std::uint32_t i = 0; i < entries.size(); ++i) {

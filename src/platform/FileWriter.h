@@ -32,8 +32,13 @@ enum class FileTarget {
 // reason, e.g. "Cannot write the file /a/results.txt: Access is denied".
 class WriteError : public std::runtime_error {
   public:
-    WriteError(const std::string& hostPath, const std::string& reason)
-        : std::runtime_error("Cannot write the file " + hostPath + ": " + reason) {}
+    WriteError(const std::string& path, const std::string& reason)
+        : std::runtime_error("Cannot write the file " + path + ": " + reason), reason_(reason) {}
+    // The same error, naming the file as the user knows it (a drive path) instead.
+    WriteError Naming(const std::string& path) const { return WriteError(path, reason_); }
+
+  private:
+    std::string reason_;
 };
 
 // Bytes written to a file that has no name yet; released, it leaves nothing behind.

@@ -47,6 +47,9 @@ class MemoryVolume : public FileSystem {
     // show it: the file vanished between a listing and a later look-up.
     void FailLookups(const std::string& filePath);
     void SetProgramFolder(std::string folder) { programFolder_ = std::move(folder); }
+    // The files of drive `letter` lie in the host folder `folder`, for tests that write real
+    // files by drive paths: HostPath and DrivePathOf map between the two.
+    void MapToHost(char letter, std::string folder);
 
     // Inspection.
     std::size_t OpenSearchCount() const { return open_.size(); }
@@ -75,8 +78,10 @@ class MemoryVolume : public FileSystem {
     std::optional<char> DriveRootedAt(const std::string& folder) override;
     bool GetDiskFreeSpace(const std::string& root, DiskSpace& space) override;
     std::string ProgramFolder() override { return programFolder_; }
-    // Drive paths stand for themselves: tests key their injected writers by them.
-    std::string HostPath(const std::string& path) override { return path; }
+    // Drive paths stand for themselves, so that tests key their injected writers by them, unless
+    // their drive is mapped to a host folder; a drive path on a drive that does not exist has none.
+    std::string HostPath(const std::string& path) override;
+    std::string DrivePathOf(const std::string& hostPath) override;
 
   private:
     struct Node {
@@ -124,6 +129,7 @@ class MemoryVolume : public FileSystem {
     std::map<char, Drive> drives_;
     DrivePath working_;
     std::string programFolder_ = "C:\\Program\\";
+    std::map<char, std::string> hostFolders_;
     std::map<FindHandle, std::vector<TSearchRec>> open_;  // entries not yet handed out, reversed
     FindHandle lastHandle_ = kNoSearch;
     std::vector<std::string> searchLog_;

@@ -17,9 +17,10 @@ int main(int argc, char** argv) {
     if (IsReportCommandLine(argc, argv)) return RunReportCommandLine(argc, argv);
     // The regional settings and the collation follow the user's environment.
     std::setlocale(LC_ALL, "");
-    QCoreApplication::setApplicationName(QStringLiteral("brackenfell"));
+    // The desktop entry's name is the window's class on X11 (WM_CLASS, from the application's
+    // name) and its application id on Wayland: a dock matches the window to its launcher.
+    QCoreApplication::setApplicationName(QStringLiteral(BRACKENFELL_APP_ID));
     QCoreApplication::setApplicationVersion(QStringLiteral(BRACKENFELL_VERSION));
-    // Lets a Wayland desktop match the window to the installed desktop entry and its icon.
     QGuiApplication::setDesktopFileName(QStringLiteral(BRACKENFELL_APP_ID));
 
     QStringList arguments;

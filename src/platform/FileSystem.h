@@ -61,10 +61,12 @@ class FileSystem {
     // The space query of a drive root such as "c:\". False (and all four counts 0) when it fails.
     virtual bool GetDiskFreeSpace(const std::string& root, DiskSpace& space) = 0;
 
-    // The folder of the program's own file, with its trailing "\"; where no drive maps it, its
-    // host path ("/" first, names decoded) with a trailing "/".
-    virtual std::string ProgramFolder() = 0;
-    // The host path of a drive path, or of a path in the host form that ProgramFolder gives,
+    // The folder of the log file and the save dialog's first folder, with its trailing "\";
+    // where no drive maps it, its host path ("/" first, names decoded) with a trailing "/". It is
+    // the folder of the program's own file, unless that is no folder of the user's own (an
+    // installed copy): then the user's state folder, which is made when it is missing.
+    virtual std::string ResultsFolder() = 0;
+    // The host path of a drive path, or of a path in the host form that ResultsFolder gives,
     // for writing files there; empty when there is none.
     virtual std::string HostPath(const std::string& path) = 0;
     // The drive path ("E:\Data\x.txt") where the absolute host path `hostPath` lies on a

@@ -33,9 +33,10 @@ void TMain_Form::Export_ButtonClick() {
     }
     Export_Save->setNameFilter("TextFiles (*.Txt)");
     Export_Save->setWindowTitle("Quillmoor: Save Results");
-    // The program's folder, without its trailing separator unless it is a root.
-    const std::string programFolder = Services.Files.HostPath(Services.Files.ProgramFolder());
-    Export_Save->setDirectory(QDir::cleanPath(QFile::decodeName(programFolder.c_str())));
+    // The folder of the log file (the program's own, or the user's state folder for an
+    // installed copy), without its trailing separator unless it is a root.
+    const std::string resultsFolder = Services.Files.HostPath(Services.Files.ResultsFolder());
+    Export_Save->setDirectory(QDir::cleanPath(QFile::decodeName(resultsFolder.c_str())));
     if (!Export_Save->Execute()) return;
 
     CatchUpResults();

@@ -152,7 +152,7 @@ void TMain_Form::RemoveOpenRow() {
 }
 
 std::string TMain_Form::LogFileName() const {
-    return Services.Files.ProgramFolder() + "results.txt";
+    return Services.Files.ResultsFolder() + "results.txt";
 }
 
 void TMain_Form::WriteLogFile() {

@@ -342,7 +342,7 @@ TEST_P(HostFileSystemTest, DrivesSpaceAndHostPaths) {
     char exe[PATH_MAX] = {};
     ASSERT_GT(::readlink("/proc/self/exe", exe, sizeof exe - 1), 0);
     const std::string exePath = exe;
-    const std::string folder = fs_->ProgramFolder();
+    const std::string folder = fs_->ResultsFolder();
     EXPECT_TRUE(folder.ends_with('\\'));
     EXPECT_EQ(fs_->HostPath(folder + "results.txt"),
               exePath.substr(0, exePath.rfind('/')) + "/results.txt");

@@ -1,5 +1,5 @@
-// The program's folder as the program names it, from the host path of its own file: a drive
-// path where a drive maps the folder, the host path where none does, every byte kept.
+// A folder the program writes in as the program names it, from its host path: a drive path
+// where a drive maps the folder, the host path where none does, every byte kept.
 #include <gtest/gtest.h>
 
 #include "platform/host/base/ProgramFolder.h"
@@ -15,20 +15,20 @@ TEST(ProgramFolderTest, DrivePathOrHostPathAndBackToTheSameBytes) {
         "3 1 0:5 / /dev/shm rw - tmpfs tmpfs rw\n",
         [](const std::string&) { return true; });
     const struct {
-        const char* Exe;
+        const char* Host;
         const char* Folder;
         const char* HostFolder;  // HostPath of Folder
     } cases[] = {
-        {"/usr/bin/brackenfell", "C:\\usr\\bin\\", "/usr/bin"},
-        {"/brackenfell", "C:\\", "/"},
+        {"/usr/bin", "C:\\usr\\bin\\", "/usr/bin"},
+        {"/", "C:\\", "/"},
         {"/media/usb/bin\xFF"
-         "dir/brackenfell",
+         "dir",
          "D:\\bin\xEF\x83\xBF"
          "dir\\",
          "/media/usb/bin\xFF"
          "dir"},
-        {"/dev/shm/copy/brackenfell", "/dev/shm/copy/", "/dev/shm/copy/"},
-        {"/dev/shm/a\xFF\\b:c/brackenfell",
+        {"/dev/shm/copy", "/dev/shm/copy/", "/dev/shm/copy/"},
+        {"/dev/shm/a\xFF\\b:c",
          "/dev/shm/a\xEF\x83\xBF\xEF\x81\x9C"
          "b\xEF\x80\xBA"
          "c/",
@@ -36,8 +36,8 @@ TEST(ProgramFolderTest, DrivePathOrHostPathAndBackToTheSameBytes) {
     };
     HostFileSystem fs(mounts);
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.Exe);
-        const std::string folder = ProgramFolderName(mounts, c.Exe);
+        SCOPED_TRACE(c.Host);
+        const std::string folder = ProgramFolderName(mounts, c.Host);
         EXPECT_EQ(folder, c.Folder);
         EXPECT_EQ(fs.HostPath(folder), c.HostFolder);
         // The log's name beside it: the folder's bytes and "/results.txt".

@@ -20,7 +20,7 @@ std::string FirstDifference(const std::string& a, const std::string& b) {
 
 class CommandLogTest : public WindowAndCommandFixture {
   protected:
-    CommandLogTest() { volume_.SetProgramFolder(programFolder_.Path() + "/"); }
+    CommandLogTest() { volume_.SetResultsFolder(programFolder_.Path() + "/"); }
 
     // The results.txt that the window writes after a full-tree scan of `folder` with `mask`.
     std::string WindowLog(const std::string& folder, const std::string& mask) {

@@ -56,7 +56,7 @@ class CommandWindowTest : public WindowAndCommandFixture {
 // with only high attribute bits, unreadable folders, files that vanish before their look-up,
 // sizes past 4 GiB, names that hold the export's comma.
 void AddWindowsCases(WindowVolume& volume, const TempFolder& programFolder) {
-    volume.SetProgramFolder(programFolder.Path() + "/");
+    volume.SetResultsFolder(programFolder.Path() + "/");
     volume.AddFolder("C:\\First");  // the root's first entry is a sub-folder
     volume.AddFile("C:\\First\\f.txt", 10);
     volume.AddFile("C:\\root.TXT", 1048576);

@@ -75,7 +75,7 @@ class ExportTest : public WindowFixture {
     ExportTest() {
         Regional.Info = EnglishLocale();
         Clock.Time = {1998, 12, 16, 14, 5, 9, 0};
-        Volume.SetProgramFolder(Temp.Path() + "/");
+        Volume.SetResultsFolder(Temp.Path() + "/");
     }
 
     void OpenReady() {

@@ -131,7 +131,7 @@ TEST_F(WorkedExampleTest, RowsTotalsAndLog) {
 // A program on a folder that no drive maps (a copy in /dev/shm): the label shows the folder's
 // host path and the log goes there, never to the root of C:.
 TEST_F(WorkedExampleTest, ProgramFolderOnNoDrive) {
-    Volume.SetProgramFolder("/dev/shm/copy/");
+    Volume.SetResultsFolder("/dev/shm/copy/");
     Click("Check_Log");
     EXPECT_EQ(Caption("Log_Path"), "/dev/shm/copy/results.txt");
     Start();
@@ -147,7 +147,7 @@ TEST_F(FullTreeReportTest, LogOnTheDiskThroughTheHostWriter) {
     program.AddFolder("other");
     std::ofstream(program.Make("other/important.txt")) << "important";
     program.AddLink("results.txt", program.Make("other/important.txt"));
-    Volume.SetProgramFolder(program.Path() + "/");
+    Volume.SetResultsFolder(program.Path() + "/");
     AddWorkedExample(Volume);
     HostFileWriter disk;
     Open(disk);
@@ -340,7 +340,7 @@ TEST_F(WorkedExampleTest, LogOnADriveIsNamedByItsDrivePath) {
     const TempFolder drive;
     Volume.AddDrive('e', DiskSpace{1, 512, 100, 200});
     Volume.MapToHost('e', drive.Path());
-    Volume.SetProgramFolder("E:\\Prog\\");
+    Volume.SetResultsFolder("E:\\Prog\\");
     Writer.Failing.insert(drive.Make("Prog/results.txt"));
     Click("Check_Log");
     EXPECT_EQ(Caption("Log_Path"), "E:\\Prog\\results.txt");

@@ -156,7 +156,7 @@ TEST_F(OptionsAboutTest, ShowAllFoldersStaysWholeAndClickableOverTheLogPath) {
     Click("Folder_check");
     Get("Check_Log").setFocus();  // where the click below leaves the focus, and its frame
     const QImage alone = box.grab(checkBox).toImage();
-    Volume.SetProgramFolder("C:\\" + std::string(40, 'p') + "\\");
+    Volume.SetResultsFolder("C:\\" + std::string(40, 'p') + "\\");
     Click("Check_Log");
     ASSERT_TRUE(Get("Log_Path").geometry().contains(checkBox.center()));
     EXPECT_EQ(box.grab(checkBox).toImage(), alone);

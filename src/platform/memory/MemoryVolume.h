@@ -46,7 +46,7 @@ class MemoryVolume : public FileSystem {
     // A search that names the file without wildcards finds nothing, while listings still
     // show it: the file vanished between a listing and a later look-up.
     void FailLookups(const std::string& filePath);
-    void SetProgramFolder(std::string folder) { programFolder_ = std::move(folder); }
+    void SetResultsFolder(std::string folder) { resultsFolder_ = std::move(folder); }
     // The files of drive `letter` lie in the host folder `folder`, for tests that write real
     // files by drive paths: HostPath and DrivePathOf map between the two.
     void MapToHost(char letter, std::string folder);
@@ -77,7 +77,7 @@ class MemoryVolume : public FileSystem {
     // A folder whose path, read under its drive's shown root, is another drive's shown root.
     std::optional<char> DriveRootedAt(const std::string& folder) override;
     bool GetDiskFreeSpace(const std::string& root, DiskSpace& space) override;
-    std::string ProgramFolder() override { return programFolder_; }
+    std::string ResultsFolder() override { return resultsFolder_; }
     // Drive paths stand for themselves, so that tests key their injected writers by them, unless
     // their drive is mapped to a host folder; a drive path on a drive that does not exist has none.
     std::string HostPath(const std::string& path) override;
@@ -128,7 +128,7 @@ class MemoryVolume : public FileSystem {
 
     std::map<char, Drive> drives_;
     DrivePath working_;
-    std::string programFolder_ = "C:\\Program\\";
+    std::string resultsFolder_ = "C:\\Program\\";
     std::map<char, std::string> hostFolders_;
     std::map<FindHandle, std::vector<TSearchRec>> open_;  // entries not yet handed out, reversed
     FindHandle lastHandle_ = kNoSearch;

@@ -1,6 +1,9 @@
 #include "ProgramFolder.h"
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <climits>
 
 #include "platform/DrivePath.h"
 #include "platform/NameCodec.h"
@@ -23,8 +26,7 @@ std::string EachName(std::string_view path, Code code) {
 
 }  // namespace
 
-std::string ProgramFolderName(const MountTable& mounts, std::string_view exePath) {
-    const std::string_view folder = exePath.substr(0, std::max<std::size_t>(exePath.rfind('/'), 1));
+std::string ProgramFolderName(const MountTable& mounts, std::string_view folder) {
     if (const std::optional<DrivePath> drive = mounts.DrivePathOf(folder)) {
         std::string name = FormatDrivePath(*drive);
         if (!name.ends_with('\\')) name += '\\';
@@ -33,6 +35,14 @@ std::string ProgramFolderName(const MountTable& mounts, std::string_view exePath
     std::string name = EachName(folder, [](std::string_view n) { return DecodeName(n); });
     if (!name.ends_with('/')) name += '/';
     return name;
+}
+
+std::string ProgramFileFolder() {
+    char buffer[PATH_MAX];
+    const ssize_t length = ::readlink("/proc/self/exe", buffer, sizeof buffer);
+    if (length <= 0) return "/";
+    const std::string_view exePath(buffer, static_cast<std::size_t>(length));
+    return std::string(exePath.substr(0, std::max<std::size_t>(exePath.rfind('/'), 1)));
 }
 
 std::string HostBytesOfHostForm(std::string_view path) {

@@ -1,6 +1,6 @@
-// The folder of the program's own file as the program names it: a drive path where a drive
-// maps it, its host path ("/" first) where none does, so that the log is written in that
-// folder and nowhere else. Names pass the name codec both ways: every byte comes back.
+// A folder the program writes in, as the program names it: a drive path where a drive maps it,
+// its host path ("/" first) where none does, so that the log is written in that folder and
+// nowhere else. Names pass the name codec both ways: every byte comes back.
 #pragma once
 
 #ifndef BRACKENFELL_HOST_BASE
@@ -12,9 +12,12 @@
 
 #include "MountTable.h"
 
-// The folder of `exePath` (the program's absolute host path), with a trailing "\" as a
-// drive path or "/" as a host path.
-std::string ProgramFolderName(const MountTable& mounts, std::string_view exePath);
+// The name of `folder` (an absolute host path), with a trailing "\" as a drive path or "/" as
+// a host path.
+std::string ProgramFolderName(const MountTable& mounts, std::string_view folder);
+
+// The host path of the folder of the program's own file, without a trailing "/" but for "/".
+std::string ProgramFileFolder();
 
 // A path in the host form that ProgramFolderName gives: it starts with "/".
 inline bool IsHostFormPath(std::string_view path) {

@@ -14,6 +14,7 @@
 #include "platform/NameCodec.h"
 #include "platform/NameMatch.h"
 #include "platform/host/base/ProgramFolder.h"
+#include "platform/host/base/ResultsFolder.h"
 
 namespace {
 
@@ -449,11 +450,8 @@ bool HostFileSystem::GetDiskFreeSpace(const std::string& root, DiskSpace& space)
     return true;
 }
 
-std::string HostFileSystem::ProgramFolder() {
-    char buffer[PATH_MAX];
-    const ssize_t length = ::readlink("/proc/self/exe", buffer, sizeof buffer);
-    return ProgramFolderName(
-        mounts_, length > 0 ? std::string_view(buffer, static_cast<std::size_t>(length)) : "/");
+std::string HostFileSystem::ResultsFolder() {
+    return ProgramFolderName(mounts_, HostResultsFolder(ProgramFileFolder()));
 }
 
 std::string HostFileSystem::HostPath(const std::string& path) {

@@ -47,7 +47,7 @@ class HostFileSystem : public FileSystem {
     std::optional<char> DriveRootedAt(const std::string& folder) override;
     bool GetDiskFreeSpace(const std::string& root, DiskSpace& space) override;
 
-    std::string ProgramFolder() override;
+    std::string ResultsFolder() override;
     std::string HostPath(const std::string& path) override;
     std::string DrivePathOf(const std::string& hostPath) override;
 

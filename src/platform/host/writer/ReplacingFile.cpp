@@ -64,9 +64,10 @@ void ReplacingFile::TakeOwnerAndMode(const StandingFile& standing) {
     if (!standing.Exists) return;
     if (standing.Owner != ::geteuid() || standing.Group != ::getegid()) {
         // Only root may give a file away; a member of the group may still give it the group.
-        if (::fchown(bytes_.Fd(), standing.Owner, standing.Group) != 0) {
-            (void)::fchown(bytes_.Fd(), static_cast<uid_t>(-1), standing.Group);
-        }
+        // When neither is allowed, the file stays this user's.
+        [[maybe_unused]] const bool given =
+            ::fchown(bytes_.Fd(), standing.Owner, standing.Group) == 0 ||
+            ::fchown(bytes_.Fd(), static_cast<uid_t>(-1), standing.Group) == 0;
     }
     // After the owner, since a change of owner clears the set-user and set-group bits.
     if (::fchmod(bytes_.Fd(), standing.Mode & 07777) != 0) bytes_.Fail(errno);

@@ -1,17 +1,13 @@
 #include "ReportCommandLine.h"
 
 #include <sys/ioctl.h>
-#include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <climits>
 #include <clocale>
-#include <cstdlib>
 #include <cstring>
 #include <iostream>
-#include <memory>
 #include <stdexcept>
 #include <string_view>
 
@@ -23,6 +19,7 @@
 #include "platform/host/base/HostClock.h"
 #include "platform/host/base/HostRegionalSettings.h"
 #include "platform/host/base/MountTable.h"
+#include "platform/host/base/RealFolderPath.h"
 #include "platform/host/base/StandardDescriptors.h"
 #include "platform/host/reader/HostFileSystem.h"
 #include "platform/host/writer/HostFileWriter.h"
@@ -68,18 +65,13 @@ class StandardErrorTerminal : public ProgressTerminal {
 // table. A folder on a file system without a letter (under /run, say) has none.
 FolderPlace PlaceHostFolder(const MountTable& mounts, const std::string& folder) {
     const std::string shown = folder.empty() ? "." : folder;
-    const std::unique_ptr<char, decltype(&std::free)> real(::realpath(shown.c_str(), nullptr),
-                                                           &std::free);
-    struct stat st {};
-    if (!real || ::stat(real.get(), &st) != 0) {
+    const std::optional<std::string> real = RealFolderPath(folder);
+    if (!real) {
         return {std::nullopt, "cannot read folder '" + shown + "': " + std::strerror(errno)};
     }
-    if (!S_ISDIR(st.st_mode)) {
-        return {std::nullopt, "cannot read folder '" + shown + "': " + std::strerror(ENOTDIR)};
-    }
-    const std::optional<DrivePath> path = mounts.DrivePathOf(real.get());
+    const std::optional<DrivePath> path = mounts.DrivePathOf(*real);
     if (!path) {
-        return {std::nullopt, "folder '" + shown + "' (" + real.get() +
+        return {std::nullopt, "folder '" + shown + "' (" + *real +
                                   ") lies on no drive: its file system has no drive letter"};
     }
     return {FormatDrivePath(*path), {}};

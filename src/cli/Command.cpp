@@ -52,6 +52,18 @@ int Fail(CommandServices& services, const std::string& message) {
     return kExitFailed;
 }
 
+int Usage(CommandServices& services, const UsageError& usage) {
+    services.Errors << kProgram << usage.Message << '\n' << TryHelpLine();
+    return kExitUsage;
+}
+
+// True when the table and the log are one file by two names (a link, a hard link).
+bool OneFile(const PendingFile* log, const PendingFile* table) {
+    if (log == nullptr || table == nullptr) return false;
+    const std::optional<FileIdentity> identity = log->Identity();
+    return identity && identity == table->Identity();
+}
+
 int Run(const ReportCommand& command, CommandServices& services) {
     const std::string shown = command.Folder.empty() ? "." : command.Folder;
     std::string folder = command.Folder;
@@ -82,6 +94,7 @@ int Run(const ReportCommand& command, CommandServices& services) {
         } else {
             services.StandardOutput({});
         }
+        if (OneFile(log.get(), table.get())) return Usage(services, OneFileForBoth(command));
         text = RunReport(command.Mode, folder, shown, command.Mask, log.get(), report);
     } catch (const ScanInterrupted&) {
         if (progress) progress->Stop();
@@ -92,17 +105,27 @@ int Run(const ReportCommand& command, CommandServices& services) {
     }
     if (progress) progress->Finish();
 
-    // The log first: when it fails, nothing at all is written.
+    // Both files are whole and on the disk before either takes its name, and the log takes its
+    // name first: when anything fails up to there, nothing at all is written.
     try {
-        if (log) log->Commit();
+        if (log) log->Prepare();
         if (table) {
             table->Append(text);
+            table->Prepare();
+        }
+        if (log) log->Commit();
+    } catch (const std::runtime_error& error) {
+        return Fail(services, error.what());
+    }
+    try {
+        if (table) {
             table->Commit();
         } else {
             services.StandardOutput(text);
         }
     } catch (const std::runtime_error& error) {
-        return Fail(services, error.what());
+        return Fail(services, error.what() + (log ? "; the log was written to " + *command.Log
+                                                  : std::string()));
     }
     return kExitWritten;
 }
@@ -111,10 +134,7 @@ int Run(const ReportCommand& command, CommandServices& services) {
 
 int RunCommand(const std::vector<std::string>& args, CommandServices& services) {
     const ParsedCommand parsed = ParseReportCommand(args);
-    if (const auto* usage = std::get_if<UsageError>(&parsed)) {
-        services.Errors << kProgram << usage->Message << '\n' << TryHelpLine();
-        return kExitUsage;
-    }
+    if (const auto* usage = std::get_if<UsageError>(&parsed)) return Usage(services, *usage);
     if (const auto* help = std::get_if<CommandHelp>(&parsed)) {
         try {
             services.StandardOutput(CommandUsage(help->Mode));

@@ -119,9 +119,17 @@ ParsedCommand ParseReportCommand(const std::vector<std::string>& args) {
         if (option->Long == "no-progress") command.Progress = false;
     }
     if (command.Output && command.Log && SameName(*command.Output, *command.Log)) {
-        return Refused(name, "the table and the log cannot both go to", *command.Output);
+        return OneFileForBoth(command);
     }
     return command;
+}
+
+UsageError OneFileForBoth(const ReportCommand& command) {
+    const std::string& output = command.Output.value_or("");
+    const std::string& log = command.Log.value_or("");
+    const std::string also = SameName(output, log) ? "" : ", which '" + log + "' names too";
+    return Refused(CommandName(command.Mode), "the table and the log cannot both go to", output,
+                   also);
 }
 
 std::string CommandUsage(ReportMode mode) {

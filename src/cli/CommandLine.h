@@ -36,6 +36,9 @@ bool IsReportCommand(const std::string& name);
 // `args` are the arguments after the program's name, the command's name first.
 ParsedCommand ParseReportCommand(const std::vector<std::string>& args);
 
+// The refusal of a table and a log given one file, by one name or by two.
+UsageError OneFileForBoth(const ReportCommand& command);
+
 // The usage of one command; and the lines the program's own --help gives both commands.
 std::string CommandUsage(ReportMode mode);
 std::string CommandsHelp();

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <stdexcept>
 #include <string>
@@ -52,13 +53,28 @@ class TemporaryFile {
     virtual std::size_t ReadAt(std::uint64_t offset, std::span<char> into) = 0;
 };
 
+// Which file a pending file writes: two names of one file (a link, a hard link) give the same.
+struct FileIdentity {
+    std::uint64_t Device = 0;
+    std::uint64_t Inode = 0;  // the file's; for a file not made yet, its folder's
+    std::string Name;         // for a file not made yet, its name in that folder
+    friend bool operator==(const FileIdentity&, const FileIdentity&) = default;
+};
+
 // A temporary file that becomes its target at Commit, whole; until then, and if Commit fails,
 // the target stays byte for byte as it was.
 class PendingFile : public TemporaryFile {
   public:
-    // Syncs the bytes, gives them the mode (and where allowed the owner and group) of the
-    // file they replace, and puts them in its place. Throws WriteError. Once only.
+    // Syncs the bytes and gives them the mode (and where allowed the owner and group) of the
+    // file they replace, so that only the rename is left for Commit; nothing is appended after
+    // it. Throws WriteError. A file written directly has nothing to prepare.
+    virtual void Prepare() {}
+    // Prepares the file if it is not yet, and puts it in the target's place. Throws
+    // WriteError. Once only.
     virtual void Commit() = 0;
+    // The file written; none for a character device (/dev/null, a terminal), which any number
+    // of writers share, nor for a file that is not the host's.
+    virtual std::optional<FileIdentity> Identity() const { return std::nullopt; }
 };
 
 class FileWriter {

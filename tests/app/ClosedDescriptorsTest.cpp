@@ -3,53 +3,26 @@
 // standard output is refused with a message that says so.
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "platform/host/base/UniqueFd.h"
+#include "support/ChildProgram.h"
+#include "support/HostTree.h"
 #include "support/TempFolder.h"
 
 namespace {
 
-struct Ended {
-    int ExitCode = -1;
-    std::string Err;  // standard error, when it was left open
-};
-
-std::string Contents(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-// Runs the program in `folder` with `arguments`, the descriptors in `closed` closed; standard
-// error, unless closed, goes to a file read back afterwards.
-Ended RunClosed(const std::string& folder, const std::vector<std::string>& arguments,
-                const std::set<int>& closed) {
-    const std::string err = folder + "/.err";
-    const pid_t child = fork();
-    if (child == 0) {
-        const int errFd = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-        if (errFd < 0 || dup2(errFd, STDERR_FILENO) < 0 || chdir(folder.c_str()) != 0) _exit(99);
-        for (const int fd : closed) close(fd);
-        std::vector<char*> argv{const_cast<char*>(BRACKENFELL_BINARY)};
-        for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        execv(argv[0], argv.data());
-        _exit(98);
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    Ended ended{WIFEXITED(status) ? WEXITSTATUS(status) : -1, Contents(err)};
-    std::filesystem::remove(err);
-    return ended;
+// Runs the program in `folder` with `arguments`, the descriptors in `closed` closed.
+ChildEnded RunClosed(const std::string& folder, const std::vector<std::string>& arguments,
+                     const std::set<int>& closed) {
+    const UniqueFd at(open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    std::vector<std::string> argv{BRACKENFELL_BINARY};
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    return RunChild(argv, {at.Get(), closed});
 }
 
 // The table without its first line, the date and time of the run.
@@ -76,18 +49,18 @@ TEST_F(ClosedDescriptorsTest, FilesHoldOnlyTheirOwnBytes) {
     const std::vector<std::string> args = {"full",    "../tree", "--log",
                                            "log.txt", "-o",      "table.txt"};
     ASSERT_EQ(RunClosed(Run(""), args, {}).ExitCode, 0);
-    const std::string table = Contents(Run("table.txt"));
-    const std::string log = Contents(Run("log.txt"));
+    const std::string table = FileBytes(Run("table.txt"));
+    const std::string log = FileBytes(Run("log.txt"));
     ASSERT_NE(log.find("b.txt\r\n"), std::string::npos) << log;
     for (const std::set<int>& closed : {std::set<int>{0, 1, 2}, {1, 2}, {2}, {1}}) {
         SCOPED_TRACE(::testing::PrintToString(closed));
         std::filesystem::remove(Run("table.txt"));
         std::filesystem::remove(Run("log.txt"));
-        const Ended ended = RunClosed(Run(""), args, closed);
+        const ChildEnded ended = RunClosed(Run(""), args, closed);
         EXPECT_EQ(ended.ExitCode, 0);
         EXPECT_EQ(ended.Err, "");
-        EXPECT_EQ(AfterDateLine(Contents(Run("table.txt"))), AfterDateLine(table));
-        EXPECT_EQ(Contents(Run("log.txt")), log);
+        EXPECT_EQ(AfterDateLine(FileBytes(Run("table.txt"))), AfterDateLine(table));
+        EXPECT_EQ(FileBytes(Run("log.txt")), log);
     }
 }
 
@@ -108,7 +81,7 @@ TEST_F(ClosedDescriptorsTest, ClosedStandardOutputIsRefused) {
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.Args));
         for (const std::set<int>& closed : {std::set<int>{1}, {0, 1}}) {
-            const Ended ended = RunClosed(Run(""), c.Args, closed);
+            const ChildEnded ended = RunClosed(Run(""), c.Args, closed);
             EXPECT_EQ(ended.ExitCode, 1);
             EXPECT_EQ(ended.Err, c.Err);
             EXPECT_TRUE(std::filesystem::is_empty(Run("")));

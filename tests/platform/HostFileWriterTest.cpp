@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -16,6 +17,7 @@
 #include <string>
 
 #include "platform/host/writer/HostFileWriter.h"
+#include "support/FailingCalls.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -51,55 +53,6 @@ mode_t Umask() {
     ::umask(mask);
     return mask;
 }
-
-// Calls that fail as a test asks: each hook may set errno and return -1.
-class FailingCalls : public HostFileCalls {
-  public:
-    std::function<int(int flags)> OnOpen;
-    std::function<bool(std::size_t size)> FailWrite;  // given the bytes written before
-    std::function<int()> OnAccess;
-    bool FailRename = false;
-
-    int OpenAt(int folder, const char* name, int flags, mode_t mode) override {
-        if (OnOpen) {
-            if (const int error = OnOpen(flags); error != 0) {
-                errno = error;
-                return -1;
-            }
-        }
-        return HostFileCalls::OpenAt(folder, name, flags, mode);
-    }
-    ssize_t Write(int fd, const void* bytes, size_t size) override {
-        if (FailWrite && FailWrite(written_)) {
-            errno = ENOSPC;
-            return -1;
-        }
-        // Half at a time, so that a write that takes part of its bytes is carried on.
-        const size_t part = size > 1 ? size / 2 : size;
-        const ssize_t done = HostFileCalls::Write(fd, bytes, part);
-        if (done > 0) written_ += static_cast<std::size_t>(done);
-        return done;
-    }
-    int AccessAt(int folder, const char* name, int mode, int flags) override {
-        if (OnAccess) {
-            if (const int error = OnAccess(); error != 0) {
-                errno = error;
-                return -1;
-            }
-        }
-        return HostFileCalls::AccessAt(folder, name, mode, flags);
-    }
-    int RenameAt(int fromFolder, const char* from, int toFolder, const char* to) override {
-        if (FailRename) {
-            errno = EXDEV;
-            return -1;
-        }
-        return HostFileCalls::RenameAt(fromFolder, from, toFolder, to);
-    }
-
-  private:
-    std::size_t written_ = 0;
-};
 
 class HostFileWriterTest : public ::testing::Test {
   protected:
@@ -212,6 +165,7 @@ TEST_F(HostFileWriterTest, LinksOfAnotherUserInASharedFolderAreNotFollowed) {
         {"another's link in a sticky folder of his own", 01777, kOther, kOther, true},
     };
     temp_.AddFolder("private");
+    temp_.AddFolder("private/logs");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
         std::filesystem::remove_all(Path("shared"));
@@ -237,7 +191,14 @@ TEST_F(HostFileWriterTest, LinksOfAnotherUserInASharedFolderAreNotFollowed) {
                 WriteAll(Path("private/victim.txt"), "victim", 0600);
             }
         }
-        EXPECT_EQ(Names(Path("private")), std::set<std::string>{"victim.txt"});
+        // The program's own file (the window's log) by a link in its folder's path.
+        const std::string log = Path("shared/folder/logs/results.txt");
+        EXPECT_EQ(Refusal(log, FileTarget::OwnName, "log"),
+                  c.Followed ? "" : "Cannot write the file " + log + ": " + refused);
+        EXPECT_EQ(Names(Path("private/logs")),
+                  c.Followed ? std::set<std::string>{"results.txt"} : std::set<std::string>{});
+        std::filesystem::remove(Path("private/logs/results.txt"));
+        EXPECT_EQ(Names(Path("private")), (std::set<std::string>{"logs", "victim.txt"}));
         EXPECT_EQ(Names(Path("shared")), (std::set<std::string>{"folder", "report.txt"}));
         std::filesystem::remove(Path("mine.txt"));
     }
@@ -325,7 +286,7 @@ TEST_F(HostFileWriterTest, FailureLeavesTheOldFileAndNothingElse) {
              calls_.FailWrite = [](std::size_t written) { return written > 4096; };
          },
          "No space left on device"},
-        {"rename refused", [&] { calls_.FailRename = true; }, "Invalid cross-device link"},
+        {"rename refused", [&] { calls_.RenamesBeforeFailure = 0; }, "Invalid cross-device link"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -351,6 +312,51 @@ TEST_F(HostFileWriterTest, NamedTemporaryFileWhereUnnamedOnesAreRefused) {
     // Begun and released without a commit: nothing left.
     writer_.Begin(Path("other.txt"), FileTarget::OwnName)->Append("dropped");
     EXPECT_EQ(Names(temp_.Path()), std::set<std::string>{"results.txt"});
+}
+
+// A run killed between naming its temporary file and renaming it leaves the file beside the
+// target; a later write there removes such files of this user's ended processes, and no other.
+TEST_F(HostFileWriterTest, AbandonedTemporaryFilesOfEndedRunsAreRemoved) {
+    const pid_t ended = ::fork();
+    if (ended == 0) ::_exit(0);
+    ASSERT_GT(ended, 0);
+    ASSERT_EQ(::waitpid(ended, nullptr, 0), ended);
+    const auto named = [](pid_t pid, const std::string& rest) {
+        return ".brackenfell-" + std::to_string(pid) + "-" + rest + ".tmp";
+    };
+    const std::string abandoned = named(ended, "abandoned000");
+    const std::set<std::string> kept = {
+        named(::getpid(), "thisprocess0"),   // this process's own, still running
+        named(::getppid(), "runningstill"),  // a process that runs
+        named(ended, "afolder00000"),        // not a regular file
+        named(ended, "alink0000000"),
+        ".brackenfell-abandoned0000.tmp",  // no process named
+        ".brackenfell-" + std::to_string(ended) + ".tmp",
+        "results.txt",
+    };
+    WriteAll(Path(abandoned), "half a copy");
+    for (const std::string& name : kept) WriteAll(Path(name), "kept");
+    std::filesystem::remove(Path(named(ended, "afolder00000")));
+    temp_.AddFolder(named(ended, "afolder00000"));
+    std::filesystem::remove(Path(named(ended, "alink0000000")));
+    temp_.AddLink(named(ended, "alink0000000"), "results.txt");
+    std::set<std::string> expected = kept;
+    if (::geteuid() == 0) {
+        const std::string others = named(ended, "anotheruser0");
+        WriteAll(Path(others), "another user's");
+        ASSERT_EQ(::chown(Path(others).c_str(), 65534, 65534), 0);
+        expected.insert(others);
+    }
+    for (const bool unnamed : {true, false}) {
+        SCOPED_TRACE(unnamed ? "unnamed temporary file" : "named temporary file");
+        calls_.OnOpen = [unnamed](int flags) {
+            return !unnamed && (flags & O_TMPFILE) == O_TMPFILE ? EOPNOTSUPP : 0;
+        };
+        WriteAll(Path(abandoned), "half a copy");
+        writer_.WriteWhole(Path("results.txt"), FileTarget::Chosen, "new");
+        EXPECT_EQ(ReadAll(Path("results.txt")), "new");
+        EXPECT_EQ(Names(temp_.Path()), expected);
+    }
 }
 
 TEST_F(HostFileWriterTest, PendingFileReadsBackAndCommitsWhatStandsThenAtTheName) {

@@ -38,8 +38,12 @@ struct CommandRun {
 
 class CommandFixture {
   public:
-    // Runs `args` (the command's name first) on `files`.
+    // Runs `args` (the command's name first) on `files`, writing by `writer` (by default the
+    // one in memory).
     CommandRun RunOn(FileSystem& files, const std::vector<std::string>& args) {
+        return RunOn(files, Writer, args);
+    }
+    CommandRun RunOn(FileSystem& files, FileWriter& writer, const std::vector<std::string>& args) {
         std::ostringstream errors;
         int updates = 0;
         CommandServices services{
@@ -47,7 +51,7 @@ class CommandFixture {
             Regional,
             Clock,
             Collator,
-            Writer,
+            writer,
             [this](std::string_view text) { Standard += text; },
             errors,
             [](const std::string& folder) { return PlaceHostFolder(folder); },

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 
 std::string Output(const std::string& command) {
     std::string output;
@@ -16,13 +18,32 @@ std::string Output(const std::string& command) {
     return output;
 }
 
-std::string MakeTreeTool() {
+namespace {
+
+std::string Tool(const std::string& name) {
     if (const char* source = std::getenv("SOURCE_DIR")) {
-        return std::string(source) + "/tools/make-tree";
+        return std::string(source) + "/tools/" + name;
     }
-    return (std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() /
-            "tools/make-tree")
+    return (std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "tools" /
+            name)
         .string();
+}
+
+}  // namespace
+
+std::string MakeTreeTool() {
+    return Tool("make-tree");
+}
+
+std::string MakeChainTool() {
+    return Tool("make-chain");
+}
+
+std::string FileBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
 }
 
 std::map<std::string, FoundEntry> FindBelow(const std::string& folder) {

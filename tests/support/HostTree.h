@@ -1,5 +1,5 @@
-// Helpers for tests that scan a tree on the host: the tree maker of the tools folder, the
-// output of a shell command, and what find lists below a folder.
+// Helpers for tests that scan a tree on the host: the tree makers of the tools folder, the
+// output of a shell command, the bytes of a file, and what find lists below a folder.
 #pragma once
 
 #include <cstdint>
@@ -11,6 +11,11 @@ std::string Output(const std::string& command);
 
 // The path of tools/make-tree in the source tree.
 std::string MakeTreeTool();
+// The path of tools/make-chain, which makes a chain of nested folders of any depth.
+std::string MakeChainTool();
+
+// All the bytes of a file; empty when it cannot be read.
+std::string FileBytes(const std::string& path);
 
 struct FoundEntry {
     bool Folder = false;

@@ -1,5 +1,8 @@
-// The first show on the host when the folder the program was started in is gone by then: the
-// window shows whole, with the folder list at that drive's root.
+// The first show on the host when the folder the program was started in is gone by then, or
+// lies deeper than a path can name: the window shows whole, with the folder list at that
+// drive's root.
+#include <fcntl.h>
+
 #include <QScreen>
 #include <filesystem>
 
@@ -8,7 +11,9 @@
 #include "platform/DrivePath.h"
 #include "platform/FindError.h"
 #include "platform/host/base/MountTable.h"
+#include "platform/host/base/UniqueFd.h"
 #include "platform/host/reader/HostFileSystem.h"
+#include "support/HostTree.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -40,6 +45,39 @@ TEST(FirstShowHostTest, StartedInAFolderThatIsGone) {
         EXPECT_EQ(form.findChild<QLabel*>(total)->text(), "") << total;
     }
     EXPECT_EQ(form.frameGeometry().center(), form.screen()->availableGeometry().center());
+}
+
+// Started in a folder whose path passes 4,096 bytes: the file system starts there, on its drive.
+TEST(FirstShowHostTest, StartedInAFolderDeeperThanAPath) {
+    QGuiApplication::setQuitOnLastWindowClosed(false);
+    TempFolder temp;
+    const std::string made =
+        Output("python3 '" + MakeChainTool() + "' '" + temp.Make("chain") + "' --depth 2100");
+    ASSERT_TRUE(made.starts_with("folders=")) << made;
+    std::string path = temp.Make("chain");
+    UniqueFd deep(::open(path.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    for (int level = 0; level < 2100; ++level, path += "/d") {
+        deep = UniqueFd(::openat(deep.Get(), "d", O_PATH | O_DIRECTORY | O_CLOEXEC));
+    }
+    const std::optional<DrivePath> started = MountTable::ReadHost().DrivePathOf(path);
+    ASSERT_TRUE(started);
+    const UniqueFd before(::open(".", O_PATH | O_DIRECTORY | O_CLOEXEC));
+    ASSERT_EQ(::fchdir(deep.Get()), 0);
+    HostFileSystem files;
+    EXPECT_EQ(files.CurrentDirectory(), FormatDrivePath(*started));
+
+    FixedRegionalSettings regional;
+    FixedClock clock;
+    const NameCollator collator("en_US");
+    RecordingServices app;
+    MemoryWriter writer;
+    TMain_Form form(MainServices{files, regional, clock, collator, app, writer});
+    form.show();
+    ASSERT_EQ(::fchdir(before.Get()), 0);
+
+    EXPECT_TRUE(app.Boxes.empty()) << app.Boxes[0].Text.toStdString();
+    const std::string root{static_cast<char>(std::toupper(started->Drive)), ':', '\\'};
+    EXPECT_EQ(form.findChild<DirectoryListBox*>("DirectoryListBox1")->Directory(), root);
 }
 
 }  // namespace

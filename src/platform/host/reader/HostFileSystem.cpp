@@ -14,6 +14,7 @@
 #include "platform/NameCodec.h"
 #include "platform/NameMatch.h"
 #include "platform/host/base/ProgramFolder.h"
+#include "platform/host/base/RealFolderPath.h"
 #include "platform/host/base/ResultsFolder.h"
 
 namespace {
@@ -42,9 +43,9 @@ bool IsPlainAbsolute(std::string_view path, std::size_t from) {
 
 // The process's working folder as a drive path: C:\ when it lies on no drive.
 DrivePath StartingFolder(const MountTable& mounts) {
-    char buffer[PATH_MAX];
-    if (::getcwd(buffer, sizeof buffer) == nullptr) return DrivePath{'c', {}};
-    return mounts.DrivePathOf(buffer).value_or(DrivePath{'c', {}});
+    const std::optional<std::string> here = RealFolderPath("");
+    if (!here) return DrivePath{'c', {}};
+    return mounts.DrivePathOf(*here).value_or(DrivePath{'c', {}});
 }
 
 constexpr std::string_view kDots[] = {".", ".."};

@@ -4,8 +4,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <random>
-
+#include "TemporaryNames.h"
 #include "WriteTarget.h"
 #include "platform/FileWriter.h"
 
@@ -36,17 +35,10 @@ std::size_t FileBytes::ReadAt(std::uint64_t offset, std::span<char> into) {
     return done;
 }
 
-std::string TemporaryName() {
-    static std::mt19937_64 random{std::random_device{}()};
-    static constexpr char kDigits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
-    std::string name = ".brackenfell-";
-    for (int i = 0; i < 12; ++i) name += kDigits[random() % 36];
-    return name + ".tmp";
-}
-
 UniqueFd OpenTemporary(HostFileCalls& calls, int folder, mode_t mode, const std::string& hostPath,
                        std::string& name) {
     name.clear();
+    RemoveAbandonedTemporaries(folder);
     UniqueFd fd(calls.OpenAt(folder, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, mode));
     if (fd.Valid()) {
         const std::string proc = "/proc/self/fd/" + std::to_string(fd.Get());

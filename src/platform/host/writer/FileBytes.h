@@ -33,10 +33,8 @@ class FileBytes {
     std::string hostPath_;  // the target's, for messages
 };
 
-// A name for a temporary file that no other file has yet, short enough for any target.
-std::string TemporaryName();
-
-// Opens a new temporary file in `folder` for reading and writing: one without a name where the
+// Opens a new temporary file in `folder` for reading and writing, once the ones abandoned there
+// by ended runs are gone: one without a name where the
 // file system allows it, `name` stays empty and the file is gone when closed; a named one
 // otherwise, with its name in `name`. Only an unnamed file that can be linked later by its
 // /proc entry is taken. Throws WriteError naming `hostPath`.

@@ -16,13 +16,16 @@ namespace {
 // A device, FIFO or socket the user named as a command's output: written as it comes.
 class StreamFile : public PendingFile {
   public:
-    explicit StreamFile(FileBytes bytes) : bytes_(std::move(bytes)) {}
+    StreamFile(FileBytes bytes, std::optional<FileIdentity> identity)
+        : bytes_(std::move(bytes)), identity_(std::move(identity)) {}
     void Append(std::string_view bytes) override { bytes_.Append(bytes); }
     std::size_t ReadAt(std::uint64_t, std::span<char>) override { bytes_.Fail(ESPIPE); }
     void Commit() override {}
+    std::optional<FileIdentity> Identity() const override { return identity_; }
 
   private:
     FileBytes bytes_;
+    std::optional<FileIdentity> identity_;
 };
 
 // Bytes kept for later in a file that no folder shows.
@@ -68,7 +71,8 @@ std::unique_ptr<PendingFile> HostFileWriter::Begin(const std::string& hostPath, 
                                O_WRONLY | O_NOCTTY | O_CLOEXEC | append, 0));
     }
     if (!fd.Valid()) throw WriteError(hostPath, WriteFailureReason(errno));
-    return std::make_unique<StreamFile>(FileBytes(calls_, std::move(fd), hostPath));
+    return std::make_unique<StreamFile>(FileBytes(calls_, std::move(fd), hostPath),
+                                        IdentityOf(place, standing, hostPath));
 }
 
 std::unique_ptr<TemporaryFile> HostFileWriter::Scratch() {

@@ -8,6 +8,8 @@
 #include <system_error>
 #include <thread>
 
+#include "TemporaryNames.h"
+
 namespace {
 
 // A new file gets the mode the user's umask gives; a replacing one starts private and takes
@@ -25,18 +27,25 @@ ReplacingFile::ReplacingFile(HostFileCalls& calls, WritePlace place, FileTarget 
       target_(target),
       bytes_(calls,
              OpenTemporary(calls, place_.Folder.Get(), StartingMode(standing), hostPath, tempName_),
-             hostPath) {}
+             hostPath),
+      identity_(IdentityOf(place_, standing, hostPath)) {}
 
 ReplacingFile::~ReplacingFile() {
     if (!tempName_.empty()) ::unlinkat(place_.Folder.Get(), tempName_.c_str(), 0);
 }
 
-void ReplacingFile::Commit() {
-    if (committed_) throw WriteError(bytes_.HostPath(), "The file was written already");
+void ReplacingFile::Prepare() {
+    if (prepared_) return;
     // What stands at the name now decides, not what stood there when the file was begun.
     TakeOwnerAndMode(InspectWritePlace(calls_, place_, target_, bytes_.HostPath()));
     if (::fsync(bytes_.Fd()) != 0) bytes_.Fail(errno);
     if (tempName_.empty()) LinkTemporary();
+    prepared_ = true;
+}
+
+void ReplacingFile::Commit() {
+    if (committed_) throw WriteError(bytes_.HostPath(), "The file was written already");
+    Prepare();
     // The file replaced is freed when its last reference goes, which for a big one (a log of
     // hundreds of megabytes) takes the kernel a while: this reference goes last, on a thread
     // of its own, so that the rename does not keep the window waiting for it.

@@ -1,6 +1,6 @@
 // A pending file of the host's writer: a temporary file in the target's own folder that is
 // renamed over the target's name at Commit, after it has been synced and given the mode, owner
-// and group of the file it replaces. Released uncommitted, it leaves nothing behind.
+// and group of the file it replaces (at Prepare). Released uncommitted, it leaves nothing behind.
 #pragma once
 
 #ifndef BRACKENFELL_HOST_WRITER
@@ -26,7 +26,9 @@ class ReplacingFile : public PendingFile {
     std::size_t ReadAt(std::uint64_t offset, std::span<char> into) override {
         return bytes_.ReadAt(offset, into);
     }
+    void Prepare() override;
     void Commit() override;
+    std::optional<FileIdentity> Identity() const override { return identity_; }
 
   private:
     // Gives the unnamed temporary file the name tempName_ in the target's folder.
@@ -38,5 +40,7 @@ class ReplacingFile : public PendingFile {
     FileTarget target_;
     std::string tempName_;  // the temporary file's name in the folder, while it has one
     FileBytes bytes_;
+    std::optional<FileIdentity> identity_;
+    bool prepared_ = false;
     bool committed_ = false;
 };

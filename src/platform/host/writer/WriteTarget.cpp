@@ -90,7 +90,7 @@ StandingFile InspectWritePlace(HostFileCalls& calls, const WritePlace& place, Fi
         // What the descriptor holds; the kernel follows the link as no text can.
         if (::fstatat(place.Folder.Get(), place.Name.c_str(), &st, 0) != 0) Fail(hostPath, errno);
         if (S_ISDIR(st.st_mode)) throw WriteError(hostPath, "It is a folder");
-        return {false, true, st.st_mode, st.st_uid, st.st_gid};
+        return {false, true, st.st_mode, st.st_uid, st.st_gid, st.st_dev, st.st_ino};
     }
     if (::fstatat(place.Folder.Get(), place.Name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
         if (errno == ENOENT) return {};
@@ -111,5 +111,15 @@ StandingFile InspectWritePlace(HostFileCalls& calls, const WritePlace& place, Fi
     if (calls.AccessAt(place.Folder.Get(), place.Name.c_str(), W_OK, AT_EACCESS) != 0) {
         Fail(hostPath, errno);
     }
-    return {S_ISREG(st.st_mode), stream, st.st_mode, st.st_uid, st.st_gid};
+    return {S_ISREG(st.st_mode), stream, st.st_mode, st.st_uid, st.st_gid, st.st_dev, st.st_ino};
+}
+
+std::optional<FileIdentity> IdentityOf(const WritePlace& place, const StandingFile& standing,
+                                       const std::string& hostPath) {
+    if (standing.Stream && S_ISCHR(standing.Mode)) return std::nullopt;
+    if (standing.Exists || standing.Stream)
+        return FileIdentity{standing.Device, standing.Inode, {}};
+    struct stat folder {};
+    if (::fstat(place.Folder.Get(), &folder) != 0) Fail(hostPath, errno);
+    return FileIdentity{folder.st_dev, folder.st_ino, place.Name};
 }

@@ -9,6 +9,7 @@
 
 #include <sys/types.h>
 
+#include <optional>
 #include <string>
 
 #include "HostFileCalls.h"
@@ -41,6 +42,8 @@ struct StandingFile {
     mode_t Mode = 0;
     uid_t Owner = 0;
     gid_t Group = 0;
+    dev_t Device = 0;  // with Inode, of the file or stream that stands there
+    ino_t Inode = 0;
 };
 
 // What stands at the place: nothing or a link that OwnName replaces, a regular file this user
@@ -49,3 +52,7 @@ struct StandingFile {
 // user, a folder, a device.
 StandingFile InspectWritePlace(HostFileCalls& calls, const WritePlace& place, FileTarget target,
                                const std::string& hostPath);
+
+// The file that writing at `place` writes, by what stands there (`standing`). Throws WriteError.
+std::optional<FileIdentity> IdentityOf(const WritePlace& place, const StandingFile& standing,
+                                       const std::string& hostPath);

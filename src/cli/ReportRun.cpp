@@ -67,6 +67,7 @@ TotalsTexts RunFullTree(ReportTable& table, const std::string& folder, const std
         count.NestedDirectoryFound(sender.FileFound());
         watch(sender.FileFound());
     };
+    count.WhileCounting = [&] { watch(scanner.FileFound()); };
     scanner.SetInitialDirectory(folder);
     scanner.SetFileMask(mask);
     count.Begin();
@@ -111,7 +112,7 @@ std::string RunReport(ReportMode mode, const std::string& folder, const std::str
     const TotalsTexts totals = mode == ReportMode::Full
                                    ? RunFullTree(table, working, mask, separators, services)
                                    : RunSummary(table, working, mask, separators, services);
-    ExportGrid grid{table.Rows(), mask, totals.Folders, totals.Files, totals.Bytes};
     table.FlushLog();
-    return ExportFileText(grid, services.Clock.Now(), PatternsFrom(locale));
+    return ExportFileText(table, {mask, totals.Folders, totals.Files, totals.Bytes},
+                          services.Clock.Now(), PatternsFrom(locale));
 }

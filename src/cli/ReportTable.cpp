@@ -1,5 +1,7 @@
 #include "ReportTable.h"
 
+#include <algorithm>
+
 #include "platform/TextLine.h"
 
 namespace {
@@ -8,8 +10,10 @@ constexpr std::size_t kLogBufferBytes = std::size_t{1} << 20;
 
 }  // namespace
 
-ReportTable::ReportTable(char letter, TemporaryFile* log)
-    : rows_{HeaderRow(letter), RowTexts{}}, log_(log) {}
+ReportTable::ReportTable(char letter, TemporaryFile* log) : log_(log) {
+    const RowTexts header = HeaderRow(letter);
+    for (std::size_t col = 0; col < header.size(); ++col) Set(col, 0, header[col]);
+}
 
 void ReportTable::FlushLog() {
     if (log_ == nullptr || logBuffer_.empty()) return;
@@ -18,8 +22,8 @@ void ReportTable::FlushLog() {
 }
 
 void ReportTable::EndFullTree(const std::string& startRowSubFolders) {
-    Row(1)[1] = startRowSubFolders;
-    rows_.resize(openRow_);
+    Set(1, 1, startRowSubFolders);
+    rowCount_ = openRow_;
 }
 
 void ReportTable::AddLogLine(std::string_view line) {
@@ -29,32 +33,29 @@ void ReportTable::AddLogLine(std::string_view line) {
 }
 
 void ReportTable::FinishRow(const RowTexts& row) {
-    Row(static_cast<int>(openRow_)) = row;
+    for (std::size_t col = 0; col < row.size(); ++col) Set(col, openRow_, row[col]);
     ++openRow_;
-    Row(static_cast<int>(openRow_)) = RowTexts{};
+    for (std::size_t col = 0; col < row.size(); ++col) Set(col, openRow_, "");
 }
 
 void ReportTable::SetFileCells(const std::string& files, const std::string& size) {
-    RowTexts& row = Row(static_cast<int>(openRow_) - 1);
-    row[2] = files;
-    row[3] = size;
+    Set(2, openRow_ - 1, files);
+    Set(3, openRow_ - 1, size);
 }
 
 void ReportTable::SetSubFolderCell(int row, const std::string& text) {
-    Row(row)[1] = text;
+    Set(1, static_cast<std::size_t>(row), text);
 }
 
 void ReportTable::SetCell(int col, int row, const std::string& text) {
-    Row(row)[static_cast<std::size_t>(col)] = text;
+    Set(static_cast<std::size_t>(col), static_cast<std::size_t>(row), text);
 }
 
 void ReportTable::AddEmptyRow() {
-    rows_.emplace_back();
+    ++rowCount_;
 }
 
-// Cells beyond the last row exist, empty, as in the window's grid.
-RowTexts& ReportTable::Row(int row) {
-    const auto index = static_cast<std::size_t>(row);
-    if (index >= rows_.size()) rows_.resize(index + 1);
-    return rows_[index];
+void ReportTable::Set(std::size_t col, std::size_t row, std::string_view text) {
+    cells_.Set(col, row, text);
+    rowCount_ = std::max(rowCount_, row + 1);
 }

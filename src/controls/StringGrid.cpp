@@ -11,7 +11,7 @@
 #include <memory>
 #include <vector>
 
-#include "CellText.h"
+#include "platform/CellStore.h"
 
 // The cell store behind the grid, shown as a model: row 0 is the horizontal header, model
 // row r is grid row r + 1, and only rows below the row count are shown.
@@ -21,24 +21,13 @@ class GridCells : public QAbstractTableModel {
         : QAbstractTableModel(parent), fixedColour_(palette.button()) {}
 
     std::string_view Cell(int col, int row) const {
-        if (col < 0 || col >= static_cast<int>(columns_.size()) || row < 0) return {};
-        const auto& blocks = columns_[col];
-        const std::size_t block = static_cast<std::size_t>(row) / kBlockRows;
-        if (block >= blocks.size() || blocks[block] == nullptr) return {};
-        return blocks[block][row % kBlockRows].View();
+        if (col < 0 || row < 0) return {};
+        return cells_.Cell(static_cast<std::size_t>(col), static_cast<std::size_t>(row));
     }
 
     void SetCell(int col, int row, std::string_view text) {
         if (col < 0 || row < 0) return;
-        if (col >= static_cast<int>(columns_.size())) columns_.resize(col + 1);
-        auto& blocks = columns_[col];
-        const std::size_t block = static_cast<std::size_t>(row) / kBlockRows;
-        if (block >= blocks.size()) blocks.resize(block + 1);
-        if (blocks[block] == nullptr) {
-            if (text.empty()) return;
-            blocks[block] = std::make_unique<CellText[]>(kBlockRows);
-        }
-        blocks[block][row % kBlockRows].Assign(text);
+        if (!cells_.Set(static_cast<std::size_t>(col), static_cast<std::size_t>(row), text)) return;
         if (col >= colCount_ || row >= rowCount_) return;
         if (row == 0) {
             emit headerDataChanged(Qt::Horizontal, col, col);
@@ -101,10 +90,7 @@ class GridCells : public QAbstractTableModel {
         return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
     }
 
-    // A column's cells in blocks of rows, made when a text is first written into them: no
-    // block is ever copied as the grid grows, and rows never written cost nothing.
-    static constexpr std::size_t kBlockRows = 1024;
-    std::vector<std::vector<std::unique_ptr<CellText[]>>> columns_;
+    CellStore cells_;
     int rowCount_ = 1;
     int colCount_ = 1;
     QBrush fixedColour_;

@@ -3,11 +3,15 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "FolderTree.h"
 #include "SearchRec.h"
+
+class NameCollator;
 
 // How much of each entry a search must fill. Kind fills Name and Attr (without the
 // read-only bit) from the listing alone; Size and Time stay 0. Full fills everything.
@@ -45,6 +49,17 @@ class FileSystem {
     // scan): reading ahead pauses and folders close, but the listings the scan still needs
     // stay. Open searches stay valid either way.
     virtual void Idle(bool scanGoesOn) = 0;
+
+    // Counts the folders of `folder` (a drive path ending in "\") and below it as a folder-only
+    // tree scan whose names `collator` orders enters them, on this file system's own threads,
+    // into `counted`. Meanwhile calls `waiting` about once a frame with the folders counted so
+    // far; once it returns false the count ends, with the folder alone. False when this file
+    // system offers no such count: the caller walks the tree itself.
+    virtual bool CountFolders(const std::string& /*folder*/, const NameCollator& /*collator*/,
+                              const std::function<bool(std::size_t counted)>& /*waiting*/,
+                              CountedFolder& /*counted*/) {
+        return false;
+    }
 
     // The working folder: "C:\" at a root, "C:\Data" below it.
     virtual std::string CurrentDirectory() = 0;

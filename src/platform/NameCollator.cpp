@@ -6,6 +6,7 @@
 #include <clocale>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -29,7 +30,16 @@ NameCollator::NameCollator(const char* locale) {
     collator_->setStrength(icu::Collator::SECONDARY);
 }
 
+NameCollator::NameCollator(std::unique_ptr<icu::Collator> collator)
+    : collator_(std::move(collator)) {}
+
 NameCollator::~NameCollator() = default;
+
+std::unique_ptr<NameCollator> NameCollator::Clone() const {
+    std::unique_ptr<icu::Collator> copy(collator_->clone());
+    if (!copy) throw std::runtime_error("no copy of the collator");
+    return std::unique_ptr<NameCollator>(new NameCollator(std::move(copy)));
+}
 
 int NameCollator::Compare(std::string_view a, std::string_view b) const {
     UErrorCode status = U_ZERO_ERROR;

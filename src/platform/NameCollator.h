@@ -20,9 +20,14 @@ class NameCollator {
     NameCollator(const NameCollator&) = delete;
     NameCollator& operator=(const NameCollator&) = delete;
 
+    // The same order for another thread: one collator is never shared by two threads.
+    std::unique_ptr<NameCollator> Clone() const;
+
     // Negative, zero (identical names only) or positive.
     int Compare(std::string_view a, std::string_view b) const;
 
   private:
+    explicit NameCollator(std::unique_ptr<icu::Collator> collator);
+
     std::unique_ptr<icu::Collator> collator_;
 };

@@ -3,22 +3,40 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "DateTimeText.h"
 
-// What the export reads from the window at the moment of the press.
-struct ExportGrid {
-    std::vector<std::array<std::string, 4>> Rows;  // row 0 the header, then the shown data rows
-    std::string Mask;                              // the text of the file-type box
-    std::string Folders;                           // the captions of the three totals labels
+// The rows an export reads: row 0 the header, then the shown data rows, four cells each.
+class ExportRows {
+  public:
+    virtual std::size_t RowCount() const = 0;
+    virtual std::string_view Cell(std::size_t col, std::size_t row) const = 0;
+
+  protected:
+    ~ExportRows() = default;
+};
+
+// What the export reads besides the rows.
+struct ExportTotals {
+    std::string Mask;     // the text of the file-type box
+    std::string Folders;  // the captions of the three totals labels
     std::string Files;
     std::string Bytes;
 };
 
-// The date line, separator lines, the mask line (unless the mask is exactly "*.*"), the grid's
+// What the export reads from the window at the moment of the press.
+struct ExportGrid : ExportTotals {
+    std::vector<std::array<std::string, 4>> Rows;  // row 0 the header, then the shown data rows
+};
+
+// The date line, separator lines, the mask line (unless the mask is exactly "*.*"), the rows'
 // lines and the totals line.
+std::string ExportFileText(const ExportRows& rows, const ExportTotals& totals,
+                           const SystemTime& now, const DateTimePatterns& patterns);
 std::string ExportFileText(const ExportGrid& grid, const SystemTime& now,
                            const DateTimePatterns& patterns);
 

@@ -1,5 +1,7 @@
 #include "FullTreeCount.h"
 
+#include <utility>
+
 #include "platform/FileSystem.h"
 #include "platform/FindError.h"
 #include "traversal/TreeScan.h"
@@ -71,16 +73,31 @@ void FullTreeCount::NestedDirectoryFound(const std::string& folder) {
 }
 
 // SubFolderCount := 1 + the number of folders below the one just entered. One folder-only
-// walk of the starting folder counts every folder of the tree, and each folder the scan
-// enters takes its count from it; only a folder made after that walk needs a walk of its
+// count of the starting folder counts every folder of the tree, and each folder the scan
+// enters takes its count from it; only a folder made after that count needs a count of its
 // own. Where the tree changed under the scan, the rows already written are corrected as it
 // goes, so each row ends counting the folders the scan entered below it, where a walk for
-// every folder entered would count what that walk saw.
+// every folder entered would count what that walk saw. The file system counts on threads of
+// its own where it can; else the folder-only scanner walks.
 void FullTreeCount::CountSubFolders(const std::string& folder) {
     if (!nested_.Enter(folder, rows_ + 1)) {
-        nestedScanner_.SetInitialDirectory(folder);
-        nestedScanner_.StartSearch();
-        nested_.CountEnded();
+        nestedScanner_.FContinueSearch = true;
+        CountedFolder counted;
+        const auto waiting = [this](std::size_t found) {
+            countedSoFar_ = static_cast<std::int64_t>(found);
+            if (WhileCounting) WhileCounting();
+            return nestedScanner_.FContinueSearch;
+        };
+        const bool countedHere =
+            files_.CountFolders(folder, nestedScanner_.Collator(), waiting, counted);
+        countedSoFar_ = 0;
+        if (countedHere) {
+            nested_.CountEnded(std::move(counted));
+        } else {
+            nestedScanner_.SetInitialDirectory(folder);
+            nestedScanner_.StartSearch();
+            nested_.CountEnded();
+        }
     }
     c_.SubFolderCount = nested_.Count();
 }

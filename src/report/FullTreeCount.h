@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -57,6 +58,10 @@ class FullTreeCount {
     void DirectoryDone(bool complete);
     // A folder the nested count entered.
     void NestedDirectoryFound(const std::string& folder);
+    // Called about once a frame while the file system counts folders on its threads, where the
+    // folder-only scanner would have handled window events at every folder. A stop of that
+    // scanner (its FContinueSearch cleared) stops such a count as well.
+    std::function<void()> WhileCounting;
     // Hands the sink the last row's Files and size cells when a file came since the last time.
     void WriteFileCells();
 
@@ -64,7 +69,7 @@ class FullTreeCount {
     // Row 1's Sub-Folders cell after the walk: the folders entered below the starting one.
     std::string StartRowSubFolders() const;
     // The folders the nested counts have entered so far: the whole tree's, soon after the start.
-    std::int64_t NestedFolders() const { return nested_.EnteredCount(); }
+    std::int64_t NestedFolders() const { return nested_.EnteredCount() + countedSoFar_; }
 
   private:
     void CountSubFolders(const std::string& folder);
@@ -76,6 +81,7 @@ class FullTreeCount {
     FullTreeSink& sink_;
     const Separators& separators_;
     NestedFolderCounts nested_;
-    int rows_ = 0;  // the rows finished in this scan
+    int rows_ = 0;                   // the rows finished in this scan
+    std::int64_t countedSoFar_ = 0;  // by the file system's count under way
     bool fileCellsDue_ = false;
 };

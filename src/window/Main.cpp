@@ -107,6 +107,11 @@ void TMain_Form::WireHandlers() {
     TreeScanner1.OnFileFound = [this](TTreeScanner& s) { TreeScanner1FileFound(s); };
     TreeScanner1.OnDirectoryDone = [this](TTreeScanner& s) { TreeScanner1DirectoryDone(s); };
     TreeScanner2.OnDirectoryFound = [this](TTreeScanner& s) { TreeScanner2DirectoryFound(s); };
+    // A count on the file system's threads keeps the window live as TreeScanner2's walk does.
+    FullTree.WhileCounting = [this] {
+        FullTreePump.ProcessMessages();
+        ShowFrame();
+    };
     Ftw1.OnProcessFile = [this](const std::string& path, const TSearchRec& info) {
         return Ftw1ProcessFile(path, info);
     };

@@ -413,6 +413,37 @@ TEST_F(HostFileWriterTest, StreamsAreWrittenDirectlyOnlyWhenAsked) {
     EXPECT_EQ(Stat(Path("report.txt")).st_mode & 07777, 0640u);
 }
 
+// A stream's owner may put a link or another name of some file at the stream's name between
+// its inspection and its opening (in a shared folder too): that file is not written.
+TEST_F(HostFileWriterTest, StreamReplacedBeforeItOpensIsNotWrittenThrough) {
+    const std::string victim = Path("victim.txt");
+    const std::string stream = Path("stream");
+    const struct {
+        const char* Name;
+        std::function<void()> PutInPlace;
+    } cases[] = {
+        {"a link", [&] { temp_.AddLink("stream", victim); }},
+        {"a hard link", [&] { std::filesystem::create_hard_link(victim, stream); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        WriteAll(victim, "victim", 0600);
+        std::filesystem::remove(stream);
+        ASSERT_EQ(::mkfifo(stream.c_str(), 0644), 0);
+        calls_.OnOpen = [&](int flags) {
+            if ((flags & O_ACCMODE) == O_WRONLY) {
+                std::filesystem::remove(stream);
+                c.PutInPlace();
+            }
+            return 0;
+        };
+        EXPECT_EQ(
+            Refusal(stream, FileTarget::ChosenOrStream),
+            "Cannot write the file " + stream + ": The file was replaced while it was opened");
+        EXPECT_EQ(ReadAll(victim), "victim");
+    }
+}
+
 // /dev/stdout, /dev/fd/N and /proc/self/fd/N name a descriptor the caller opened (a pipe, a
 // socket, a file the shell opened with > or >>): the bytes go through it, after what it holds,
 // and the file it names is not replaced.

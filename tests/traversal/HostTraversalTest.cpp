@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/FindError.h"
 #include "platform/NameCodec.h"
@@ -27,6 +29,18 @@ std::string RelativeHostPath(const std::string& start, const std::string& path) 
         rest = cut == std::string_view::npos ? std::string_view() : rest.substr(cut + 1);
     }
     return relative;
+}
+
+using CountedPaths = std::vector<std::pair<std::string, std::size_t>>;
+
+// Each folder below a count by its path, in pre-order, with the folders of its sub-tree.
+void CountedBelow(const FolderTree* tree, const std::string& path, CountedPaths& out) {
+    if (tree == nullptr) return;
+    for (std::size_t i = 0; i < tree->SubFolders.size(); ++i) {
+        const std::string folder = path + std::string(tree->Name(i));
+        out.emplace_back(folder, tree->SubFolders[i].Folders);
+        CountedBelow(tree->SubFolders[i].Below.get(), folder, out);
+    }
 }
 
 class NoEvents : public EventPump {
@@ -120,6 +134,37 @@ TEST_F(HostTraversalTest, ScannerReportsEveryEntryOnce) {
     scanner.StartSearch();
     ExpectSameEntries(reported);
     EXPECT_EQ(FileBytes(reported), FileBytes({found_->begin(), found_->end()}));
+}
+
+// The file system's count on threads finds what a folder-only scan enters, in its order, at any
+// number of threads.
+TEST_F(HostTraversalTest, FolderCountIsWhatTheFolderOnlyScanEnters) {
+    NoEvents pump;
+    const NameCollator collator("en_US");
+    TTreeScanner scanner(fs_, collator, pump);
+    scanner.SetInitialDirectory(start_);
+    std::vector<std::string> entered;
+    scanner.OnDirectoryFound = [&](TTreeScanner& sender) { entered.push_back(sender.FileFound()); };
+    scanner.StartSearch();
+    CountedPaths expected;
+    for (std::size_t i = 0; i < entered.size(); ++i) {
+        std::size_t folders = 1;
+        while (i + folders < entered.size() && entered[i + folders].starts_with(entered[i])) {
+            ++folders;
+        }
+        expected.emplace_back(entered[i], folders);
+    }
+    ASSERT_GT(expected.size(), 100u);
+    for (const std::size_t threads : {0u, 1u, 2u, 15u}) {
+        HostFileSystem fs(MountTable::ReadHost(), FolderChain::Openat2Available(), ReuseRule(),
+                          threads);
+        CountedFolder counted;
+        ASSERT_TRUE(fs.CountFolders(
+            start_, collator, [](std::size_t) { return true; }, counted));
+        CountedPaths got{{start_, counted.Folders}};
+        CountedBelow(counted.Below.get(), start_, got);
+        EXPECT_EQ(got, expected) << threads;
+    }
 }
 
 // A chain of folders whose deepest path is far past the 4,096 bytes the kernel takes in one

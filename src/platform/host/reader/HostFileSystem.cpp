@@ -67,6 +67,7 @@ HostFileSystem::HostFileSystem(MountTable mounts, bool useOpenat2, ReuseRule rul
     : mounts_(std::move(mounts)),
       chain_(useOpenat2),
       cache_(std::make_shared<FolderCache>(std::move(rule))),
+      countSettings_{threads, useOpenat2},
       lister_(mounts_),
       working_(StartingFolder(mounts_)) {
     if (threads > 0) {
@@ -404,6 +405,22 @@ void HostFileSystem::Idle(bool scanGoesOn) {
         cache_->Clear();
         sizesWanted_ = false;
     }
+}
+
+bool HostFileSystem::CountFolders(const std::string& folder, const NameCollator& collator,
+                                  const std::function<bool(std::size_t counted)>& waiting,
+                                  CountedFolder& counted) {
+    // A folder that cannot be reached or opened counts alone, as a walk finds it empty. The
+    // count reads through a descriptor of its own, whatever the chain does meanwhile.
+    counted = CountedFolder{};
+    std::string asked;
+    if (!ChainPath(folder, asked) || OpenFolder(asked) != kFindOk) return true;
+    UniqueFd root(::openat(chain_.Fd(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!root.Valid()) return true;
+    const ParallelFolderCount::Result result = ParallelFolderCount::Count(
+        std::move(root), chain_.Volume(), collator, countSettings_, waiting, counted);
+    // A tree deeper than the count bears is walked by the caller, which bears any depth.
+    return result != ParallelFolderCount::Result::TooDeep;
 }
 
 std::string HostFileSystem::CurrentDirectory() {

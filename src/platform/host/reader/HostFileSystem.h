@@ -17,6 +17,7 @@
 #include "FolderCache.h"
 #include "FolderChain.h"
 #include "FolderLister.h"
+#include "ParallelFolderCount.h"
 #include "ReadAhead.h"
 #include "platform/DrivePath.h"
 #include "platform/FileSystem.h"
@@ -38,6 +39,9 @@ class HostFileSystem : public FileSystem {
     int FindNext(TSearchRec& rec) override;
     void FindClose(TSearchRec& rec) override;
     void Idle(bool scanGoesOn) override;
+    bool CountFolders(const std::string& folder, const NameCollator& collator,
+                      const std::function<bool(std::size_t counted)>& waiting,
+                      CountedFolder& counted) override;
 
     std::string CurrentDirectory() override;
     int SetCurrentDirectory(const std::string& path) override;
@@ -99,6 +103,7 @@ class HostFileSystem : public FileSystem {
     FolderChain chain_;
     std::shared_ptr<FolderCache> cache_;
     std::unique_ptr<ReadAhead> readAhead_;
+    ParallelFolderCount::Settings countSettings_;
     FolderLister lister_;
     std::array<std::optional<DriveRoot>, 26> roots_;
     std::array<std::optional<DrivePath>, 26> remembered_;

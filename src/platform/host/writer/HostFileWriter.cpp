@@ -2,6 +2,7 @@
 
 #include <errno.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -12,6 +13,8 @@
 #include "platform/host/base/StandardDescriptors.h"
 
 namespace {
+
+constexpr const char* kReplacedMeanwhile = "The file was replaced while it was opened";
 
 // A device, FIFO or socket the user named as a command's output: written as it comes.
 class StreamFile : public PendingFile {
@@ -65,12 +68,20 @@ std::unique_ptr<PendingFile> HostFileWriter::Begin(const std::string& hostPath, 
         // The caller's own descriptor, shared: its offset, its mode of opening (> or >>).
         fd.Reset(::fcntl(place.OwnDescriptor, F_DUPFD_CLOEXEC, 0));
     } else {
-        // Another process's descriptor opens anew, after what its file holds.
-        const int append = place.Descriptor ? O_APPEND : 0;
+        // Another process's descriptor opens anew, after what its file holds. A stream by its
+        // own name opens as the one inspected or not at all: a link or another file put at
+        // the name since (in a shared folder, by its owner) is not written through.
+        const int how = place.Descriptor ? O_APPEND : O_NOFOLLOW;
         fd.Reset(calls_.OpenAt(place.Folder.Get(), place.Name.c_str(),
-                               O_WRONLY | O_NOCTTY | O_CLOEXEC | append, 0));
+                               O_WRONLY | O_NOCTTY | O_CLOEXEC | how, 0));
+        if (!fd.Valid() && errno == ELOOP) throw WriteError(hostPath, kReplacedMeanwhile);
     }
     if (!fd.Valid()) throw WriteError(hostPath, WriteFailureReason(errno));
+    struct stat opened {};
+    if (::fstat(fd.Get(), &opened) != 0) throw WriteError(hostPath, WriteFailureReason(errno));
+    if (opened.st_dev != standing.Device || opened.st_ino != standing.Inode) {
+        throw WriteError(hostPath, kReplacedMeanwhile);
+    }
     return std::make_unique<StreamFile>(FileBytes(calls_, std::move(fd), hostPath),
                                         IdentityOf(place, standing, hostPath));
 }

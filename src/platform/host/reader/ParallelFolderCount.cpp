@@ -1,0 +1,279 @@
+#include "ParallelFolderCount.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <system_error>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "ChildFolder.h"
+#include "DirectoryReader.h"
+#include "platform/NameCodec.h"
+#include "platform/NameCollator.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// A folder read whose sub-folders are not all counted yet. It lives while a task or a sub-folder
+// still refers to it.
+struct Node {
+    Node() = default;
+    // A chain of folders thousands deep goes one by one, not by recursion.
+    ~Node() {
+        std::shared_ptr<Node> up = std::move(Parent);
+        while (up && up.use_count() == 1) up = std::move(up->Parent);
+    }
+    Node(const Node&) = delete;
+    Node& operator=(const Node&) = delete;
+
+    std::shared_ptr<Node> Parent;  // nullptr for the folder counted
+    std::size_t Index = 0;         // among the parent's sub-folders
+    std::unique_ptr<FolderTree> Below;
+    std::atomic<std::size_t> Waiting = 0;  // sub-folders whose sub-trees are not counted yet
+    std::atomic<std::size_t> Folders = 1;  // itself and the sub-trees counted so far
+};
+
+// A folder whose sub-folders wait to be opened, open for them; counted while it lives.
+class HeldOpen {
+  public:
+    HeldOpen(UniqueFd fd, std::atomic<std::size_t>& count) : fd_(std::move(fd)), count_(count) {
+        ++count_;
+    }
+    ~HeldOpen() { --count_; }
+    HeldOpen(const HeldOpen&) = delete;
+    HeldOpen& operator=(const HeldOpen&) = delete;
+    int Fd() const { return fd_.Get(); }
+
+  private:
+    UniqueFd fd_;
+    std::atomic<std::size_t>& count_;
+};
+
+// A sub-folder to read: the `Index`th of `Parent`'s, named `HostName` inside `ParentFd`.
+struct Task {
+    std::shared_ptr<Node> Parent;
+    std::size_t Index = 0;
+    std::string HostName;
+    std::shared_ptr<HeldOpen> ParentFd;
+};
+
+// What each thread owns: its copy of the order, its buffers.
+struct Reader {
+    explicit Reader(const NameCollator& collator) : Collator(collator.Clone()) {}
+    std::unique_ptr<const NameCollator> Collator;
+    DirectoryReader Directory;
+    std::vector<std::pair<std::string, std::string>> SubFolders;  // name with "\", host name
+};
+
+bool IsFolder(int fd, const char* hostName, unsigned char type) {
+    if (type != DT_UNKNOWN) return type == DT_DIR;
+    struct stat st {};
+    return ::fstatat(fd, hostName, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode);
+}
+
+}  // namespace
+
+struct CountState {
+    CountState(std::uint64_t volume, ParallelFolderCount::Settings settings)
+        : Volume(volume), Config(settings) {}
+
+    // Runs tasks until the count is over or stopped.
+    void Work(Reader& reader);
+    void Run(Task& task, Reader& reader);
+    // Reads the open folder of `node` and hands on its sub-folders.
+    void Read(const std::shared_ptr<Node>& node, UniqueFd fd, Reader& reader);
+    // The sub-tree of the `index`th sub-folder of `parent` holds `folders`, those below it in
+    // `below`; on up to the folder counted as sub-trees end.
+    void Finish(std::shared_ptr<Node> parent, std::size_t index, std::size_t folders,
+                std::unique_ptr<FolderTree> below);
+    // Takes a task to run; false once the count is over. With `until`, gives up at that time.
+    bool Take(Task& task, const Clock::time_point* until);
+    void End(ParallelFolderCount::Result result);
+
+    const std::uint64_t Volume;
+    const ParallelFolderCount::Settings Config;
+    std::atomic<std::size_t> Held = 0;
+    std::atomic<std::size_t> Found = 1;
+
+    std::mutex Mutex;
+    std::condition_variable Wake;  // a task, or the end
+    std::vector<Task> Tasks;       // the newest first out: the count goes deep before wide
+    std::size_t Idle = 0;
+    bool Over = false;
+    ParallelFolderCount::Result Outcome = ParallelFolderCount::Result::Counted;
+    CountedFolder Counted;
+};
+
+void CountState::End(ParallelFolderCount::Result result) {
+    std::vector<Task> dropped;  // let go of outside the lock
+    {
+        const std::lock_guard lock(Mutex);
+        if (Over) return;
+        Over = true;
+        Outcome = result;
+        dropped.swap(Tasks);
+    }
+    Wake.notify_all();
+}
+
+bool CountState::Take(Task& task, const Clock::time_point* until) {
+    std::unique_lock lock(Mutex);
+    const auto ready = [this] { return Over || !Tasks.empty(); };
+    ++Idle;
+    if (until == nullptr) {
+        Wake.wait(lock, ready);
+    } else {
+        Wake.wait_until(lock, *until, ready);
+    }
+    --Idle;
+    if (Over || Tasks.empty()) return false;
+    task = std::move(Tasks.back());
+    Tasks.pop_back();
+    return true;
+}
+
+void CountState::Finish(std::shared_ptr<Node> parent, std::size_t index, std::size_t folders,
+                        std::unique_ptr<FolderTree> below) {
+    for (;;) {
+        if (!parent) {
+            {
+                const std::lock_guard lock(Mutex);
+                Counted = {folders, std::move(below)};
+            }
+            End(ParallelFolderCount::Result::Counted);
+            return;
+        }
+        FolderTree::SubFolder& sub = parent->Below->SubFolders[index];
+        sub.Folders = folders;
+        sub.Below = std::move(below);
+        parent->Folders.fetch_add(folders, std::memory_order_relaxed);
+        // The last sub-tree to end sees every other one's count.
+        if (parent->Waiting.fetch_sub(1, std::memory_order_acq_rel) != 1) return;
+        folders = parent->Folders.load(std::memory_order_relaxed);
+        below = std::move(parent->Below);
+        index = parent->Index;
+        parent = std::move(parent->Parent);
+    }
+}
+
+void CountState::Read(const std::shared_ptr<Node>& node, UniqueFd fd, Reader& reader) {
+    auto& subFolders = reader.SubFolders;
+    subFolders.clear();
+    const int error =
+        reader.Directory.ForEach(fd.Get(), [&](std::string_view hostName, unsigned char type) {
+            if (!IsFolder(fd.Get(), hostName.data(), type)) return;
+            subFolders.emplace_back(DecodeName(hostName) + '\\', hostName);
+        });
+    // A folder read in part counts as one that cannot be read: empty.
+    if (error != 0 || subFolders.empty()) {
+        Finish(node->Parent, node->Index, 1, nullptr);
+        return;
+    }
+    // In the scan's order. Names of one folder differ, so no two compare equal.
+    const NameCollator& collator = *reader.Collator;
+    std::sort(subFolders.begin(), subFolders.end(),
+              [&](const auto& a, const auto& b) { return collator.Compare(a.first, b.first) < 0; });
+    if (Held.load() >= Config.MostHeld) {
+        End(ParallelFolderCount::Result::TooDeep);
+        return;
+    }
+    auto tree = std::make_unique<FolderTree>();
+    tree->SubFolders.reserve(subFolders.size());
+    for (const auto& sub : subFolders) tree->Add(sub.first);
+    node->Below = std::move(tree);
+    node->Waiting = subFolders.size();
+    Found += subFolders.size();
+    auto held = std::make_shared<HeldOpen>(std::move(fd), Held);
+    std::size_t wake = 0;
+    {
+        const std::lock_guard lock(Mutex);
+        if (Over) return;
+        // The first sub-folder is taken first, so the count runs roughly in the scan's order.
+        for (std::size_t i = subFolders.size(); i-- > 0;) {
+            Tasks.push_back({node, i, std::move(subFolders[i].second), held});
+        }
+        wake = std::min(Idle, subFolders.size());
+    }
+    for (; wake > 0; --wake) Wake.notify_one();
+}
+
+void CountState::Run(Task& task, Reader& reader) {
+    const int fd =
+        OpenChildFolder(task.ParentFd->Fd(), task.HostName.c_str(), Volume, Config.UseOpenat2);
+    task.ParentFd.reset();
+    if (fd < 0) {
+        Finish(std::move(task.Parent), task.Index, 1, nullptr);
+        return;
+    }
+    auto node = std::make_shared<Node>();
+    node->Parent = std::move(task.Parent);
+    node->Index = task.Index;
+    Read(node, UniqueFd(fd), reader);
+}
+
+void CountState::Work(Reader& reader) {
+    Task task;
+    while (Take(task, nullptr)) {
+        Run(task, reader);
+        task = Task{};
+    }
+}
+
+ParallelFolderCount::Result ParallelFolderCount::Count(
+    UniqueFd root, std::uint64_t volume, const NameCollator& collator, const Settings& settings,
+    const std::function<bool(std::size_t)>& waiting, CountedFolder& counted) {
+    const auto state = std::make_shared<CountState>(volume, settings);
+    // Each thread gets its copy of the order here, while only this thread uses `collator`.
+    std::vector<std::thread> threads;
+    for (std::size_t i = 0; i < settings.Threads; ++i) {
+        try {
+            threads.emplace_back(
+                [state, reader = std::make_shared<Reader>(collator)] { state->Work(*reader); });
+        } catch (const std::system_error&) {
+            break;  // as many as the system grants
+        }
+    }
+    // However this call ends, the threads stop. After a count that ended they are idle and end
+    // at once; after a stop one may be inside a read, which it need not be waited for.
+    struct Stop {
+        CountState& State;
+        std::vector<std::thread>& Threads;
+        ~Stop() {
+            State.End(ParallelFolderCount::Result::Stopped);
+            const bool stopped = State.Outcome == ParallelFolderCount::Result::Stopped;
+            for (std::thread& thread : Threads) stopped ? thread.detach() : thread.join();
+        }
+    } stop{*state, threads};
+
+    Reader reader(collator);
+    auto first = std::make_shared<Node>();
+    state->Read(first, std::move(root), reader);
+    first.reset();
+    Clock::time_point due = Clock::now() + settings.WaitingEvery;
+    Task task;
+    for (;;) {
+        if (Clock::now() >= due) {
+            if (!waiting(state->Found.load())) return Result::Stopped;
+            due = Clock::now() + settings.WaitingEvery;
+        }
+        if (state->Take(task, &due)) {
+            state->Run(task, reader);
+            task = Task{};
+            continue;
+        }
+        const std::lock_guard lock(state->Mutex);
+        if (!state->Over) continue;
+        if (state->Outcome == Result::Counted) counted = std::move(state->Counted);
+        return state->Outcome;
+    }
+}

@@ -1,0 +1,103 @@
+// The nested count on threads: every folder of a real tree counted once, the same at any
+// number of threads; links and files are no folders; a stop and a tree too deep for its
+// descriptors end it early.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/NameCollator.h"
+#include "platform/host/reader/HostFacts.h"
+#include "platform/host/reader/ParallelFolderCount.h"
+#include "support/TempFolder.h"
+
+namespace {
+
+using Folders = std::vector<std::pair<std::string, std::size_t>>;
+
+// The folders below a count in pre-order, each with its depth as leading spaces.
+void Flatten(const FolderTree* tree, const std::string& indent, Folders& out) {
+    if (tree == nullptr) return;
+    for (std::size_t i = 0; i < tree->SubFolders.size(); ++i) {
+        out.emplace_back(indent + std::string(tree->Name(i)), tree->SubFolders[i].Folders);
+        Flatten(tree->SubFolders[i].Below.get(), indent + " ", out);
+    }
+}
+
+class ParallelFolderCountTest : public ::testing::Test {
+  public:
+    ParallelFolderCount::Result Count(
+        ParallelFolderCount::Settings settings, CountedFolder& counted,
+        const std::function<bool(std::size_t)>& waiting = [](std::size_t) { return true; }) const {
+        UniqueFd root(::open(temp_.Path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        struct statx st {};
+        ::statx(root.Get(), "", AT_EMPTY_PATH, STATX_MNT_ID, &st);
+        return ParallelFolderCount::Count(std::move(root), VolumeOf(st), collator_, settings,
+                                          waiting, counted);
+    }
+
+  protected:
+    TempFolder temp_;
+    const NameCollator collator_{"en_US"};
+};
+
+// The order and the counts are the folder-only scan's (the traversal tests hold the two side
+// by side); here the sub-trees, links and files.
+TEST_F(ParallelFolderCountTest, EveryFolderOnce) {
+    for (const char* folder : {"b", "a", "a/z", "a/y", "a/y/x"}) temp_.AddFolder(folder);
+    temp_.AddFile("a/file");
+    temp_.AddFile("file");
+    temp_.AddLink("link", temp_.Make("a"));
+    const Folders expected = {{"a\\", 4}, {" y\\", 2}, {"  x\\", 1}, {" z\\", 1}, {"b\\", 1}};
+    for (const std::size_t threads : {0u, 1u, 2u, 15u}) {
+        CountedFolder counted;
+        ASSERT_EQ(Count({threads}, counted), ParallelFolderCount::Result::Counted) << threads;
+        Folders got;
+        Flatten(counted.Below.get(), "", got);
+        EXPECT_EQ(got, expected) << threads;
+        EXPECT_EQ(counted.Folders, 6u) << threads;
+    }
+}
+
+TEST_F(ParallelFolderCountTest, EmptyFolderCountsAlone) {
+    temp_.AddFile("file");
+    CountedFolder counted;
+    ASSERT_EQ(Count({2}, counted), ParallelFolderCount::Result::Counted);
+    EXPECT_EQ(counted.Folders, 1u);
+    EXPECT_EQ(counted.Below, nullptr);
+}
+
+// A chain holds one descriptor at a time; folders whose sub-folders wait hold one each, and
+// past the limit the count gives up, for its caller to walk the tree.
+TEST_F(ParallelFolderCountTest, DescriptorsHeld) {
+    std::string chain = "c";
+    for (int level = 0; level < 300; ++level, chain += "/c") temp_.AddFolder(chain);
+    CountedFolder counted;
+    ParallelFolderCount::Settings settings{0};
+    settings.MostHeld = 1;
+    ASSERT_EQ(Count(settings, counted), ParallelFolderCount::Result::Counted);
+    EXPECT_EQ(counted.Folders, 301u);
+
+    temp_.AddFolder("d");
+    EXPECT_EQ(Count(settings, counted), ParallelFolderCount::Result::TooDeep);
+}
+
+TEST_F(ParallelFolderCountTest, StopsWhenWaitingSaysSo) {
+    for (int i = 0; i < 50; ++i) temp_.AddFolder("f" + std::to_string(i));
+    for (const std::size_t threads : {0u, 4u}) {
+        ParallelFolderCount::Settings settings{threads};
+        settings.WaitingEvery = std::chrono::milliseconds(0);
+        CountedFolder counted;
+        counted.Folders = 7;
+        std::size_t calls = 0;
+        const auto stop = [&](std::size_t) { return ++calls == 0; };
+        EXPECT_EQ(Count(settings, counted, stop), ParallelFolderCount::Result::Stopped);
+        EXPECT_EQ(calls, 1u);
+        EXPECT_EQ(counted.Folders, 7u);
+    }
+}
+
+}  // namespace

@@ -3,6 +3,7 @@
 #include <QCommandLineOption>
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <algorithm>
 
 #include "cli/CommandLine.h"
 
@@ -29,7 +30,9 @@ QString HelpText(const QCommandLineParser& parser) {
                "\nEnvironment:\n"
                "  BRACKENFELL_THREADS  Number of threads that read folders ahead of the "
                "scan:\n"
-               "                       one per core (up to a few) when unset, 0 for none. "
+               "                       one per core (up to a few) when unset, 0 for none, at "
+               "most\n"
+               "                       256; any other text is said and the default taken. "
                "The\n"
                "                       results are the same at any number.\n");
 }
@@ -54,6 +57,16 @@ StartChoice ChooseStart(const QStringList& arguments) {
     }
 
     if (!parser.parse(arguments)) return Refusal(parser.errorText());
+    // --help and --version take no other argument but Qt's own options.
+    const QStringList given = parser.optionNames();
+    const auto ours = std::count_if(given.begin(), given.end(), [](const QString& name) {
+        return name != "platform" && name != "style" && name != "display";
+    });
+    if ((parser.isSet(help) || parser.isSet(version)) &&
+        (ours > 1 || !parser.positionalArguments().isEmpty())) {
+        const QString option = parser.isSet(help) ? "--help" : "--version";
+        return Refusal("option '" + option + "' takes no other arguments");
+    }
     if (parser.isSet(help)) return {StartChoice::Kind::Print, Text(HelpText(parser))};
     if (parser.isSet(version)) {
         return {StartChoice::Kind::Print,

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <clocale>
+#include <cstdlib>
 #include <cstring>
 #include <iostream>
 #include <stdexcept>
@@ -13,9 +14,11 @@
 
 #include "cli/Command.h"
 #include "cli/CommandLine.h"
+#include "cli/HostText.h"
 #include "cli/Interrupt.h"
 #include "cli/ProgressLine.h"
 #include "platform/NameCollator.h"
+#include "platform/ThreadsSetting.h"
 #include "platform/host/base/HostClock.h"
 #include "platform/host/base/HostRegionalSettings.h"
 #include "platform/host/base/MountTable.h"
@@ -67,14 +70,25 @@ FolderPlace PlaceHostFolder(const MountTable& mounts, const std::string& folder)
     const std::string shown = folder.empty() ? "." : folder;
     const std::optional<std::string> real = RealFolderPath(folder);
     if (!real) {
-        return {std::nullopt, "cannot read folder '" + shown + "': " + std::strerror(errno)};
+        return {std::nullopt,
+                "cannot read folder " + QuotedPath(shown) + ": " + std::strerror(errno)};
     }
     const std::optional<DrivePath> path = mounts.DrivePathOf(*real);
     if (!path) {
-        return {std::nullopt, "folder '" + shown + "' (" + *real +
-                                  ") lies on no drive: its file system has no drive letter"};
+        return {std::nullopt, "cannot scan folder " + QuotedPath(shown) +
+                                  ": it lies on no drive (" + QuotedPath(*real) +
+                                  ": its file system has no drive letter)"};
     }
     return {FormatDrivePath(*path), {}};
+}
+
+// Says once that BRACKENFELL_THREADS holds a value that is not taken.
+void CheckThreadsSetting() {
+    const char* value = std::getenv("BRACKENFELL_THREADS");
+    if (ReadThreadsSetting(value).Understood) return;
+    std::cerr << "brackenfell: BRACKENFELL_THREADS " << QuotedPath(value)
+              << ": not understood (a plain number from 0 to " << kMostSetThreads
+              << " is), the default is taken\n";
 }
 
 // Files less free files of the drive's file system; nothing where it reports no inodes.
@@ -98,6 +112,7 @@ int RunReportCommandLine(int argc, char** argv) {
     // The regional settings and the collation follow the user's environment, as in the window.
     std::setlocale(LC_ALL, "");
     CatchInterrupt();
+    CheckThreadsSetting();
     // Relative output paths name files in the folder the command was started in: the command
     // begins its files before the scan makes the scanned folder the working one.
     HostFileWriter writer;
@@ -119,6 +134,7 @@ int RunReportCommandLine(int argc, char** argv) {
         [&](char letter) { return UsedInodes(mounts, letter); },
         ::isatty(STDERR_FILENO) ? &terminal : nullptr,
         InterruptRaised,
+        ::isatty(STDOUT_FILENO) != 0,
     };
     return RunCommand(std::vector<std::string>(argv + 1, argv + argc), services);
 }

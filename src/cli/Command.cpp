@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "CommandLine.h"
+#include "HostText.h"
 #include "ProgressLine.h"
 #include "ReportRun.h"
 #include "platform/FileWriter.h"
@@ -52,6 +53,12 @@ int Fail(CommandServices& services, const std::string& message) {
     return kExitFailed;
 }
 
+// "cannot write 'PATH': REASON", and what was written before it when anything was.
+int FailWrite(CommandServices& services, const WriteError& error, const std::string& after = "") {
+    return Fail(services,
+                "cannot write " + QuotedPath(error.HostPath()) + ": " + error.Reason() + after);
+}
+
 int Usage(CommandServices& services, const UsageError& usage) {
     services.Errors << kProgram << usage.Message << '\n' << TryHelpLine();
     return kExitUsage;
@@ -97,13 +104,19 @@ int Run(const ReportCommand& command, CommandServices& services) {
         if (OneFile(log.get(), table.get())) return Usage(services, OneFileForBoth(command));
         text = RunReport(command.Mode, folder, shown, command.Mask, log.get(), report);
     } catch (const ScanInterrupted&) {
-        if (progress) progress->Stop();
+        if (progress) progress->Clear();
         return kExitInterrupted;
+    } catch (const WriteError& error) {
+        if (progress) progress->Clear();
+        return FailWrite(services, error);
     } catch (const std::runtime_error& error) {
-        if (progress) progress->Stop();
+        if (progress) progress->Clear();
         return Fail(services, error.what());
     }
-    if (progress) progress->Finish();
+    // The table on the same terminal starts on a clean line; elsewhere the last figures stay.
+    if (progress)
+        progress->Finish(services.OutputIsTerminal &&
+                         (!command.Output || IsStandardOutput(*command.Output)));
 
     // Both files are whole and on the disk before either takes its name, and the log takes its
     // name first: when anything fails up to there, nothing at all is written.
@@ -114,18 +127,23 @@ int Run(const ReportCommand& command, CommandServices& services) {
             table->Prepare();
         }
         if (log) log->Commit();
+    } catch (const WriteError& error) {
+        return FailWrite(services, error);
     } catch (const std::runtime_error& error) {
         return Fail(services, error.what());
     }
+    const std::string logWritten =
+        log ? "; the log was written to " + QuotedPath(*command.Log) : std::string();
     try {
         if (table) {
             table->Commit();
         } else {
             services.StandardOutput(text);
         }
+    } catch (const WriteError& error) {
+        return FailWrite(services, error, logWritten);
     } catch (const std::runtime_error& error) {
-        return Fail(services, error.what() + (log ? "; the log was written to " + *command.Log
-                                                  : std::string()));
+        return Fail(services, error.what() + logWritten);
     }
     return kExitWritten;
 }

@@ -50,6 +50,8 @@ struct CommandServices {
     ProgressTerminal* Terminal = nullptr;
     // True once the user has asked the scan to stop (Ctrl+C).
     std::function<bool()> Interrupted;
+    // Standard output is the terminal the progress line is on.
+    bool OutputIsTerminal = false;
 };
 
 // `args` are the arguments after the program's name, the command's name first.

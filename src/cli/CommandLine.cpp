@@ -1,7 +1,11 @@
 #include "CommandLine.h"
 
 #include <filesystem>
+#include <optional>
+#include <set>
 #include <string_view>
+
+#include "HostText.h"
 
 namespace {
 
@@ -39,7 +43,7 @@ std::string CommandName(ReportMode mode) {
 UsageError Refused(const std::string& command, std::string_view what, std::string_view arg,
                    std::string_view after = "") {
     std::string message = command;
-    message.append(": ").append(what).append(" '").append(arg).append("'").append(after);
+    message.append(": ").append(what).append(" ").append(QuotedPath(arg)).append(after);
     return UsageError{message};
 }
 
@@ -48,16 +52,39 @@ std::string OutputName(const std::string& value) {
     return value == "-" ? "/dev/stdout" : value;
 }
 
+// A character device (/dev/null, a terminal) is written directly and replaces nothing: any
+// number of outputs may go to it.
+bool IsCharacterDevice(const std::string& name) {
+    std::error_code error;
+    return std::filesystem::status(name, error).type() == std::filesystem::file_type::character;
+}
+
 // Two names of one file by their text: the log and the table cannot both replace it.
 bool SameName(const std::string& a, const std::string& b) {
     namespace fs = std::filesystem;
     std::error_code error;
     const fs::path first = fs::absolute(a, error).lexically_normal();
     const fs::path second = fs::absolute(b, error).lexically_normal();
-    return first == second;
+    return first == second && !IsCharacterDevice(a);
+}
+
+// What is wrong with where the table and the log go, or nothing.
+std::optional<UsageError> RefusedOutputs(const std::string& name, const ReportCommand& command) {
+    if (!command.Log) return std::nullopt;
+    // Standard output takes one of them, whichever names it: the table goes there without -o.
+    if (IsStandardOutput(*command.Log) && (!command.Output || IsStandardOutput(*command.Output))) {
+        return Refused(name, "the table and the log cannot both go to", "standard output",
+                       " (give the other one a FILE with -o or --log)");
+    }
+    if (command.Output && SameName(*command.Output, *command.Log)) return OneFileForBoth(command);
+    return std::nullopt;
 }
 
 }  // namespace
+
+bool IsStandardOutput(const std::string& name) {
+    return name == "/dev/stdout" || name == "/dev/fd/1";
+}
 
 bool IsReportCommand(const std::string& name) {
     return name == "summary" || name == "full";
@@ -69,6 +96,7 @@ ParsedCommand ParseReportCommand(const std::vector<std::string>& args) {
     const std::string name = CommandName(command.Mode);
     bool folderGiven = false;
     bool optionsOver = false;
+    std::set<std::string_view> given;  // the options with a value met so far
     for (std::size_t i = 1; i < args.size(); ++i) {
         const std::string& arg = args[i];
         if (optionsOver || arg.size() < 2 || arg[0] != '-') {
@@ -111,23 +139,31 @@ ParsedCommand ParseReportCommand(const std::vector<std::string>& args) {
             } else {
                 return Refused(name, "option", arg, " needs a value");
             }
+            // A second value would silently win over the first, as a second folder would.
+            if (!given.insert(option->Long).second)
+                return Refused(name, "option", arg, " given twice");
+            if (value.empty() && option->Long != "mask") {
+                return Refused(name, "empty file name for", arg);
+            }
         }
-        if (option->Long == "help") return CommandHelp{command.Mode};
+        if (option->Long == "help") {
+            if (args.size() > 2) return Refused(name, "option", arg, " takes no other arguments");
+            return CommandHelp{command.Mode};
+        }
         if (option->Long == "mask") command.Mask = value;
         if (option->Long == "output") command.Output = OutputName(value);
         if (option->Long == "log") command.Log = OutputName(value);
         if (option->Long == "no-progress") command.Progress = false;
     }
-    if (command.Output && command.Log && SameName(*command.Output, *command.Log)) {
-        return OneFileForBoth(command);
-    }
+    if (std::optional<UsageError> refused = RefusedOutputs(name, command)) return *refused;
     return command;
 }
 
 UsageError OneFileForBoth(const ReportCommand& command) {
     const std::string& output = command.Output.value_or("");
     const std::string& log = command.Log.value_or("");
-    const std::string also = SameName(output, log) ? "" : ", which '" + log + "' names too";
+    const std::string also =
+        SameName(output, log) ? "" : ", which " + QuotedPath(log) + " names too";
     return Refused(CommandName(command.Mode), "the table and the log cannot both go to", output,
                    also);
 }

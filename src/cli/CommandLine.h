@@ -30,6 +30,8 @@ struct UsageError {
 
 using ParsedCommand = std::variant<ReportCommand, CommandHelp, UsageError>;
 
+// True when an output's name (after "-" became "/dev/stdout") is standard output.
+bool IsStandardOutput(const std::string& name);
 // True when `name` is one of the report commands.
 bool IsReportCommand(const std::string& name);
 

@@ -85,13 +85,18 @@ void ProgressLine::Update(const ScanFigures& figures) {
     Show(false);
 }
 
-void ProgressLine::Finish() {
+void ProgressLine::Finish(bool clear) {
+    if (clear) {
+        Clear();
+        return;
+    }
     Show(true);
     terminal_.Write("\n");
 }
 
-void ProgressLine::Stop() {
-    if (shownOnce_) terminal_.Write("\n");
+void ProgressLine::Clear() {
+    if (shownOnce_) terminal_.Write("\r\x1b[K");
+    shownOnce_ = false;
 }
 
 std::optional<int> ProgressLine::Percent() const {

@@ -35,10 +35,11 @@ class ProgressLine {
     // the file system reports one.
     void Begin(std::optional<std::uint64_t> usedInodes);
     void Update(const ScanFigures& figures);
-    // The scan is over: the last figures, at 100 when the share is known, and a line end.
-    void Finish();
-    // The scan was stopped: the line as it stands, and a line end.
-    void Stop();
+    // The scan is over. With `clear` (the table comes next on the same terminal) the line goes;
+    // otherwise it stays with the last figures, at 100 when the share is known, and a line end.
+    void Finish(bool clear);
+    // The scan was stopped, or a message comes: the line goes, the next update shows it again.
+    void Clear();
 
     // The percentage shown last; nothing when the share is unknown.
     std::optional<int> Percent() const;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "HostText.h"
 #include "ReportTable.h"
 #include "platform/FileSystem.h"
 #include "platform/FindError.h"
@@ -21,7 +22,7 @@ class NoEvents : public EventPump {
 };
 
 [[noreturn]] void FailFolder(const std::string& shownFolder, int code) {
-    throw FolderError("cannot read folder '" + shownFolder + "': " + FindErrorText(code));
+    throw FolderError("cannot read folder " + QuotedPath(shownFolder) + ": " + FindErrorText(code));
 }
 
 // Makes `folder` the working folder and checks that it can be listed: a script must be able to

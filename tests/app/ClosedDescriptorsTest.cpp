@@ -74,9 +74,9 @@ TEST_F(ClosedDescriptorsTest, ClosedStandardOutputIsRefused) {
         // The log is not written before the table is refused.
         {{"full", "../tree", "--log", "log.txt"}, "brackenfell: standard output is closed\n"},
         {{"full", "../tree", "-o", "-", "--log", "log.txt"},
-         "brackenfell: Cannot write the file /dev/stdout: standard output is closed\n"},
+         "brackenfell: cannot write '/dev/stdout': standard output is closed\n"},
         {{"full", "../tree", "--log", "-", "-o", "table.txt"},
-         "brackenfell: Cannot write the file /dev/stdout: standard output is closed\n"},
+         "brackenfell: cannot write '/dev/stdout': standard output is closed\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.Args));

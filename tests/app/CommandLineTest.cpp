@@ -82,6 +82,12 @@ TEST(CommandLine, AnswersWithoutADisplay) {
         {{"--bogus"}, 2, "", "brackenfell: Unknown option 'bogus'.\n" + kTry},
         {{"-platform"}, 2, "", "brackenfell: Missing value after '-platform'.\n" + kTry},
         {{"frobnicate"}, 2, "", "brackenfell: unknown command 'frobnicate'\n" + kTry},
+        // Nothing else beside --help or --version: a script's mistake is said, not ignored.
+        {{"--version", "extra"},
+         2,
+         "",
+         "brackenfell: option '--version' takes no other arguments\n" + kTry},
+        {{"--help", "-v"}, 2, "", "brackenfell: option '--help' takes no other arguments\n" + kTry},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Arguments.front());

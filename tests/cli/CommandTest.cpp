@@ -104,13 +104,13 @@ TEST_F(CommandTest, FailuresEndWithStatusOneNamingThePathAndWriteNothing) {
         {{"full", "D:\\Ready"}, "brackenfell: cannot read folder 'D:\\Ready': "},
         {{"summary", "/run/user"}, "brackenfell: '/run/user' lies on no drive"},
         {{"summary", "C:\\Data", "-o", "refused.txt"},
-         "brackenfell: Cannot write the file refused.txt: Access is denied"},
+         "brackenfell: cannot write 'refused.txt': Access is denied"},
         {{"full", "C:\\Data", "-o", "out.txt", "--log", "refused.txt"},
-         "brackenfell: Cannot write the file refused.txt: Access is denied"},
+         "brackenfell: cannot write 'refused.txt': Access is denied"},
         {{"full", "C:\\Data", "-o", "refused.txt", "--log", "log.txt"},
-         "brackenfell: Cannot write the file refused.txt: Access is denied"},
+         "brackenfell: cannot write 'refused.txt': Access is denied"},
         {{"full", "C:\\Data", "--log", "refused.txt"},
-         "brackenfell: Cannot write the file refused.txt: Access is denied"},
+         "brackenfell: cannot write 'refused.txt': Access is denied"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Args[1]);
@@ -167,8 +167,8 @@ TEST_F(CommandTest, LogFailingAtItsEndLeavesTheTableUnwritten) {
     EXPECT_TRUE(writer.Files.empty());
     EXPECT_EQ(writer.Open, 0);
     EXPECT_EQ(Standard, "");
-    EXPECT_TRUE(errors.str().starts_with(
-        "brackenfell: Cannot write the file log.txt: No space left on device\n"));
+    EXPECT_TRUE(
+        errors.str().starts_with("brackenfell: cannot write 'log.txt': No space left on device\n"));
 }
 
 TEST_F(CommandTest, UsageErrorsEndWithStatusTwo) {
@@ -181,6 +181,17 @@ TEST_F(CommandTest, UsageErrorsEndWithStatusTwo) {
         {"summary", ""},  // an unset variable of a script, not the working folder
         {"full", "--log", "r.txt", "-o", "./r.txt"},
         {"full", "--log", "-", "-o", "-"},
+        // Standard output takes one of the two, whichever names it: without -o it is the table's.
+        {"full", "--log", "-"},
+        {"full", "--log", "/dev/stdout", "-o", "-"},
+        // A second value would silently win, as a second folder would.
+        {"full", "-o", "a.txt", "-o", "b.txt"},
+        {"full", "--log", "a.txt", "--log=b.txt"},
+        {"summary", "--mask", "*.txt", "--mask", "*.doc"},
+        // An empty name, most often an unset variable, never means standard output.
+        {"summary", "-o", ""},
+        {"full", "--log="},
+        {"summary", "--help", "C:\\Data"},
     };
     for (const auto& args : cases) {
         SCOPED_TRACE(args[1]);
@@ -201,6 +212,10 @@ TEST_F(CommandTest, OptionFormsAndHelp) {
     EXPECT_NE(Writer.Files["a.txt"].find("Only *.txt Files!"), std::string::npos);
     EXPECT_EQ(Writer.Files["b.txt"].find("Only "), std::string::npos);
     EXPECT_TRUE(Writer.Files["l.txt"].starts_with("----C:\\Data\\----\r\n"));
+
+    // A character device replaces nothing: the table and the log may both go to it.
+    EXPECT_EQ(Run({"full", "C:\\Data", "--log", "/dev/null", "-o", "/dev/null"}).Status,
+              kExitWritten);
 
     EXPECT_EQ(Run({"summary", "--help"}).Status, kExitWritten);
     EXPECT_TRUE(Standard.starts_with("Usage: brackenfell summary")) << Standard;

@@ -183,10 +183,14 @@ TEST_F(HostCommandTest, OutputsAndFailures) {
     } cases[] = {
         {"summary tree -o /dev/null", 0, ""},
         {"full tree --log /dev/null -o ./rel.txt", 0, ""},
-        {"summary /proc", 1, "brackenfell: folder '/proc' (/proc) lies on no drive"},
+        {"summary /proc", 1, "brackenfell: cannot scan folder '/proc': it lies on no drive"},
         {"summary missing", 1, "brackenfell: cannot read folder 'missing': No such file"},
-        {"full tree -o missing/out.txt", 1, "brackenfell: Cannot write the file missing/out.txt: "},
-        {"full tree --log tree", 1, "brackenfell: Cannot write the file tree: "},
+        {"full tree -o missing/out.txt", 1, "brackenfell: cannot write 'missing/out.txt': "},
+        {"full tree --log tree", 1, "brackenfell: cannot write 'tree': "},
+        {"full tree --log /dev/null -o /dev/null", 0, ""},
+        // A control character in a path cannot break the message's line.
+        {"summary \"$(printf 'a\\nb')\"", 1,
+         "brackenfell: cannot read folder 'a'$'\\n''b': No such file or directory\n"},
         {"summary --frob", 2,
          "brackenfell: summary: unknown option '--frob'\n"
          "Try 'brackenfell --help' for more information.\n"},
@@ -201,6 +205,14 @@ TEST_F(HostCommandTest, OutputsAndFailures) {
                       c.Status == 2 ? 2 : 1);
         }
     }
+    // A thread count that is not a plain number is said once; the default is taken.
+    const Ended threads = WithoutTerminal(
+        "BRACKENFELL_THREADS=-1 " + Binary() + " summary tree -o /dev/null", temp_->Path());
+    EXPECT_EQ(threads.Status, 0);
+    EXPECT_EQ(threads.Output,
+              "brackenfell: BRACKENFELL_THREADS '-1': not understood (a plain number from 0 to "
+              "256 is), the default is taken\n");
+
     // The relative output lands in the folder the command started in, not in the scanned one.
     EXPECT_TRUE(ReadFile(temp_->Make("rel.txt")).find("TOTAL:,") != std::string::npos);
     std::filesystem::remove(temp_->Make("rel.txt"));

@@ -76,7 +76,7 @@ TEST(ProgressLine, ShareRisesNeverBackAndReachesHundredOnlyAtTheEnd) {
         clock.Now += std::chrono::seconds(1);
         for (int i = 0; i < 16; ++i) line.Update({n, 0, 0, "C:\\"});
     }
-    line.Finish();
+    line.Finish(false);
     const std::vector<int> shown = Percentages(terminal.Text);
     ASSERT_EQ(shown.size(), std::size(seen) + 1);
     EXPECT_EQ(shown.front(), 0);
@@ -93,11 +93,34 @@ TEST(ProgressLine, CountsOnlyWhereTheShareIsUnknown) {
         ProgressLine line(terminal, Separators{});
         line.Begin(inodes);
         line.Update({1234, 56789, 3 * 1048576000LL, "C:\\data"});
-        line.Finish();
+        line.Finish(false);
         EXPECT_EQ(Percentages(terminal.Text), std::vector<int>{});
         EXPECT_EQ(Lines(terminal.Text).back(), "1,234 folders, 56,789 files, 3.00 GB");
         EXPECT_FALSE(line.Percent());
     }
+}
+
+// The table comes next on the same terminal: the line goes, nothing of it stays before the
+// table; a message during the scan clears it too, and the next update shows it again.
+TEST(ProgressLine, ClearedForTheTableAndForAMessage) {
+    RecordingTerminal terminal;
+    ManualClock clock;
+    ProgressLine line(terminal, Separators{}, clock.Get());
+    line.Begin(std::nullopt);
+    line.Update({1, 1, 0, "C:\\a"});
+    line.Clear();
+    EXPECT_TRUE(terminal.Text.ends_with("\r\x1b[K")) << terminal.Text;
+    for (int i = 0; i < 16; ++i) line.Update({2, 2, 0, "C:\\b"});
+    EXPECT_NE(terminal.Text.find("C:\\b"), std::string::npos) << terminal.Text;
+    line.Finish(true);
+    EXPECT_TRUE(terminal.Text.ends_with("\r\x1b[K")) << terminal.Text;
+    EXPECT_EQ(terminal.Text.find('\n'), std::string::npos);
+
+    RecordingTerminal unused;
+    ProgressLine never(unused, Separators{});
+    never.Begin(std::nullopt);
+    never.Finish(true);
+    EXPECT_EQ(unused.Text, "");
 }
 
 TEST(ProgressLine, FolderShortenedToTheTerminalWidth) {

@@ -41,6 +41,10 @@ class DirectoryListBox : public QListWidget {
     // point): the drive selector takes over.
     void DriveRequested(char letter);
 
+  protected:
+    // An entry whose name the list's edge cuts shows its whole name and path as a tooltip.
+    bool viewportEvent(QEvent* event) override;
+
   private:
     struct Entry {
         DrivePath Path;

@@ -112,12 +112,12 @@ class FolderListNames : public ::testing::Test {
     }
     // The row of the entry for `name`.
     int Row(const std::string& name) const {
-        for (int row = 0; row < list.count(); ++row) {
-            if (list.item(row)->text().toStdString() == name) return row;
+        for (int row = 0; row < list.Count(); ++row) {
+            if (list.EntryText(row).toStdString() == name) return row;
         }
         return -1;
     }
-    QRect Entry(int row) const { return list.visualItemRect(list.item(row)); }
+    QRect Entry(int row) const { return list.EntryRect(row); }
 
     MemoryVolume volume;
     NameCollator collator{"en_US"};

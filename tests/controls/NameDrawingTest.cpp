@@ -20,17 +20,18 @@ namespace {
 
 // The names of the cases as the name codec gives them: ":" is U+F03A, a line feed U+F00A,
 // the byte 0xFF U+F0FF; each beside its look-alike with a space, and a name with another byte.
+// The private-use character of each byte, in UTF-8.
+const std::string kColon = "\xEF\x80\xBA";
+const std::string kSemicolon = "\xEF\x80\xBB";
+const std::string kLineFeed = "\xEF\x80\x8A";
+const std::string kByteFF = "\xEF\x83\xBF";
 const std::vector<std::string> kNames = {
-    "c\xEF\x80\xBA"
-    "olon",
+    "c" + kColon + "olon",
     "c olon",
-    "c\xEF\x80\xBB"
-    "olon",
-    "new\xEF\x80\x8A"
-    "line",
+    "c" + kSemicolon + "olon",
+    "new" + kLineFeed + "line",
     "new line",
-    "od\xEF\x83\xBF"
-    "d",
+    "od" + kByteFF + "d",
     "od d",
 };
 
@@ -87,17 +88,13 @@ TEST_F(GridNames, AClippedCellShowsItsWholeTextAsATooltip) {
     EXPECT_EQ(ToolTipAt(*grid.viewport(), inName),
               "<p style=\"white-space:pre\">a-very-long-folder-name-that-does-not-fit</p>");
     EXPECT_EQ(ToolTipAt(*grid.viewport(), inCount), "");
-    grid.SetCell(0, 1,
-                 "c\xEF\x80\xBA"
-                 "olon-that-is-longer-than-its-cell");
+    grid.SetCell(0, 1, "c" + kColon + "olon-that-is-longer-than-its-cell");
     EXPECT_EQ(ToolTipAt(*grid.viewport(), inName),
               "<p style=\"white-space:pre\">c<span style=\"color:gray\">[3A]</span>"
               "olon-that-is-longer-than-its-cell</p>");
     grid.SetColWidth(0, 390);
     EXPECT_EQ(ToolTipAt(*grid.viewport(), inName), "");
-    EXPECT_EQ(grid.Cell(0, 1),
-              "c\xEF\x80\xBA"
-              "olon-that-is-longer-than-its-cell");
+    EXPECT_EQ(grid.Cell(0, 1), "c" + kColon + "olon-that-is-longer-than-its-cell");
 }
 
 class FolderListNames : public ::testing::Test {

@@ -2,12 +2,25 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <mutex>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
-// Qt's message handler is a plain function, so it finds the guard here.
-DisplayGuard* active = nullptr;
+// Qt's message handler is a plain function, so what it holds back lies here, behind a lock: a
+// thread of Qt's own (its display connection's) may log while the guard goes.
+struct HeldMessages {
+    std::mutex Lock;
+    bool Holding = false;
+    std::vector<std::pair<QtMsgType, QString>> Messages;
+};
+
+HeldMessages& Held() {
+    static HeldMessages held;
+    return held;
+}
 
 bool IsSet(const char* value) {
     return value != nullptr && *value != '\0';
@@ -16,15 +29,23 @@ bool IsSet(const char* value) {
 }  // namespace
 
 DisplayGuard::DisplayGuard() {
-    active = this;
+    {
+        const std::lock_guard lock(Held().Lock);
+        Held().Holding = true;
+    }
     previous_ = qInstallMessageHandler(&DisplayGuard::Handle);
 }
 
 DisplayGuard::~DisplayGuard() {
     qInstallMessageHandler(previous_);
-    active = nullptr;
+    std::vector<std::pair<QtMsgType, QString>> held;
+    {
+        const std::lock_guard lock(Held().Lock);
+        Held().Holding = false;
+        held.swap(Held().Messages);
+    }
     const QMessageLogContext context;
-    for (const auto& [type, text] : held_) {
+    for (const auto& [type, text] : held) {
         if (previous_ != nullptr)
             previous_(type, context, text);
         else
@@ -32,7 +53,7 @@ DisplayGuard::~DisplayGuard() {
     }
 }
 
-void DisplayGuard::Handle(QtMsgType type, const QMessageLogContext&, const QString& text) {
+void DisplayGuard::Handle(QtMsgType type, const QMessageLogContext& context, const QString& text) {
     if (type == QtFatalMsg) {
         // The only fatal message while the application object starts is the platform's.
         const std::string line =
@@ -41,8 +62,15 @@ void DisplayGuard::Handle(QtMsgType type, const QMessageLogContext&, const QStri
         std::fflush(stderr);
         std::_Exit(1);
     }
-    const std::lock_guard<std::mutex> lock(active->heldLock_);
-    active->held_.emplace_back(type, text);
+    {
+        const std::lock_guard lock(Held().Lock);
+        if (Held().Holding) {
+            Held().Messages.emplace_back(type, text);
+            return;
+        }
+    }
+    // Begun as the guard went: the handler it gave back takes the message.
+    qt_message_output(type, context, text);
 }
 
 std::string NoDisplayText(const char* display, const char* waylandDisplay) {

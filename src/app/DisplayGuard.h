@@ -5,10 +5,7 @@
 
 #include <QString>
 #include <QtGlobal>
-#include <mutex>
 #include <string>
-#include <utility>
-#include <vector>
 
 class DisplayGuard {
   public:
@@ -21,8 +18,6 @@ class DisplayGuard {
     static void Handle(QtMsgType type, const QMessageLogContext& context, const QString& text);
 
     QtMessageHandler previous_;
-    std::mutex heldLock_;
-    std::vector<std::pair<QtMsgType, QString>> held_;
 };
 
 // The line said when no window can be opened, from the display variables.

@@ -12,12 +12,14 @@
 #include "window/Main.h"
 
 int RunWindow(int& argc, char** argv) {
+    // Made before the application object and so gone after it: the event loop's connection
+    // that tells it when the program waits lives as long as the application.
+    HostFileSystem files;
     // The title of the task-bar button and of the error boxes; the window keeps its caption.
     auto guard = std::make_unique<DisplayGuard>();
     GuardedApplication app(argc, argv, "Brackenfell");
     guard.reset();
 
-    HostFileSystem files;
     app.Services().IdleWhenWaiting(files);
     HostRegionalSettings regional;
     HostClock clock;

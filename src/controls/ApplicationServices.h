@@ -46,7 +46,8 @@ class ApplicationServices : public QObject, public EventPump {
     }
 
     // Tells `files` whenever the event loop is about to wait for input: the outermost loop
-    // waits between commands, a nested one (a box, a dialog) inside a command.
+    // waits between commands, a nested one (a box, a dialog) inside a command. `files` must
+    // outlive these services, whose connection calls it.
     void IdleWhenWaiting(FileSystem& files);
 
     // Runs a dialog modally and gives its result; tests override it to look at the dialog

@@ -4,7 +4,7 @@
 
 namespace {
 
-// A space, LF, CR and a space: the export's separator line as it always was.
+// A space, LF, CR and a space: the separator line of the export format, byte for byte.
 const std::string kSeparatorLine = " \n\r ";
 
 // The rows of a grid the window copied.

@@ -1,10 +1,13 @@
-// The folder cache's budget of listings taken: past it the ones taken longest ago go, but never
-// the one taken last, which the walk's visit of its folder holds anyway; a folder far wider than
-// the budget (a count of its entries, then the walk of them) is read once.
+// The folder cache's accounting of listings read ahead and taken, and its budget of listings taken:
+// past it the ones taken longest ago go, but never the one taken last, which the walk's visit of
+// its folder holds anyway; a folder far wider than the budget (a count of its entries, then the
+// walk of them) is read once.
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <iterator>
 #include <memory>
+#include <string>
 
 #include "platform/host/reader/FolderCache.h"
 
@@ -33,20 +36,77 @@ bool Gives(FolderCache& cache, std::uint64_t inode) {
 
 TEST(FolderCacheTest, TakenListingsPastTheBudgetGoOldestFirstButNeverTheLast) {
     FolderCache cache(ReuseRule(0, [] { return timespec{1000, 0}; }), std::size_t{64} << 10);
-    cache.Keep(ListingOf(1, 100), true);
-    cache.Keep(ListingOf(2, 100), true);
+    cache.Keep(ListingOf(1, 100));
+    cache.Keep(ListingOf(2, 100));
     EXPECT_TRUE(Gives(cache, 1));
     EXPECT_TRUE(Gives(cache, 2));
 
     // Alone ten times the budget.
-    cache.Keep(ListingOf(3, 10'000), true);
+    cache.Keep(ListingOf(3, 10'000));
     EXPECT_FALSE(Gives(cache, 1));
     EXPECT_FALSE(Gives(cache, 2));
     EXPECT_TRUE(Gives(cache, 3)) << "the listing taken last stays";
 
-    cache.Keep(ListingOf(4, 100), true);
+    cache.Keep(ListingOf(4, 100));
     EXPECT_FALSE(Gives(cache, 3));
     EXPECT_TRUE(Gives(cache, 4));
+}
+
+// The memory of listings read ahead and the count of listings after each event: a listing
+// counts as ahead until its first taking, a replaced one's bytes go with it, and a keeping
+// begun before a dropping is refused.
+TEST(FolderCacheTest, BytesAheadAndCountFollowEveryEvent) {
+    enum class Event { KeepAhead, KeepStale, Take, Keep, DropAhead, Forget };
+    struct Step {
+        Event Did;
+        std::uint64_t Inode;
+        std::size_t Bytes;  // given with a listing read ahead
+        std::size_t Ahead;  // after the event
+        std::size_t Count;
+    };
+    using enum Event;
+    const Step steps[] = {
+        {KeepAhead, 1, 100, 100, 1}, {KeepAhead, 2, 200, 300, 2},
+        {Take, 1, 0, 200, 2},        {Take, 1, 0, 200, 2},  // a second taking counts nothing more
+        {KeepAhead, 2, 50, 50, 2},                          // replaced, read ahead again
+        {Keep, 2, 0, 0, 2},                                 // replaced by the walk's own read
+        {KeepAhead, 3, 70, 70, 3},   {DropAhead, 0, 0, 0, 2},  // only what was taken stays
+        {KeepStale, 4, 40, 0, 2},                              // begun before the dropping
+        {KeepAhead, 4, 40, 40, 3},   {Forget, 0, 0, 0, 0},
+        {KeepStale, 5, 60, 0, 0},  // begun before the forgetting
+        {KeepAhead, 5, 60, 60, 1},
+    };
+    FolderCache cache(ReuseRule(0, [] { return timespec{1000, 0}; }));
+    std::uint64_t before = cache.Generation();  // of the latest dropping's start
+    for (std::size_t i = 0; i < std::size(steps); ++i) {
+        const Step& step = steps[i];
+        SCOPED_TRACE("step " + std::to_string(i + 1));
+        switch (step.Did) {
+            case KeepAhead:
+                EXPECT_TRUE(
+                    cache.KeepAhead(ListingOf(step.Inode, 1), step.Bytes, cache.Generation()));
+                break;
+            case KeepStale:
+                EXPECT_FALSE(cache.KeepAhead(ListingOf(step.Inode, 1), step.Bytes, before));
+                break;
+            case Take:
+                EXPECT_TRUE(Gives(cache, step.Inode));
+                break;
+            case Keep:
+                cache.Keep(ListingOf(step.Inode, 1));
+                break;
+            case DropAhead:
+                before = cache.Generation();
+                cache.DropAhead();
+                break;
+            case Forget:
+                before = cache.Generation();
+                cache.Forget();
+                break;
+        }
+        EXPECT_EQ(cache.AheadBytes(), step.Ahead);
+        EXPECT_EQ(cache.Count(), step.Count);
+    }
 }
 
 }  // namespace

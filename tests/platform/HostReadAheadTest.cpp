@@ -6,9 +6,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <ctime>
+#include <functional>
+#include <memory>
 #include <thread>
 #include <tuple>
 
@@ -37,9 +40,11 @@ class HostReadAheadTest : public ::testing::TestWithParam<std::size_t> {
                                        temp_.Path() + " rw - ext4 /dev/sdb1 rw\n",
                                    [](const std::string&) { return true; })) {}
 
-    std::unique_ptr<HostFileSystem> NewFileSystem(std::size_t threads) const {
+    std::unique_ptr<HostFileSystem> NewFileSystem(std::size_t threads,
+                                                  ReadAhead::ThreadStarter start = {}) const {
         return std::make_unique<HostFileSystem>(table_, FolderChain::Openat2Available(),
-                                                ReuseRule(0, CoarseRealTime), threads);
+                                                ReuseRule(0, CoarseRealTime), threads,
+                                                std::move(start));
     }
     static std::vector<Record> List(FileSystem& fs, const std::string& spec,
                                     SearchDetail detail = SearchDetail::Full) {
@@ -51,6 +56,26 @@ class HostReadAheadTest : public ::testing::TestWithParam<std::size_t> {
             found.emplace_back(rec.Name, rec.Attr, rec.Size, rec.Time);
         } while (fs.FindNext(rec) == kFindOk);
         return found;
+    }
+    // Every record of a walk of the folder `top`, depth first, in the order the walk gives them.
+    static std::vector<std::pair<std::string, Record>> Walk(FileSystem& fs, const std::string& top,
+                                                            SearchDetail detail) {
+        std::vector<std::pair<std::string, Record>> records;
+        std::vector<std::string> pending = {top};
+        while (!pending.empty()) {
+            const std::string folder = pending.back();
+            pending.pop_back();
+            std::vector<std::string> below;
+            for (const Record& record : List(fs, folder + "\\*.*", detail)) {
+                records.emplace_back(folder, record);
+                const std::string& name = std::get<0>(record);
+                if ((std::get<1>(record) & faDirectory) != 0 && name != "." && name != "..") {
+                    below.push_back(folder + "\\" + name);
+                }
+            }
+            pending.insert(pending.end(), below.rbegin(), below.rend());
+        }
+        return records;
     }
     // Waits (without a time limit that decides the outcome) until the workers are done.
     static void AwaitWorkers(const HostFileSystem& fs, std::size_t listings) {
@@ -123,23 +148,7 @@ TEST_P(HostReadAheadTest, EveryThreadCountGivesTheSameWalk) {
                                     "' --weird --huge 2 --folders 150 --files 1500 --seed 3");
     ASSERT_TRUE(made.starts_with("folders=")) << made;
     const auto walk = [&](std::size_t threads, SearchDetail detail) {
-        const auto fs = NewFileSystem(threads);
-        std::vector<std::pair<std::string, Record>> records;
-        std::vector<std::string> pending = {"D:\\t"};
-        while (!pending.empty()) {
-            const std::string folder = pending.back();
-            pending.pop_back();
-            std::vector<std::string> below;
-            for (const Record& record : List(*fs, folder + "\\*.*", detail)) {
-                records.emplace_back(folder, record);
-                const std::string& name = std::get<0>(record);
-                if ((std::get<1>(record) & faDirectory) != 0 && name != "." && name != "..") {
-                    below.push_back(folder + "\\" + name);
-                }
-            }
-            pending.insert(pending.end(), below.rbegin(), below.rend());
-        }
-        return records;
+        return Walk(*NewFileSystem(threads), "D:\\t", detail);
     };
     for (const SearchDetail detail : {SearchDetail::Kind, SearchDetail::Full}) {
         const auto alone = walk(0, detail);
@@ -173,6 +182,67 @@ TEST_P(HostReadAheadTest, StopDuringReadAheadLeavesNothingRunningOrOpen) {
         }
         EXPECT_EQ(fs->ReadAheadBusy(), 0u);
         EXPECT_EQ(fs->CachedListings(), 0u);
+        EXPECT_EQ(OpenDescriptors(), before);
+    }
+}
+
+// Threads the system refuses (a limit of tasks) are done without: the walk goes on with the
+// workers it got, or with none, and gives the same records.
+TEST_P(HostReadAheadTest, ThreadsRefusedLeaveTheWalkAsItIs) {
+    const std::string made = Output("python3 '" + MakeTreeTool() + "' '" + temp_.Make("t") +
+                                    "' --weird --folders 150 --files 1500 --seed 4");
+    ASSERT_TRUE(made.starts_with("folders=")) << made;
+    const auto alone = Walk(*NewFileSystem(0), "D:\\t", SearchDetail::Full);
+    struct Case {
+        const char* Name;
+        bool (*Refuses)(int start);  // the starts counted from 1
+    };
+    const Case cases[] = {
+        {"the first refused", [](int start) { return start == 1; }},
+        {"the third refused", [](int start) { return start == 3; }},
+        {"every one refused", [](int) { return true; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        int starts = 0;
+        std::size_t granted = 0;
+        const auto fs = NewFileSystem(GetParam(), [&](std::function<void()> work) {
+            if (c.Refuses(++starts)) return false;
+            ++granted;
+            std::thread(std::move(work)).detach();
+            return true;
+        });
+        EXPECT_EQ(Walk(*fs, "D:\\t", SearchDetail::Full), alone);
+        EXPECT_EQ(starts, static_cast<int>(GetParam()));
+        EXPECT_EQ(fs->ReadAheadThreads(), granted);
+    }
+}
+
+// A file system destroyed while its workers read: each ends once its call returns, touching
+// nothing of the file system, and lets go of every folder it held.
+TEST_P(HostReadAheadTest, DestroyedWhileWorkersReadTheyEndAndLetGo) {
+    const std::string made = Output("python3 '" + MakeTreeTool() + "' '" + temp_.Make("t") +
+                                    "' --folders 1500 --files 1500 --depth 8 --seed 6");
+    ASSERT_TRUE(made.starts_with("folders=")) << made;
+    const int before = OpenDescriptors();
+    const auto running = std::make_shared<std::atomic<int>>(0);
+    const auto start = [running](std::function<void()> work) {
+        ++*running;
+        std::thread([running, work = std::move(work)]() mutable {
+            work();
+            work = nullptr;  // the pool's state with it
+            --*running;
+        }).detach();
+        return true;
+    };
+    for (const SearchDetail detail : {SearchDetail::Kind, SearchDetail::Full}) {
+        auto fs = NewFileSystem(GetParam(), start);
+        EXPECT_FALSE(List(*fs, "D:\\t\\*.*", detail).empty());
+        fs.reset();
+        for (int i = 0; i < 20000 && *running > 0; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        EXPECT_EQ(*running, 0);
         EXPECT_EQ(OpenDescriptors(), before);
     }
 }

@@ -34,10 +34,6 @@ void FolderCache::MarkTaken(const FolderId& id, Slot& slot) {
     taken_.emplace_back(id, slot.Serial);
 }
 
-void FolderCache::Evict(const FolderId& id, Gone& gone) {
-    if (const auto found = kept_.find(id); found != kept_.end()) Evict(found, gone);
-}
-
 void FolderCache::Evict(Kept::iterator slot, Gone& gone) {
     Release(slot->second, gone);
     kept_.erase(slot);
@@ -49,23 +45,24 @@ void FolderCache::Release(Slot& slot, Gone& gone) {
     gone.push_back(std::move(slot.Listing));
 }
 
-void FolderCache::Keep(SharedListing listing, bool taken) {
+void FolderCache::Keep(SharedListing listing) {
     const std::size_t bytes = listing->Bytes();
-    Keep(std::move(listing), taken, bytes);
+    Gone gone;
+    const std::lock_guard lock(mutex_);
+    KeepLocked(std::move(listing), true, bytes, gone);
 }
 
-void FolderCache::KeepIf(SharedListing listing, std::size_t bytes,
-                         const std::atomic<std::uint64_t>& generation, std::uint64_t expected) {
+bool FolderCache::KeepAhead(SharedListing listing, std::size_t bytes, std::uint64_t generation) {
     Gone gone;
     std::unique_lock lock(mutex_, std::defer_lock);
     LockBriefly(lock);
-    if (generation.load() == expected) KeepLocked(std::move(listing), false, bytes, gone);
+    if (generation_ != generation) return false;
+    KeepLocked(std::move(listing), false, bytes, gone);
+    return true;
 }
 
-void FolderCache::Keep(SharedListing listing, bool taken, std::size_t bytes) {
-    Gone gone;
-    const std::lock_guard lock(mutex_);
-    KeepLocked(std::move(listing), taken, bytes, gone);
+std::uint64_t FolderCache::Generation() const {
+    return generation_.load();
 }
 
 void FolderCache::KeepLocked(SharedListing listing, bool taken, std::size_t bytes, Gone& gone) {
@@ -102,6 +99,7 @@ void FolderCache::TrimTaken(Gone& gone) {
 void FolderCache::DropAhead() {
     Gone gone;
     const std::lock_guard lock(mutex_);
+    ++generation_;
     for (auto it = kept_.begin(); it != kept_.end();) {
         if (it->second.Serial == 0) {
             Release(it->second, gone);
@@ -112,10 +110,13 @@ void FolderCache::DropAhead() {
     }
 }
 
-void FolderCache::Clear() {
+void FolderCache::Forget() {
+    Kept gone;
+    std::deque<std::pair<FolderId, std::uint64_t>> places;
     const std::lock_guard lock(mutex_);
-    kept_.clear();
-    taken_.clear();
+    ++generation_;
+    gone.swap(kept_);
+    places.swap(taken_);
     bytes_ = 0;
     aheadBytes_ = 0;
 }

@@ -38,6 +38,7 @@
 
 #include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <mutex>
 #include <unordered_map>
@@ -62,15 +63,16 @@ class FolderCache {
                        bool& first);
     // The listing kept of the folder `id`, current or not: what it held when it was read.
     SharedListing AsItStood(const FolderId& id) const;
-    // Keeps `listing` in place of any other of the same folder, `taken` by the walk or read
-    // ahead of it; the listings taken longest ago go beyond the budget of taken ones.
-    void Keep(SharedListing listing, bool taken);
-    // The same, for a listing whose Bytes() were counted already.
-    void Keep(SharedListing listing, bool taken, std::size_t bytes);
-    // Keeps `listing`, read ahead, when `generation` still reads `expected` under the lock.
-    void KeepIf(SharedListing listing, std::size_t bytes,
-                const std::atomic<std::uint64_t>& generation, std::uint64_t expected);
-    void Clear();
+    // Keeps `listing`, taken by the walk now, in place of any other of the same folder; the
+    // listings taken longest ago go beyond the budget of taken ones.
+    void Keep(SharedListing listing);
+    // Keeps `listing`, read ahead of the walk and not taken yet, of `bytes`, when nothing was
+    // dropped since `generation`: true when it is kept.
+    bool KeepAhead(SharedListing listing, std::size_t bytes, std::uint64_t generation);
+    // Moves on with every dropping below: reads begun before are not kept.
+    std::uint64_t Generation() const;
+    // Lets every listing go.
+    void Forget();
     // Lets every listing read ahead and not taken go.
     void DropAhead();
 
@@ -88,7 +90,6 @@ class FolderCache {
     // takes long to free, and the walk and the workers wait for the lock.
     using Gone = std::vector<SharedListing>;
     using Kept = std::unordered_map<FolderId, Slot, FolderIdHash>;
-    void Evict(const FolderId& id, Gone& gone);
     void Evict(Kept::iterator slot, Gone& gone);
     // Lets the slot's listing go, and its bytes from the counts.
     void Release(Slot& slot, Gone& gone);
@@ -103,6 +104,7 @@ class FolderCache {
     std::size_t bytes_ = 0;
     std::atomic<std::size_t> aheadBytes_ = 0;  // read without the lock, written under it
     std::uint64_t serial_ = 0;
+    std::atomic<std::uint64_t> generation_ = 0;  // read without the lock, written under it
     Kept kept_;
     // Taken listings, first taken first; places of listings gone since are skipped.
     std::deque<std::pair<FolderId, std::uint64_t>> taken_;

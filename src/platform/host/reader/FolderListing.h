@@ -6,6 +6,7 @@
 #error "a header of the host's reader room: only what links platform_host_reader may include it"
 #endif
 
+#include <atomic>
 #include <cstddef>
 #include <ctime>
 #include <memory>
@@ -23,7 +24,11 @@ class FolderListing {
     FolderId Id;
     SearchDetail Detail = SearchDetail::Kind;
     timespec ReadStart{};
-    bool ReadAhead = false;  // by a worker, which saw to the folders below it too
+    bool ReadAhead = false;  // by a worker
+    // Whether the folders below it that a walk enters wait to be read ahead, or there are
+    // none: a worker sets it once they wait and clears it when one is let go of unread, so
+    // that the walk schedules them itself when it first takes the listing.
+    mutable std::atomic<bool> BelowScheduled = false;
     std::vector<TSearchRec> Entries;
 
     // The entry named exactly `name`, else the first in listing order equal to it without

@@ -63,18 +63,21 @@ void FillRecord(TSearchRec& rec, const TSearchRec& entry, bool kind) {
 }  // namespace
 
 HostFileSystem::HostFileSystem(MountTable mounts, bool useOpenat2, ReuseRule rule,
-                               std::size_t threads)
+                               std::size_t threads, ReadAhead::ThreadStarter startThread)
     : mounts_(std::move(mounts)),
       chain_(useOpenat2),
       cache_(std::make_shared<FolderCache>(std::move(rule))),
+      readAhead_(cache_, mounts_,
+                 [&] {
+                     ReadAhead::Settings settings;
+                     settings.Threads = threads;
+                     settings.UseOpenat2 = useOpenat2;
+                     settings.StartThread = startThread;
+                     return settings;
+                 }()),
       countSettings_{threads, useOpenat2},
       lister_(mounts_),
-      working_(StartingFolder(mounts_)) {
-    if (threads > 0) {
-        readAhead_ =
-            std::make_unique<ReadAhead>(cache_, mounts_, ReadAhead::Settings{threads, useOpenat2});
-    }
-}
+      working_(StartingFolder(mounts_)) {}
 
 HostFileSystem::~HostFileSystem() = default;
 
@@ -152,7 +155,7 @@ SharedListing HostFileSystem::ReadNames(int fd, const FolderState& now) {
     if (lister_.Read(folder, "*", faAnyFile, SearchDetail::Kind, listing->Entries) != 0) {
         return nullptr;
     }
-    cache_->Keep(listing, true);
+    cache_->Keep(listing);
     return listing;
 }
 
@@ -233,10 +236,13 @@ int HostFileSystem::List(const std::string& asked, std::string_view pattern, std
                                     : detail;
     bool firstTaking = false;
     SharedListing listing = cache_->Take(now, needed, fullServesKind, firstTaking);
-    if (!listing && readAhead_ && complete) {
+    if (!listing && complete) {
         // Perhaps a worker reads it right now: that read ends first, it is not made twice.
-        readAhead_->Claim(chain_.PathHash(), needed);
+        readAhead_.Claim(chain_.PathHash(), needed);
         listing = cache_->Take(now, needed, fullServesKind, firstTaking);
+    }
+    if (listing && firstTaking && listing->ReadAhead) {
+        readAhead_.Taken(chain_.PathHash(), listing->Detail);
     }
     bool selected = false;
     const bool taken = listing != nullptr;
@@ -254,17 +260,17 @@ int HostFileSystem::List(const std::string& asked, std::string_view pattern, std
                                    : lister_.Read(folder, pattern, attr, detail, read->Entries);
         if (error != 0) return FindErrorOf(error);
         selected = !complete;
-        if (complete) cache_->Keep(read, true);
+        if (complete) cache_->Keep(read);
         listing = std::move(read);
     }
     if (complete) {
         visit_ = listing;
-        // The folders below are read ahead once, when the walk takes or reads the listing
-        // first; a worker that read it saw to them already.
-        if (readAhead_ && (!taken || (firstTaking && !listing->ReadAhead))) {
-            readAhead_->Schedule([this] { return chain_.Fd(); }, chain_.PathHash(), chain_.Depth(),
-                                 chain_.Volume(), chain_.HostPath(), *listing, pattern, attr,
-                                 needed);
+        // The folders below are read ahead once, when the walk reads the listing or takes it
+        // first; a worker that read it saw to them already, unless a pause let them go.
+        if (!taken || (firstTaking && !listing->BelowScheduled)) {
+            readAhead_.Schedule([this] { return chain_.Fd(); }, chain_.PathHash(), chain_.Depth(),
+                                chain_.Volume(), chain_.HostPath(), *listing, pattern, attr,
+                                needed);
         }
     }
 
@@ -311,9 +317,8 @@ int HostFileSystem::LookUp(const std::string& asked, std::string_view name, std:
         if (detail == SearchDetail::Full && !sizesWanted_) {
             // From now on folders are read in full: what waits to be read by kind goes.
             sizesWanted_ = true;
-            if (readAhead_) readAhead_->Pause(false);
             // The listings by kind read ahead are of no use to a walk that reads in full.
-            cache_->DropAhead();
+            readAhead_.Pause(ReadAhead::Drop::ReadAhead);
         }
         rec.Name = DecodeName(hostName);
         if (!lister_.Stat(Searched(chain_.Fd(), false), hostName.c_str(), rec)) {
@@ -397,14 +402,11 @@ void HostFileSystem::FindClose(TSearchRec& rec) {
 }
 
 void HostFileSystem::Idle(bool scanGoesOn) {
-    if (readAhead_) readAhead_->Pause(!scanGoesOn);
+    readAhead_.Pause(scanGoesOn ? ReadAhead::Drop::Nothing : ReadAhead::Drop::Everything);
     visit_.reset();
     chain_.Clear();
     for (std::optional<DriveRoot>& root : roots_) root.reset();
-    if (!scanGoesOn) {
-        cache_->Clear();
-        sizesWanted_ = false;
-    }
+    if (!scanGoesOn) sizesWanted_ = false;
 }
 
 bool HostFileSystem::CountFolders(const std::string& folder, const NameCollator& collator,

@@ -26,10 +26,12 @@
 class HostFileSystem : public FileSystem {
   public:
     // `useOpenat2` false takes the opening of kernels without openat2; `rule` is the cache's;
-    // `threads` read ahead of the walks (none: the walk reads every folder itself).
+    // `threads` read ahead of the walks (none: the walk reads every folder itself), started by
+    // `startThread` (empty: the standard one).
     explicit HostFileSystem(MountTable mounts = MountTable::ReadHost(),
                             bool useOpenat2 = FolderChain::Openat2Available(), ReuseRule rule = {},
-                            std::size_t threads = ReadAhead::DefaultThreads());
+                            std::size_t threads = ReadAhead::DefaultThreads(),
+                            ReadAhead::ThreadStarter startThread = {});
     ~HostFileSystem() override;
     HostFileSystem(const HostFileSystem&) = delete;
     HostFileSystem& operator=(const HostFileSystem&) = delete;
@@ -58,8 +60,8 @@ class HostFileSystem : public FileSystem {
     std::size_t HeldFolders() const { return chain_.HeldCount(); }
     std::size_t CachedListings() const { return cache_->Count(); }
     std::size_t FoldersRead() const { return foldersRead_; }
-    std::size_t ReadAheadThreads() const { return readAhead_ ? readAhead_->Threads() : 0; }
-    std::size_t ReadAheadBusy() const { return readAhead_ ? readAhead_->Busy() : 0; }
+    std::size_t ReadAheadThreads() const { return readAhead_.Threads(); }
+    std::size_t ReadAheadBusy() const { return readAhead_.Busy(); }
 
   private:
     struct Search {
@@ -101,7 +103,7 @@ class HostFileSystem : public FileSystem {
     MountTable mounts_;
     FolderChain chain_;
     std::shared_ptr<FolderCache> cache_;
-    std::unique_ptr<ReadAhead> readAhead_;
+    ReadAhead readAhead_;
     ParallelFolderCount::Settings countSettings_;
     FolderLister lister_;
     std::array<std::optional<DriveRoot>, 26> roots_;

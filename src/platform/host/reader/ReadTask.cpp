@@ -1,0 +1,87 @@
+#include "ReadTask.h"
+
+#include <algorithm>
+
+#include "ChildFolder.h"
+#include "FolderLister.h"
+#include "platform/NameCodec.h"
+#include "platform/NameMatch.h"
+
+HeldFolder::HeldFolder(int fd, std::shared_ptr<std::atomic<std::size_t>> count,
+                       std::weak_ptr<const FolderListing> listing)
+    : fd_(fd), count_(std::move(count)), listing_(std::move(listing)) {
+    ++*count_;
+}
+
+HeldFolder::~HeldFolder() {
+    --*count_;
+}
+
+void HeldFolder::BelowDropped() const {
+    if (const SharedListing listing = listing_.lock()) listing->BelowScheduled = false;
+}
+
+bool Enters(const WalkShape& shape, const TSearchRec& rec) {
+    return (rec.Attr & faDirectory) != 0 && (rec.Attr & faReparsePoint) == 0 &&
+           MatchesPattern(shape.Pattern, rec.Name) && PassesMask(rec.Attr, shape.Mask);
+}
+
+ReadTasks TasksBelow(const std::shared_ptr<HeldFolder>& parent, std::uint64_t hash,
+                     const std::string* hostPath, const std::shared_ptr<const WalkShape>& shape,
+                     const FolderListing& listing, const ReadSettings& settings) {
+    ReadTasks tasks;
+    for (const TSearchRec& rec : listing.Entries) {
+        if (!Enters(*shape, rec)) continue;
+        auto task = std::make_unique<ReadTask>();
+        task->Parent = parent;
+        task->HostName = EncodeName(rec.Name);
+        task->Hash = ChildHash(hash, task->HostName);
+        task->Key = ReadKey(task->Hash, shape->Detail);
+        if (hostPath != nullptr) {
+            std::string path = *hostPath;
+            if (!path.ends_with('/')) path += '/';
+            path += task->HostName;
+            if (settings.Mounts.HasMountBelow(path)) {
+                task->HostPath = std::make_shared<const std::string>(std::move(path));
+            }
+        }
+        task->Shape = shape;
+        tasks.push_back(std::move(task));
+    }
+    return tasks;
+}
+
+FolderRead ReadFolder(ReadTask& task, FolderLister& lister, const ReadSettings& settings,
+                      const ReuseRule& rule) {
+    const WalkShape& shape = *task.Shape;
+    UniqueFd fd(OpenChildFolder(task.Parent->Fd(), task.HostName.c_str(), shape.Volume,
+                                settings.UseOpenat2));
+    task.Parent.reset();
+    FolderRead found;
+    FolderState now;
+    if (!fd.Valid() || !StatFolder(fd.Get(), now)) return found;
+    auto listing = std::make_shared<FolderListing>();
+    listing->Id = now.Id;
+    listing->Detail = shape.Detail;
+    listing->ReadAhead = true;
+    listing->ReadStart = rule.Now();
+    const std::string_view hostPath = task.HostPath ? *task.HostPath : std::string_view();
+    const SearchedFolder folder{fd.Get(), false, shape.Volume, hostPath, task.HostPath != nullptr};
+    if (lister.Read(folder, "*", faAnyFile, shape.Detail, listing->Entries) != 0) return found;
+    found.Bytes = listing->Bytes();
+    const auto& entries = listing->Entries;
+    const bool entersAny = std::any_of(entries.begin(), entries.end(),
+                                       [&](const TSearchRec& rec) { return Enters(shape, rec); });
+    if (!entersAny) {
+        listing->BelowScheduled = true;  // nothing below it for the walk to schedule either
+    } else if (*settings.Held < settings.MostHeld) {
+        auto parent = std::make_shared<HeldFolder>(fd.Release(), settings.Held, listing);
+        found.Below =
+            TasksBelow(parent, task.Hash, task.HostPath.get(), task.Shape, *listing, settings);
+        for (std::size_t i = 0; i < found.Below.size(); ++i) {
+            found.Below[i]->At = task.At.Below(i, found.Below.size());
+        }
+    }
+    found.Listing = std::move(listing);
+    return found;
+}

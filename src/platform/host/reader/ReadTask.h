@@ -1,0 +1,99 @@
+// One folder for the read-ahead to read: where it lies (its parent held open), how the walk
+// will enter it and its place in the walk's order; and the read of it, by one worker.
+#pragma once
+
+#ifndef BRACKENFELL_HOST_READER
+#error "a header of the host's reader room: only what links platform_host_reader may include it"
+#endif
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "FolderListing.h"
+#include "ReuseRule.h"
+#include "WalkOrder.h"
+#include "platform/host/base/MountTable.h"
+#include "platform/host/base/UniqueFd.h"
+
+class FolderLister;
+
+// A folder whose sub-folders wait to be read, open for them and counted while it lives; with
+// its listing when a worker read it, so that sub-folders let go of unread send the walk back
+// to scheduling them.
+class HeldFolder {
+  public:
+    HeldFolder(int fd, std::shared_ptr<std::atomic<std::size_t>> count,
+               std::weak_ptr<const FolderListing> listing);
+    ~HeldFolder();
+    HeldFolder(const HeldFolder&) = delete;
+    HeldFolder& operator=(const HeldFolder&) = delete;
+    int Fd() const { return fd_.Get(); }
+    // A sub-folder waiting was let go of unread: the walk schedules them when it takes the
+    // listing.
+    void BelowDropped() const;
+
+  private:
+    UniqueFd fd_;
+    std::shared_ptr<std::atomic<std::size_t>> count_;
+    std::weak_ptr<const FolderListing> listing_;
+};
+
+// What a walk enters: the same for every folder scheduled from one of its listings.
+struct WalkShape {
+    std::string Pattern;
+    std::int32_t Mask = 0;
+    SearchDetail Detail = SearchDetail::Kind;
+    std::uint64_t Volume = 0;
+};
+
+// The key of a folder's read: its hash (ChildHash) and the detail it is read in.
+inline std::uint64_t ReadKey(std::uint64_t hash, SearchDetail detail) {
+    return hash * 2 + (detail == SearchDetail::Full ? 1 : 0);
+}
+
+struct ReadTask {
+    std::shared_ptr<HeldFolder> Parent;
+    std::string HostName;
+    std::shared_ptr<const std::string> HostPath;  // only where mount points lie below
+    std::uint64_t Hash = 0;
+    std::uint64_t Key = 0;
+    std::shared_ptr<const WalkShape> Shape;
+    WalkPlace At;
+};
+using ReadTasks = std::vector<std::unique_ptr<ReadTask>>;
+
+// What one read found: the listing (none when the folder could not be read), its bytes, and
+// the tasks of the folders below it that the walk enters.
+struct FolderRead {
+    std::shared_ptr<FolderListing> Listing;
+    std::size_t Bytes = 0;
+    ReadTasks Below;
+};
+
+// How the read-ahead reads: shared by its workers, read-only.
+struct ReadSettings {
+    const MountTable& Mounts;
+    bool UseOpenat2 = true;
+    std::size_t MostHeld = 0;  // folders held open for their sub-folders, at most
+    std::shared_ptr<std::atomic<std::size_t>> Held;
+};
+
+// True when a walk of `shape` enters the entry `rec`.
+bool Enters(const WalkShape& shape, const TSearchRec& rec);
+
+// The tasks of the folders in `listing` that a walk of `shape` enters, below the folder open
+// as `parent` whose hash is `hash` and whose host path (where mount points lie below) is
+// `hostPath`; their places are left to the caller.
+ReadTasks TasksBelow(const std::shared_ptr<HeldFolder>& parent, std::uint64_t hash,
+                     const std::string* hostPath, const std::shared_ptr<const WalkShape>& shape,
+                     const FolderListing& listing, const ReadSettings& settings);
+
+// Reads the task's folder as the walk will ask for it, its start timed by `rule`, and makes
+// ready the tasks below it while fewer than MostHeld folders are held. Lets go of the parent.
+FolderRead ReadFolder(ReadTask& task, FolderLister& lister, const ReadSettings& settings,
+                      const ReuseRule& rule);

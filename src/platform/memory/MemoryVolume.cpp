@@ -21,13 +21,14 @@ int EnterCode(std::int32_t attr) {
     return kFindOk;
 }
 
-TSearchRec Record(const std::string& name, std::int32_t attr, std::int64_t size,
-                  std::int32_t time) {
+TSearchRec Record(const std::string& name, std::int32_t attr, std::int64_t size, std::int32_t time,
+                  const FileUsage& usage = {}) {
     TSearchRec rec;
     rec.Name = name;
     rec.Attr = attr;
     rec.Size = size;
     rec.Time = time;
+    rec.Usage = usage;
     return rec;
 }
 
@@ -90,6 +91,10 @@ void MemoryVolume::Remove(const std::string& path) {
 
 void MemoryVolume::SetUnreadable(const std::string& folderPath, int code) {
     Existing(folderPath).UnreadableCode = code;
+}
+
+void MemoryVolume::SetUsage(const std::string& path, const FileUsage& usage) {
+    Existing(path).Usage = usage;
 }
 
 void MemoryVolume::FailLookups(const std::string& filePath) {
@@ -287,7 +292,8 @@ std::vector<TSearchRec> MemoryVolume::Matches(const Node& folder, bool isRoot,
         // A single look-up, exact name first, as the host does it without listing the folder.
         const Node* entry = Child(folder, pattern);
         if (entry != nullptr && !entry->FailsLookups && PassesMask(entry->Attr, mask)) {
-            found.push_back(Record(entry->Name, entry->Attr, entry->Size, entry->Time));
+            found.push_back(
+                Record(entry->Name, entry->Attr, entry->Size, entry->Time, entry->Usage));
         }
         return found;
     }
@@ -300,7 +306,8 @@ std::vector<TSearchRec> MemoryVolume::Matches(const Node& folder, bool isRoot,
     }
     for (const auto& child : folder.Children) {
         if (MatchesPattern(pattern, child->Name) && PassesMask(child->Attr, mask)) {
-            found.push_back(Record(child->Name, child->Attr, child->Size, child->Time));
+            found.push_back(
+                Record(child->Name, child->Attr, child->Size, child->Time, child->Usage));
         }
     }
     return found;

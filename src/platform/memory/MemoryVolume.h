@@ -46,6 +46,8 @@ class MemoryVolume : public FileSystem {
     // A search that names the file without wildcards finds nothing, while listings still
     // show it: the file vanished between a listing and a later look-up.
     void FailLookups(const std::string& filePath);
+    // The blocks and identity a full search gives of the entry; none (0 bytes, one name) until set.
+    void SetUsage(const std::string& path, const FileUsage& usage);
     void SetResultsFolder(std::string folder) { resultsFolder_ = std::move(folder); }
 
     // Inspection.
@@ -86,6 +88,7 @@ class MemoryVolume : public FileSystem {
         std::int32_t Time = 0;
         int UnreadableCode = kFindOk;
         bool FailsLookups = false;
+        FileUsage Usage;
         std::vector<std::unique_ptr<Node>> Children;    // in listing order
         std::unordered_map<std::string, Node*> ByName;  // exact names, for quick look-ups
     };

@@ -57,6 +57,7 @@ void FillRecord(TSearchRec& rec, const TSearchRec& entry, bool kind) {
     rec.Attr = entry.Attr;
     rec.Size = entry.Size;
     rec.Time = entry.Time;
+    rec.Usage = entry.Usage;
     if (kind) FolderLister::MakeKind(rec);
 }
 
@@ -368,6 +369,7 @@ int HostFileSystem::FindFirst(const std::string& spec, std::int32_t attr, TSearc
         rec.Attr = found.Attr;
         rec.Size = found.Size;
         rec.Time = found.Time;
+        rec.Usage = found.Usage;
         return kFindOk;
     }
     searches_.push_back(std::move(search));

@@ -20,12 +20,23 @@ enum : std::int32_t {
 using FindHandle = std::uint64_t;
 inline constexpr FindHandle kNoSearch = 0;
 
+// What the host keeps of an entry beyond a Windows search: the space its blocks take and which
+// file it is, so that a count of disk usage can take a file of several names once.
+struct FileUsage {
+    std::uint64_t Allocated = 0;  // bytes in the blocks it takes (st_blocks x 512)
+    std::uint64_t Device = 0;     // the file system the inode number belongs to
+    std::uint64_t Inode = 0;
+    std::uint64_t Links = 1;  // its names; a file of one name needs no identity
+    friend bool operator==(const FileUsage&, const FileUsage&) = default;
+};
+
 struct TSearchRec {
     std::int32_t Time = 0;  // packed DOS local date and time
     std::int64_t Size = 0;  // whole length in bytes (a link's own length)
     std::int32_t Attr = 0;
     std::string Name;  // without a path
     FindHandle Handle = kNoSearch;
+    FileUsage Usage;  // filled by a full search, as Size is
 };
 
 // The mask rule of the search: an entry is skipped when it carries one of the bits hidden,

@@ -35,8 +35,10 @@ FullTreeCount::FullTreeCount(FullTreeCounters& counters, FileSystem& files, TTre
     };
 }
 
-void FullTreeCount::Begin() {
+void FullTreeCount::Begin(bool diskUsage) {
     nested_.Clear();
+    diskUsage_ = diskUsage;
+    usage_.Begin(diskUsage);
     rows_ = 0;
     fileCellsDue_ = false;
 }
@@ -51,17 +53,23 @@ void FullTreeCount::DirectoryFound(const std::string& folder) {
     FinishFolderRow(folder);
 }
 
-void FullTreeCount::FileFound(const std::string& path) {
+const TSearchRec& FullTreeCount::FileFound(const std::string& path) {
     sink_.AddLogLine(path);
     ++c_.FileCount;
-    TSearchRec rec;
-    if (files_.FindFirst(path, faAnyFile, rec) == kFindOk) {
-        const SearchScope search(files_, rec);
-        c_.TotalBytes += rec.Size;
+    if (files_.FindFirst(path, faAnyFile, file_) == kFindOk) {
+        const SearchScope search(files_, file_);
+        c_.TotalBytes += file_.Size;
         ++c_.FolderFileCount;
-        c_.FolderBytes += rec.Size;
+        c_.FolderBytes += file_.Size;
+        const ByteTotal used = static_cast<std::int64_t>(usage_.Add(file_.Usage));
+        c_.UsedBytes += used;
+        c_.FolderUsedBytes += used;
+    } else {
+        file_ = TSearchRec{};
+        file_.Name = path.substr(path.rfind('\\') + 1);
     }
     fileCellsDue_ = true;
+    return file_;
 }
 
 void FullTreeCount::DirectoryDone(bool complete) {
@@ -108,6 +116,7 @@ void FullTreeCount::FinishFolderRow(const std::string& folder) {
     sink_.FinishRow({FolderName(folder), SubFolderText(c_.SubFolderCount), "", "NO FILES"});
     ++rows_;
     c_.FolderBytes = 0;
+    c_.FolderUsedBytes = 0;
     c_.SubFolderCount = 0;
 }
 
@@ -119,7 +128,7 @@ void FullTreeCount::WriteFileCells() {
 
 TotalsTexts FullTreeCount::Totals() const {
     return {GroupedText(c_.FolderCount, separators_), GroupedText(c_.FileCount, separators_),
-            MegabyteText(c_.TotalBytes, separators_) + " MB"};
+            MegabyteText(diskUsage_ ? c_.UsedBytes : c_.TotalBytes, separators_) + " MB"};
 }
 
 std::string FullTreeCount::StartRowSubFolders() const {

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "ByteTotal.h"
+#include "DiskUsageCount.h"
 #include "NestedFolderCounts.h"
 #include "NumberText.h"
 #include "ResultTexts.h"
@@ -24,6 +25,9 @@ struct FullTreeCounters {
     std::int64_t SubFolderCount = 0;
     std::int64_t FolderFileCount = 0;
     ByteTotal FolderBytes;
+    // As TotalBytes and FolderBytes, by the space on the disk, each file of several names once.
+    ByteTotal UsedBytes;
+    ByteTotal FolderUsedBytes;
 };
 
 class FullTreeSink {
@@ -48,12 +52,14 @@ class FullTreeCount {
                   FullTreeSink& sink, const Separators& separators);
 
     // A new scan: earlier nested counts are forgotten. The counters are the caller's to zero.
-    void Begin();
+    // With `diskUsage` the totals' size is the space on the disk, each file once.
+    void Begin(bool diskUsage = false);
     // A folder the scan entered, its path ending in "\": counted and logged, its sub-folders
     // counted, its row finished.
     void DirectoryFound(const std::string& folder);
-    // A file the scan reported: logged and counted, its size looked up by its path.
-    void FileFound(const std::string& path);
+    // A file the scan reported: logged and counted, its size looked up by its path. Gives the
+    // record looked up; only its name when the file has gone since its folder was listed.
+    const TSearchRec& FileFound(const std::string& path);
     // The scan has left its innermost open folder; `complete` unless it was stopped.
     void DirectoryDone(bool complete);
     // A folder the nested count entered.
@@ -81,6 +87,9 @@ class FullTreeCount {
     FullTreeSink& sink_;
     const Separators& separators_;
     NestedFolderCounts nested_;
+    DiskUsageCount usage_;
+    bool diskUsage_ = false;
+    TSearchRec file_;                // the last file looked up
     int rows_ = 0;                   // the rows finished in this scan
     std::int64_t countedSoFar_ = 0;  // by the file system's count under way
     bool fileCellsDue_ = false;

@@ -50,6 +50,9 @@ void TopFolderSummary::ScanTopFolders(const std::string& folderText, TFtw& walke
     f_.SummaryFolders = 0;
     f_.SummaryBytes = 0;
     f_.TreeBytes = 0;
+    f_.SummaryUsedBytes = 0;
+    f_.TreeUsedBytes = 0;
+    usage_.Begin(diskUsage_);
     f_.ListBox2Count = 0;
     f_.ListBox3Count = 0;
     f_.GridRow = 1;
@@ -69,8 +72,8 @@ void TopFolderSummary::CountWorkingFolder(const std::string& folderText) {
                 ++subFolders;
             } else if (!IsFolder(f_.SearchRec) && (f_.SearchRec.Attr & faAnyFile) != 0) {
                 ++f_.ListBox2Count;
-                f_.TreeBytes += f_.SearchRec.Size;
-                f_.SummaryBytes += f_.SearchRec.Size;
+                CountFileBytes(f_.SearchRec);
+                if (OnOwnFile) OnOwnFile(f_.SearchRec);
             }
         }
     }
@@ -98,6 +101,7 @@ void TopFolderSummary::WalkSubFolders(const std::string& workingFolder, TFtw& wa
         f_.CurrentPath = workingFolder + "\\" + f_.SearchRec.Name;
         CollapseDoubleSeparator();
         f_.TreeBytes = 0;
+        f_.TreeUsedBytes = 0;
         walker.StartPath = f_.CurrentPath;
         sink_.SubFolderStarted();
         f_.ListBox2Count = 0;
@@ -118,6 +122,7 @@ void TopFolderSummary::WalkSubFolders(const std::string& workingFolder, TFtw& wa
         }
         f_.SummaryFolders += f_.ListBox2Count;
         f_.SummaryFiles += f_.ListBox3Count;
+        if (OnSubFolderDone) OnSubFolderDone(f_.SearchRec);
         ++f_.GridRow;
     }
 }
@@ -127,9 +132,16 @@ void TopFolderSummary::ProcessFile(const TSearchRec& Info) {
         ++f_.ListBox2Count;
     } else if (!IsFolder(Info)) {
         ++f_.ListBox3Count;
-        f_.TreeBytes += Info.Size;
-        f_.SummaryBytes += Info.Size;
+        CountFileBytes(Info);
     }
+}
+
+void TopFolderSummary::CountFileBytes(const TSearchRec& file) {
+    f_.TreeBytes += file.Size;
+    f_.SummaryBytes += file.Size;
+    const ByteTotal used = static_cast<std::int64_t>(usage_.Add(file.Usage));
+    f_.TreeUsedBytes += used;
+    f_.SummaryUsedBytes += used;
 }
 
 void TopFolderSummary::CollapseDoubleSeparator() {
@@ -139,5 +151,7 @@ void TopFolderSummary::CollapseDoubleSeparator() {
 TotalsTexts TopFolderSummary::Totals() const {
     return {GeneralText(f_.SummaryFolders, 10, separators_),
             FixedText(f_.SummaryFiles, 10, 0, separators_),
-            FixedText(f_.SummaryBytes.Value() / kBytesPerMiB, 10, 2, separators_) + " MB"};
+            FixedText((diskUsage_ ? f_.SummaryUsedBytes : f_.SummaryBytes).Value() / kBytesPerMiB,
+                      10, 2, separators_) +
+                " MB"};
 }

@@ -4,9 +4,11 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "ByteTotal.h"
+#include "DiskUsageCount.h"
 #include "NumberText.h"
 #include "ResultTexts.h"
 #include "platform/SearchRec.h"
@@ -29,6 +31,9 @@ struct SummaryFields {
     long double SummaryFolders = 0;
     ByteTotal SummaryBytes;
     ByteTotal TreeBytes;
+    // As SummaryBytes and TreeBytes, by the space on the disk, each file of several names once.
+    ByteTotal SummaryUsedBytes;
+    ByteTotal TreeUsedBytes;
     std::int64_t ListBox2Count = 0;
     std::int64_t ListBox3Count = 0;
 };
@@ -52,6 +57,14 @@ class TopFolderSummary {
     TopFolderSummary(SummaryFields& fields, FileSystem& files, SummarySink& sink,
                      const Separators& separators);
 
+    // Each file of the working folder's own, as the first pass counts it.
+    std::function<void(const TSearchRec& file)> OnOwnFile;
+    // A direct sub-folder whose tree is counted: TreeBytes and TreeUsedBytes hold its sizes.
+    std::function<void(const TSearchRec& folder)> OnSubFolderDone;
+
+    // With `diskUsage` the totals' size is the space on the disk, each file once.
+    void SetDiskUsage(bool diskUsage) { diskUsage_ = diskUsage; }
+
     // The summary's specification of the working folder, repaired, and the attribute mask of
     // its walks: 22 when `maskText` is exactly "*.*", else 63.
     void Prepare(const std::string& maskText);
@@ -68,9 +81,13 @@ class TopFolderSummary {
   private:
     void CountWorkingFolder(const std::string& folderText);
     void WalkSubFolders(const std::string& workingFolder, TFtw& walker);
+    // Adds a file's size and its space on the disk to the tree's and the summary's bytes.
+    void CountFileBytes(const TSearchRec& file);
 
     SummaryFields& f_;
     FileSystem& files_;
     SummarySink& sink_;
     const Separators& separators_;
+    DiskUsageCount usage_;
+    bool diskUsage_ = false;
 };

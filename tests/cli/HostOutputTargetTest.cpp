@@ -163,6 +163,18 @@ TEST_F(HostOutputTargetTest, EachTargetWrittenRefusedOrKept) {
          kExitWritten,
          {{"out.txt", Outcome::Table}, {"log.txt", Outcome::Old}},
          ""},
+        {"-o twice",
+         oldFiles,
+         {"-o", "out.txt", "-o", "log.txt"},
+         kExitUsage,
+         {{"out.txt", Outcome::Old}, {"log.txt", Outcome::Old}},
+         "full: option '-o' given twice\nTry 'brackenfell --help' for more information.\n"},
+        {"log and table both to one character device",
+         [](const TempFolder&, const std::string&) {},
+         {"--log", "/dev/null", "-o", "/dev/null"},
+         kExitWritten,
+         {},
+         ""},
     };
     int number = 0;
     for (const auto& c : cases) {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <climits>
@@ -164,6 +165,39 @@ TEST_P(HostFileSystemTest, AttributesAndSizes) {
               (std::vector<Listed>{{"huge", 32, (std::int64_t{5} << 30) + 3}}));
     EXPECT_EQ(List("D:\\a\\dirlink"), (std::vector<Listed>{{"dirlink", 1024 | 32, 3}}));
     EXPECT_EQ(List("D:\\a\\fifo", 0), std::vector<Listed>{});
+}
+
+// A full search gives what `stat` says of the blocks and identity, to a listing and to a
+// look-up alike; a search by kind gives none of it.
+TEST_P(HostFileSystemTest, UsageIsTheBlocksAndIdentityOfTheFile) {
+    temp_.AddFolder("u");
+    temp_.AddWrittenFile("u/data", 10000);
+    temp_.AddHardLink("u/second", "u/data");
+    temp_.AddFile("u/sparse", std::int64_t{1} << 30);
+    for (const char* name : {"data", "second", "sparse"}) {
+        SCOPED_TRACE(name);
+        struct stat st {};
+        ASSERT_EQ(::lstat(temp_.Make(std::string("u/") + name).c_str(), &st), 0);
+        const FileUsage expected{static_cast<std::uint64_t>(st.st_blocks) * 512,
+                                 (std::uint64_t{major(st.st_dev)} << 32) | minor(st.st_dev),
+                                 st.st_ino, st.st_nlink};
+        TSearchRec rec;
+        ASSERT_EQ(fs_->FindFirst(std::string("D:\\u\\") + name, faAnyFile, rec), kFindOk);
+        fs_->FindClose(rec);
+        EXPECT_EQ(rec.Usage, expected);
+        ASSERT_EQ(fs_->FindFirst("D:\\u\\*.*", faAnyFile, rec), kFindOk);
+        const SearchScope scope(*fs_, rec);
+        while (rec.Name != name) ASSERT_EQ(fs_->FindNext(rec), kFindOk);
+        EXPECT_EQ(rec.Usage, expected);
+    }
+    std::vector<FileUsage> kinds;
+    TSearchRec rec;
+    ASSERT_EQ(fs_->FindFirst("D:\\u\\*.*", faAnyFile, rec, SearchDetail::Kind), kFindOk);
+    const SearchScope scope(*fs_, rec);
+    do {
+        if (rec.Name != "." && rec.Name != "..") kinds.push_back(rec.Usage);
+    } while (fs_->FindNext(rec) == kFindOk);
+    EXPECT_EQ(kinds, std::vector<FileUsage>(3));
 }
 
 TEST_P(HostFileSystemTest, TimeIsPackedLocalTime) {

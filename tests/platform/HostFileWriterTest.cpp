@@ -9,10 +9,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -53,6 +55,27 @@ mode_t Umask() {
     ::umask(mask);
     return mask;
 }
+
+// $TMPDIR set to a folder for the life of the object, and put back after.
+class TemporaryFolderSetting {
+  public:
+    explicit TemporaryFolderSetting(const std::string& folder) {
+        if (const char* old = std::getenv("TMPDIR")) saved_ = old;
+        ::setenv("TMPDIR", folder.c_str(), 1);
+    }
+    ~TemporaryFolderSetting() {
+        if (saved_) {
+            ::setenv("TMPDIR", saved_->c_str(), 1);
+        } else {
+            ::unsetenv("TMPDIR");
+        }
+    }
+    TemporaryFolderSetting(const TemporaryFolderSetting&) = delete;
+    TemporaryFolderSetting& operator=(const TemporaryFolderSetting&) = delete;
+
+  private:
+    std::optional<std::string> saved_;
+};
 
 class HostFileWriterTest : public ::testing::Test {
   protected:
@@ -198,6 +221,18 @@ TEST_F(HostFileWriterTest, LinksOfAnotherUserInASharedFolderAreNotFollowed) {
         EXPECT_EQ(Names(Path("private/logs")),
                   c.Followed ? std::set<std::string>{"results.txt"} : std::set<std::string>{});
         std::filesystem::remove(Path("private/logs/results.txt"));
+        // The window's spilled lines, in a temporary folder reached by the same link.
+        {
+            const std::string tmp = Path("shared/folder/logs");
+            const TemporaryFolderSetting tmpdir(tmp);
+            std::string got;
+            try {
+                writer_.Scratch()->Append("spilled");
+            } catch (const WriteError& error) {
+                got = error.what();
+            }
+            EXPECT_EQ(got, c.Followed ? "" : "Cannot write the file " + tmp + ": " + refused);
+        }
         EXPECT_EQ(Names(Path("private")), (std::set<std::string>{"logs", "victim.txt"}));
         EXPECT_EQ(Names(Path("shared")), (std::set<std::string>{"folder", "report.txt"}));
         std::filesystem::remove(Path("mine.txt"));
@@ -510,9 +545,7 @@ TEST_F(HostFileWriterTest, DescriptorsOfTheProcessAreWrittenThrough) {
 
 TEST_F(HostFileWriterTest, ScratchFileLeavesNothingInTheTemporaryFolder) {
     TempFolder tmp;
-    const char* old = std::getenv("TMPDIR");
-    const std::string saved = old != nullptr ? old : "";
-    ::setenv("TMPDIR", tmp.Path().c_str(), 1);
+    const TemporaryFolderSetting tmpdir(tmp.Path());
     for (const bool unnamed : {true, false}) {
         calls_.OnOpen = [unnamed](int flags) {
             return !unnamed && (flags & O_TMPFILE) == O_TMPFILE ? EOPNOTSUPP : 0;
@@ -523,11 +556,6 @@ TEST_F(HostFileWriterTest, ScratchFileLeavesNothingInTheTemporaryFolder) {
         char back[7];
         EXPECT_EQ(scratch->ReadAt(8, back), 7u);
         EXPECT_EQ(std::string(back, 7), "lines\r\n");
-    }
-    if (old != nullptr) {
-        ::setenv("TMPDIR", saved.c_str(), 1);
-    } else {
-        ::unsetenv("TMPDIR");
     }
 }
 

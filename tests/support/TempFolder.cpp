@@ -44,3 +44,16 @@ void TempFolder::AddFile(const std::string& relative, std::int64_t size) const {
 void TempFolder::AddLink(const std::string& relative, const std::string& target) const {
     Check(::symlink(target.c_str(), Make(relative).c_str()) == 0, relative);
 }
+
+void TempFolder::AddWrittenFile(const std::string& relative, std::size_t size) const {
+    const int fd = ::open(Make(relative).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    Check(fd >= 0, relative);
+    const std::vector<char> bytes(size, 'x');
+    const bool written = ::write(fd, bytes.data(), size) == static_cast<ssize_t>(size);
+    ::close(fd);
+    Check(written, relative);
+}
+
+void TempFolder::AddHardLink(const std::string& relative, const std::string& existing) const {
+    Check(::link(Make(existing).c_str(), Make(relative).c_str()) == 0, relative);
+}

@@ -2,6 +2,7 @@
 // holds when the object goes; helpers make entries in it by raw host bytes.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -20,6 +21,10 @@ class TempFolder {
     // A sparse file of `size` bytes.
     void AddFile(const std::string& relative, std::int64_t size = 0) const;
     void AddLink(const std::string& relative, const std::string& target) const;
+    // A file whose `size` bytes are all written, so that blocks hold them.
+    void AddWrittenFile(const std::string& relative, std::size_t size) const;
+    // A second name `relative` of the file `existing`, both below the folder.
+    void AddHardLink(const std::string& relative, const std::string& existing) const;
 
   private:
     std::string path_;

@@ -335,6 +335,20 @@ TEST_F(WorkedExampleTest, LogThatCannotBeWritten) {
     ExpectIdle();
 }
 
+// A log on a drive that cannot be written is named by its drive path, as the log option shows it.
+TEST_F(WorkedExampleTest, LogOnADriveIsNamedByItsDrivePath) {
+    const TempFolder drive;
+    Volume.AddDrive('e', DiskSpace{1, 512, 100, 200});
+    Volume.MapToHost('e', drive.Path());
+    Volume.SetResultsFolder("E:\\Prog\\");
+    Writer.Failing.insert(drive.Make("Prog/results.txt"));
+    Click("Check_Log");
+    EXPECT_EQ(Caption("Log_Path"), "E:\\Prog\\results.txt");
+    Start();
+    ASSERT_EQ(App.Boxes.size(), 1u);
+    EXPECT_EQ(App.Boxes[0].Text, "Cannot write the file E:\\Prog\\results.txt: Access is denied.");
+}
+
 TEST_F(WorkedExampleTest, ErrorDuringTheWalk) {
     Writer.Files[kLogPath] = kOldLog;
     Click("Check_Log");

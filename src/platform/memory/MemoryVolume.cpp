@@ -4,6 +4,7 @@
 #include <cctype>
 #include <stdexcept>
 
+#include "platform/NameCodec.h"
 #include "platform/NameMatch.h"
 
 namespace {
@@ -21,13 +22,14 @@ int EnterCode(std::int32_t attr) {
     return kFindOk;
 }
 
-TSearchRec Record(const std::string& name, std::int32_t attr, std::int64_t size,
-                  std::int32_t time) {
+TSearchRec Record(const std::string& name, std::int32_t attr, std::int64_t size, std::int32_t time,
+                  const FileUsage& usage = {}) {
     TSearchRec rec;
     rec.Name = name;
     rec.Attr = attr;
     rec.Size = size;
     rec.Time = time;
+    rec.Usage = usage;
     return rec;
 }
 
@@ -90,6 +92,10 @@ void MemoryVolume::Remove(const std::string& path) {
 
 void MemoryVolume::SetUnreadable(const std::string& folderPath, int code) {
     Existing(folderPath).UnreadableCode = code;
+}
+
+void MemoryVolume::SetUsage(const std::string& path, const FileUsage& usage) {
+    Existing(path).Usage = usage;
 }
 
 void MemoryVolume::FailLookups(const std::string& filePath) {
@@ -200,6 +206,39 @@ bool MemoryVolume::GetDiskFreeSpace(const std::string& root, DiskSpace& space) {
     return true;
 }
 
+void MemoryVolume::MapToHost(char letter, std::string folder) {
+    hostFolders_[LowerLetter(letter)] = std::move(folder);
+}
+
+std::string MemoryVolume::HostPath(const std::string& path) {
+    if (!IsAbsoluteDrivePath(path)) return path;
+    const std::optional<DrivePath> target = Resolve(path);
+    if (!target || FindDrive(target->Drive) == nullptr) return {};
+    const auto mapped = hostFolders_.find(target->Drive);
+    if (mapped == hostFolders_.end()) return path;
+    std::string hostPath = mapped->second;
+    for (const std::string& name : target->Components) hostPath += "/" + EncodeName(name);
+    return hostPath;
+}
+
+std::string MemoryVolume::DrivePathOf(const std::string& hostPath) {
+    if (IsAbsoluteDrivePath(hostPath)) return hostPath;
+    for (const auto& [letter, folder] : hostFolders_) {
+        if (!hostPath.starts_with(folder)) continue;
+        std::string_view rest = std::string_view(hostPath).substr(folder.size());
+        if (!rest.empty() && rest[0] != '/') continue;
+        DrivePath path{letter, {}};
+        while (!rest.empty()) {
+            rest.remove_prefix(1);
+            const std::string_view name = rest.substr(0, rest.find('/'));
+            if (!name.empty()) path.Components.push_back(DecodeName(name));
+            rest.remove_prefix(name.size());
+        }
+        return FormatDrivePath(path);
+    }
+    return {};
+}
+
 std::optional<DrivePath> MemoryVolume::Resolve(const std::string& path) {
     return ResolveDrivePath(path, working_, [this](char letter) {
         const Drive* drive = FindDrive(letter);
@@ -287,7 +326,8 @@ std::vector<TSearchRec> MemoryVolume::Matches(const Node& folder, bool isRoot,
         // A single look-up, exact name first, as the host does it without listing the folder.
         const Node* entry = Child(folder, pattern);
         if (entry != nullptr && !entry->FailsLookups && PassesMask(entry->Attr, mask)) {
-            found.push_back(Record(entry->Name, entry->Attr, entry->Size, entry->Time));
+            found.push_back(
+                Record(entry->Name, entry->Attr, entry->Size, entry->Time, entry->Usage));
         }
         return found;
     }
@@ -300,7 +340,8 @@ std::vector<TSearchRec> MemoryVolume::Matches(const Node& folder, bool isRoot,
     }
     for (const auto& child : folder.Children) {
         if (MatchesPattern(pattern, child->Name) && PassesMask(child->Attr, mask)) {
-            found.push_back(Record(child->Name, child->Attr, child->Size, child->Time));
+            found.push_back(
+                Record(child->Name, child->Attr, child->Size, child->Time, child->Usage));
         }
     }
     return found;

@@ -57,7 +57,8 @@ std::int32_t Attributes(Kind kind, std::string_view name, bool mountPoint) {
 }
 
 constexpr int kNoFollow = AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT | AT_STATX_DONT_SYNC;
-constexpr unsigned kFullMask = STATX_TYPE | STATX_MODE | STATX_SIZE | STATX_MTIME | STATX_MNT_ID;
+constexpr unsigned kFullMask = STATX_TYPE | STATX_MODE | STATX_SIZE | STATX_MTIME | STATX_MNT_ID |
+                               STATX_BLOCKS | STATX_INO | STATX_NLINK;
 
 std::string ChildPath(std::string_view folder, std::string_view name) {
     std::string path(folder);
@@ -78,6 +79,8 @@ bool FolderLister::Stat(const SearchedFolder& folder, const char* hostName, TSea
     if ((st.stx_mode & S_IWUSR) == 0) rec.Attr |= faReadOnly;
     rec.Size = static_cast<std::int64_t>(st.stx_size);
     rec.Time = times_.Pack(st.stx_mtime.tv_sec);
+    rec.Usage = {st.stx_blocks * 512, (std::uint64_t{st.stx_dev_major} << 32) | st.stx_dev_minor,
+                 st.stx_ino, st.stx_nlink};
     return true;
 }
 
@@ -138,6 +141,7 @@ void FolderLister::MakeKind(TSearchRec& rec) {
     rec.Attr &= ~faReadOnly;
     rec.Size = 0;
     rec.Time = 0;
+    rec.Usage = {};
 }
 
 bool FolderLister::TakesEverything(std::string_view pattern, std::int32_t mask) {

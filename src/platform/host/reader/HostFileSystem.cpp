@@ -57,6 +57,7 @@ void FillRecord(TSearchRec& rec, const TSearchRec& entry, bool kind) {
     rec.Attr = entry.Attr;
     rec.Size = entry.Size;
     rec.Time = entry.Time;
+    rec.Usage = entry.Usage;
     if (kind) FolderLister::MakeKind(rec);
 }
 
@@ -368,6 +369,7 @@ int HostFileSystem::FindFirst(const std::string& spec, std::int32_t attr, TSearc
         rec.Attr = found.Attr;
         rec.Size = found.Size;
         rec.Time = found.Time;
+        rec.Usage = found.Usage;
         return kFindOk;
     }
     searches_.push_back(std::move(search));
@@ -478,4 +480,9 @@ std::string HostFileSystem::HostPath(const std::string& path) {
     if (IsHostFormPath(path)) return HostBytesOfHostForm(path);
     const std::optional<DrivePath> resolved = Resolve(path);
     return resolved ? mounts_.HostPathOf(*resolved) : std::string();
+}
+
+std::string HostFileSystem::DrivePathOf(const std::string& hostPath) {
+    const std::optional<DrivePath> path = mounts_.DrivePathOf(hostPath);
+    return path ? FormatDrivePath(*path) : std::string();
 }

@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "FileBytes.h"
+#include "LinkWalk.h"
 #include "ReplacingFile.h"
 #include "WriteTarget.h"
 #include "platform/host/base/StandardDescriptors.h"
@@ -89,8 +90,8 @@ std::unique_ptr<PendingFile> HostFileWriter::Begin(const std::string& hostPath, 
 std::unique_ptr<TemporaryFile> HostFileWriter::Scratch() {
     const char* tmp = std::getenv("TMPDIR");
     const std::string folderPath = tmp != nullptr && *tmp == '/' ? tmp : "/tmp";
-    const UniqueFd folder(::open(folderPath.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
-    if (!folder.Valid()) throw WriteError(folderPath, WriteFailureReason(errno));
+    // Reached by the rule for links as a target's folder is: no other user's link leads there.
+    const UniqueFd folder = LinkWalk(folderPath).Folder(AT_FDCWD, folderPath, true, false);
     std::string name;
     UniqueFd fd = OpenTemporary(calls_, folder.Get(), 0600, folderPath, name);
     // A named one goes at once: the open file keeps its bytes.

@@ -1,0 +1,128 @@
+#include "NcduJson.h"
+
+#include <utility>
+
+#include "platform/NameCodec.h"
+
+namespace {
+
+constexpr std::size_t kFlushBytes = std::size_t{1} << 20;
+
+// A string of JSON: a quote, a backslash, a control character and DEL (which ncdu refuses raw)
+// escaped; every other byte as it is, those that are not UTF-8 too, which ncdu reads back as the
+// same bytes.
+void AppendString(std::string& text, std::string_view bytes) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    text += '"';
+    for (const char c : bytes) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '"' || c == '\\') {
+            text += '\\';
+            text += c;
+        } else if (byte < 0x20 || byte == 0x7f) {
+            text += "\\u00";
+            text += kHex[byte >> 4];
+            text += kHex[byte & 0xF];
+        } else {
+            text += c;
+        }
+    }
+    text += '"';
+}
+
+// A link, a device, a FIFO or a socket: ncdu's "notreg".
+bool IsSpecial(const TSearchRec& file) {
+    return (file.Attr & (faReparsePoint | faSysFile)) != 0;
+}
+
+}  // namespace
+
+NcduJsonWriter::NcduJsonWriter(Output output, bool fileIdentities)
+    : output_(std::move(output)), fileIdentities_(fileIdentities) {}
+
+void NcduJsonWriter::Begin(std::string_view hostFolder, std::time_t timestamp) {
+    text_ += "[1,2,{\"progname\":\"brackenfell\",\"timestamp\":";
+    text_ += std::to_string(timestamp);
+    text_ += "},\n[{\"name\":";
+    AppendString(text_, hostFolder);
+    folderPending_ = true;
+}
+
+void NcduJsonWriter::OpenFolder(std::string_view name) {
+    NextEntry();
+    text_ += "[{\"name\":";
+    WriteName(name);
+    folderPending_ = true;
+}
+
+void NcduJsonWriter::MarkUnreadable() {
+    if (folderPending_) text_ += ",\"read_error\":true";
+}
+
+void NcduJsonWriter::MarkOtherVolume() {
+    if (folderPending_) text_ += ",\"excluded\":\"otherfs\"";
+}
+
+void NcduJsonWriter::CloseFolder() {
+    if (std::exchange(folderPending_, false)) text_ += '}';
+    text_ += ']';
+    FlushWhenFull();
+}
+
+void NcduJsonWriter::File(const TSearchRec& file) {
+    NextEntry();
+    text_ += "{\"name\":";
+    WriteName(file.Name);
+    WriteNumber("asize", file.Size);
+    WriteNumber("dsize", static_cast<std::int64_t>(file.Usage.Allocated));
+    if (fileIdentities_ && file.Usage.Links > 1) {
+        WriteNumber("ino", static_cast<std::int64_t>(file.Usage.Inode));
+        WriteNumber("nlink", static_cast<std::int64_t>(file.Usage.Links));
+        text_ += ",\"hlnkc\":true";
+    }
+    if (IsSpecial(file)) text_ += ",\"notreg\":true";
+    text_ += '}';
+    FlushWhenFull();
+}
+
+void NcduJsonWriter::SummedFolder(std::string_view name, const ByteTotal& apparent,
+                                  const ByteTotal& used) {
+    NextEntry();
+    text_ += "[{\"name\":";
+    WriteName(name);
+    WriteNumber("asize", apparent);
+    WriteNumber("dsize", used);
+    text_ += "}]";
+    FlushWhenFull();
+}
+
+void NcduJsonWriter::Finish() {
+    CloseFolder();
+    text_ += "]\n";
+    output_(text_);
+    text_.clear();
+}
+
+void NcduJsonWriter::NextEntry() {
+    if (std::exchange(folderPending_, false)) text_ += '}';
+    text_ += ",\n";
+}
+
+void NcduJsonWriter::WriteName(std::string_view name) {
+    AppendString(text_, EncodeName(name));
+}
+
+// Zero is what a missing number means, so it is left out, as ncdu leaves it out.
+void NcduJsonWriter::WriteNumber(std::string_view key, const ByteTotal& value) {
+    if (value == ByteTotal{}) return;
+    text_ += ",\"";
+    text_ += key;
+    text_ += "\":";
+    text_ += value.Digits();
+}
+
+void NcduJsonWriter::FlushWhenFull() {
+    if (text_.size() < kFlushBytes) return;
+    output_(text_);
+    text_.clear();
+}

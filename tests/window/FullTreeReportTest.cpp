@@ -417,7 +417,7 @@ TEST_F(FullTreeReportTest, NoDriveChangeThroughTheFolderListDuringTheScan) {
     AtFile("C:\\Data\\a.txt", [&] {
         OpenFolder(folders, "C:\\mnt");
         ASSERT_EQ(folders.EntryPath(2), "C:\\mnt\\d");
-        const QPoint at = folders.visualItemRect(folders.item(2)).center();
+        const QPoint at = folders.EntryRect(2).center();
         QTest::mousePress(folders.viewport(), Qt::LeftButton, {}, at);
         QTest::mouseDClick(folders.viewport(), Qt::LeftButton, {}, at);
         openedInTheScan = folders.Directory();

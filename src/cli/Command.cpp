@@ -7,6 +7,7 @@
 #include "ProgressLine.h"
 #include "ReportRun.h"
 #include "platform/FileWriter.h"
+#include "platform/FindError.h"
 #include "platform/RegionalSettings.h"
 
 namespace {
@@ -42,10 +43,21 @@ class CommandWatch : public ScanWatch {
         if (services_.Interrupted && services_.Interrupted()) throw ScanInterrupted{};
         if (progress_ != nullptr) progress_->Update(figures);
     }
+    // As du names them: the host path and the reason, on a line of its own.
+    void Unread(const std::string& hostPath, int code) override {
+        if (progress_ != nullptr) progress_->Clear();
+        services_.Errors << kProgram << "cannot read " << QuotedPath(hostPath) << ": "
+                         << FindErrorText(code) << '\n';
+        complete_ = false;
+    }
+
+    // False once a folder could not be read.
+    bool Complete() const { return complete_; }
 
   private:
     CommandServices& services_;
     ProgressLine* progress_;
+    bool complete_ = true;
 };
 
 int Fail(CommandServices& services, const std::string& message) {
@@ -146,7 +158,7 @@ int Run(const ReportCommand& command, CommandServices& services) {
     } catch (const std::runtime_error& error) {
         return Fail(services, error.what() + logWritten);
     }
-    return kExitWritten;
+    return watch.Complete() ? kExitWritten : kExitIncomplete;
 }
 
 }  // namespace

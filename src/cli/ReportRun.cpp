@@ -4,6 +4,7 @@
 
 #include "HostText.h"
 #include "TableFormats.h"
+#include "UnreadFolders.h"
 #include "platform/FileSystem.h"
 #include "platform/FindError.h"
 #include "platform/RegionalSettings.h"
@@ -114,12 +115,17 @@ std::string RunReport(ReportMode mode, const std::string& folder, const std::str
     services.Watch.Begin(working);
     const LocaleInfo locale = services.Regional.Read();
     const Separators separators = SeparatorsFrom(locale);
-    const std::unique_ptr<TableFormat> table =
-        FindTableFormat(format)->Make({working, log, services.Files});
+    // The starting folder can be read: any folder the scan cannot read lies below it.
+    UnreadFolders files(services.Files, [&](const std::string& unread, int code) {
+        services.Watch.Unread(services.Files.HostPath(unread), code);
+    });
+    ReportServices scan{files, services.Regional, services.Clock, services.Collator,
+                        services.Watch};
+    const std::unique_ptr<TableFormat> table = FindTableFormat(format)->Make({working, log, files});
 
     const ScanTotals totals = mode == ReportMode::Full
-                                  ? RunFullTree(*table, working, mask, separators, services)
-                                  : RunSummary(*table, working, mask, separators, services);
+                                  ? RunFullTree(*table, working, mask, separators, scan)
+                                  : RunSummary(*table, working, mask, separators, scan);
     table->FlushLog();
     return table->Text(
         {mask, totals.Texts, totals.Figures, services.Clock.Now(), PatternsFrom(locale)});

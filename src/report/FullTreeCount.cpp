@@ -51,6 +51,7 @@ void FullTreeCount::DirectoryFound(const std::string& folder) {
     c_.FolderFileCount = 0;
     CountSubFolders(folder);
     FinishFolderRow(folder);
+    if (diskUsage_ && c_.FolderCount > 1) CountFolderBlocks(folder);
 }
 
 const TSearchRec& FullTreeCount::FileFound(const std::string& path) {
@@ -70,6 +71,16 @@ const TSearchRec& FullTreeCount::FileFound(const std::string& path) {
     }
     fileCellsDue_ = true;
     return file_;
+}
+
+// A folder's own record, by its path without the final "\": the blocks its entries take, and
+// whether it is the mount point of another volume, which the scan sees as empty.
+void FullTreeCount::CountFolderBlocks(const std::string& folder) {
+    TSearchRec rec;
+    if (files_.FindFirst(folder.substr(0, folder.size() - 1), faAnyFile, rec) != kFindOk) return;
+    const SearchScope search(files_, rec);
+    c_.FolderBlocks += static_cast<std::int64_t>(rec.Usage.Allocated);
+    if ((rec.Attr & faReparsePoint) != 0) ++c_.MountPoints;
 }
 
 void FullTreeCount::DirectoryDone(bool complete) {

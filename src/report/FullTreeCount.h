@@ -28,6 +28,10 @@ struct FullTreeCounters {
     // As TotalBytes and FolderBytes, by the space on the disk, each file of several names once.
     ByteTotal UsedBytes;
     ByteTotal FolderUsedBytes;
+    // Counting by disk usage: the space of the folders' own blocks, below the starting one, and
+    // the mount points of other volumes the scan met and did not enter.
+    ByteTotal FolderBlocks;
+    std::int64_t MountPoints = 0;
 };
 
 class FullTreeSink {
@@ -52,7 +56,8 @@ class FullTreeCount {
                   FullTreeSink& sink, const Separators& separators);
 
     // A new scan: earlier nested counts are forgotten. The counters are the caller's to zero.
-    // With `diskUsage` the totals' size is the space on the disk, each file once.
+    // With `diskUsage` the totals' size is the space on the disk, each file once, and each
+    // folder below the starting one is looked up for its own blocks.
     void Begin(bool diskUsage = false);
     // A folder the scan entered, its path ending in "\": counted and logged, its sub-folders
     // counted, its row finished.
@@ -79,6 +84,7 @@ class FullTreeCount {
 
   private:
     void CountSubFolders(const std::string& folder);
+    void CountFolderBlocks(const std::string& folder);
     void FinishFolderRow(const std::string& folder);
 
     FullTreeCounters& c_;

@@ -52,6 +52,8 @@ void TopFolderSummary::ScanTopFolders(const std::string& folderText, TFtw& walke
     f_.TreeBytes = 0;
     f_.SummaryUsedBytes = 0;
     f_.TreeUsedBytes = 0;
+    f_.FolderBlocks = 0;
+    f_.MountPoints = 0;
     usage_.Begin(diskUsage_);
     f_.ListBox2Count = 0;
     f_.ListBox3Count = 0;
@@ -96,6 +98,7 @@ void TopFolderSummary::WalkSubFolders(const std::string& workingFolder, TFtw& wa
     for (bool first = true; f_.FindStatus == kFindOk;
          f_.FindStatus = files_.FindNext(f_.SearchRec), first = false) {
         if (!IsSubFolder(f_.SearchRec)) continue;
+        CountFolder(f_.SearchRec);
         if (!first) sink_.AddEmptyRow();
         sink_.SetCell(0, f_.GridRow, f_.SearchRec.Name);
         f_.CurrentPath = workingFolder + "\\" + f_.SearchRec.Name;
@@ -130,6 +133,7 @@ void TopFolderSummary::WalkSubFolders(const std::string& workingFolder, TFtw& wa
 void TopFolderSummary::ProcessFile(const TSearchRec& Info) {
     if (IsSubFolder(Info)) {
         ++f_.ListBox2Count;
+        CountFolder(Info);
     } else if (!IsFolder(Info)) {
         ++f_.ListBox3Count;
         CountFileBytes(Info);
@@ -142,6 +146,11 @@ void TopFolderSummary::CountFileBytes(const TSearchRec& file) {
     const ByteTotal used = static_cast<std::int64_t>(usage_.Add(file.Usage));
     f_.TreeUsedBytes += used;
     f_.SummaryUsedBytes += used;
+}
+
+void TopFolderSummary::CountFolder(const TSearchRec& folder) {
+    f_.FolderBlocks += static_cast<std::int64_t>(folder.Usage.Allocated);
+    if ((folder.Attr & faReparsePoint) != 0) ++f_.MountPoints;
 }
 
 void TopFolderSummary::CollapseDoubleSeparator() {

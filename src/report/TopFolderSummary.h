@@ -34,6 +34,10 @@ struct SummaryFields {
     // As SummaryBytes and TreeBytes, by the space on the disk, each file of several names once.
     ByteTotal SummaryUsedBytes;
     ByteTotal TreeUsedBytes;
+    // The space of the sub-folders' own blocks, and the mount points of other volumes met, which
+    // the walks see as empty.
+    ByteTotal FolderBlocks;
+    std::int64_t MountPoints = 0;
     std::int64_t ListBox2Count = 0;
     std::int64_t ListBox3Count = 0;
 };
@@ -83,6 +87,7 @@ class TopFolderSummary {
     void WalkSubFolders(const std::string& workingFolder, TFtw& walker);
     // Adds a file's size and its space on the disk to the tree's and the summary's bytes.
     void CountFileBytes(const TSearchRec& file);
+    void CountFolder(const TSearchRec& folder);
 
     SummaryFields& f_;
     FileSystem& files_;

@@ -52,6 +52,12 @@ class FullTreeSink {
                              std::int64_t /*subFolders*/) {}
     virtual void SubFoldersCounted(int /*row*/, std::int64_t /*subFolders*/) {}
     virtual void FilesCounted(int /*row*/, std::int64_t /*files*/, const ByteTotal& /*bytes*/) {}
+    // For a table of every entry: a file counted, by the record looked up; the folder of the
+    // last row finished is the mount point of another volume (counting by disk usage only);
+    // the scan has left its innermost open folder.
+    virtual void FileCounted(const TSearchRec& /*file*/) {}
+    virtual void OtherVolumeMet() {}
+    virtual void FolderLeft() {}
 
   protected:
     ~FullTreeSink() = default;
@@ -71,9 +77,9 @@ class FullTreeCount {
     // A folder the scan entered, its path ending in "\": counted and logged, its sub-folders
     // counted, its row finished.
     void DirectoryFound(const std::string& folder);
-    // A file the scan reported: logged and counted, its size looked up by its path. Gives the
-    // record looked up; only its name when the file has gone since its folder was listed.
-    const TSearchRec& FileFound(const std::string& path);
+    // A file the scan reported: logged and counted, its size looked up by its path; the sink
+    // gets the record, only its name when the file has gone since its folder was listed.
+    void FileFound(const std::string& path);
     // The scan has left its innermost open folder; `complete` unless it was stopped.
     void DirectoryDone(bool complete);
     // A folder the nested count entered.

@@ -22,7 +22,7 @@ constexpr OptionSpec kOptions[] = {
     {"mask", 0, true, false},         {"output", 'o', true, false, true},
     {"log", 0, true, true, true},     {"format", 0, true, false},
     {"no-progress", 0, false, false}, {"help", 'h', false, false},
-    {"disk-usage", 0, false, false},  {"verbose", 'v', false, false},
+    {"disk-usage", 0, false, false},  {"verbose", 0, false, false},
 };
 
 const OptionSpec* FindLong(std::string_view name) {
@@ -191,7 +191,7 @@ constexpr std::string_view kSharedOptions =
     "  --disk-usage     sizes are the space on the disk (blocks), each file of several\n"
     "                   names once, as du counts them; at the end one line on standard\n"
     "                   error puts the drive's used bytes against those counted\n"
-    "  -v, --verbose    that line also when standard error is no terminal\n"
+    "  --verbose        that line also when standard error is no terminal\n"
     "  -o, --output FILE  write the table to FILE, whole or not at all ('-': standard\n"
     "                   output)\n"
     "  --no-progress    no progress line on a terminal\n";
@@ -217,13 +217,14 @@ std::string CommandUsage(ReportMode mode) {
 
 std::string CommandsHelp() {
     return "Commands (no window, no display needed):\n"
-           "  summary [FOLDER] [--mask PATTERN] [--format FORMAT] [-o FILE] [--no-progress]\n"
+           "  summary [FOLDER] [--mask PATTERN] [--format FORMAT] [-o FILE] [--disk-usage]\n"
+           "          [--verbose] [--no-progress]\n"
            "                   the top-level folder summary of FOLDER\n"
            "  full [FOLDER] [--mask PATTERN] [--log FILE] [--format FORMAT] [-o FILE]\n"
-           "       [--no-progress]\n"
+           "       [--disk-usage] [--verbose] [--no-progress]\n"
            "                   the full-tree report of FOLDER\n"
            "FOLDER is a drive path (C:\\usr) or a host path (/usr, relative too); the\n"
-           "working folder by default. FORMAT is export (the default) or csv.\n"
+           "working folder by default. FORMAT is export (the default), csv or json.\n"
            "'brackenfell COMMAND --help' tells more.\n"
            "Exit status: 0 written, 1 folder unreadable or output not written, 2 usage,\n"
            "130 interrupted.\n";

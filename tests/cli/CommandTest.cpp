@@ -91,9 +91,9 @@ TEST_F(CommandTest, CsvWritesTheWorkedExampleAsPlainNumbers) {
 // By disk usage a.txt and d.txt are one file of two names and count once, by its blocks: the
 // export's totals line changes, its rows stay the apparent sizes; csv's figures change too.
 TEST_F(CommandTest, DiskUsageChangesTheTotalsLineAndTheFigures) {
-    Volume.SetUsage("C:\\Data\\a.txt", {1024000, 1, 5, 2});
-    Volume.SetUsage("C:\\Data\\Y\\d.txt", {1024000, 1, 5, 2});
-    Volume.SetUsage("C:\\Data\\X\\b.txt", {512000, 1, 6, 1});
+    Volume.SetUsage("C:\\Data\\a.txt", {1024000, 5, 1, 2});
+    Volume.SetUsage("C:\\Data\\Y\\d.txt", {1024000, 5, 1, 2});
+    Volume.SetUsage("C:\\Data\\X\\b.txt", {512000, 6, 1, 1});
     ASSERT_EQ(Run({"full", "C:\\Data", "--disk-usage", "-o", "out.txt"}).Status, kExitWritten);
     const std::string& text = Writer.Files["out.txt"];
     EXPECT_NE(text.find("Data,3,1,2.00\r\nX,1,1,0.50\r\nZ,NO SUBS,1,0.00\r\nY,NO SUBS,1,1.00\r\n"),

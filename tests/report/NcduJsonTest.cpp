@@ -38,7 +38,7 @@ class NcduJsonTest : public ::testing::Test {
 TEST_F(NcduJsonTest, TreeOfFoldersAndFiles) {
     NcduJsonWriter writer = Writer(false);
     writer.Begin("/srv/data", 1798737250);
-    writer.File(File("top", 3, faArchive, {4096, 1, 7, 1}));
+    writer.File(File("top", 3, faArchive, {4096, 7, 1, 1}));
     writer.OpenFolder("empty");
     writer.CloseFolder();
     writer.OpenFolder("locked");
@@ -94,8 +94,8 @@ TEST_F(NcduJsonTest, IdentitiesAndSummedFolders) {
         pieces_.clear();
         NcduJsonWriter writer = Writer(identities);
         writer.Begin("/", 5);
-        writer.File(File("one", 1, faArchive, {512, 3, 10, 1}));
-        writer.File(File("two", 2, faArchive, {512, 3, 11, 2}));
+        writer.File(File("one", 1, faArchive, {512, 10, 3, 1}));
+        writer.File(File("two", 2, faArchive, {512, 11, 3, 2}));
         writer.SummedFolder("tree", ByteTotal(std::int64_t{1} << 40), ByteTotal(8192));
         writer.CloseFolder();
         writer.CloseFolder();

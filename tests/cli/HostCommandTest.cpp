@@ -533,8 +533,8 @@ TEST_F(HostCommandTest, AccountLineAddsUpOnATmpfsRoot) {
                 " --disk-usage -o /dev/null --no-progress " + options;
             const std::string command =
                 "unshare --mount --propagation private sh -c " + Quoted(script);
-            const Ended ended = terminal ? OnTerminal(command, temp_->Path())
-                                         : WithoutTerminal(command, temp_->Path());
+            Ended ended = terminal ? OnTerminal(command, temp_->Path())
+                                   : WithoutTerminal(command, temp_->Path());
             std::filesystem::remove_all(temp_->Make("account-tree"));
             return ended;
         };

@@ -7,13 +7,14 @@
 #include <stdexcept>
 
 #include "ApplicationServices.h"
+#include "FolderListModel.h"
 #include "platform/FileSystem.h"
 #include "platform/FindError.h"
 #include "platform/NameCollator.h"
 
 namespace {
 
-constexpr int kLevelRole = Qt::UserRole;
+constexpr int kLevelRole = FolderListModel::kLevelRole;
 constexpr int kIndent = 10;
 
 // Draws each entry indented by its level, at the list's item height.
@@ -34,16 +35,15 @@ class IndentDelegate : public QStyledItemDelegate {
     }
 };
 
-QString Text(const std::string& utf8) {
-    return QString::fromStdString(utf8);
-}
-
 }  // namespace
 
 DirectoryListBox::DirectoryListBox(QWidget* parent)
-    : QListWidget(parent),
-      openIcon_(style()->standardIcon(QStyle::SP_DirOpenIcon)),
-      closedIcon_(style()->standardIcon(QStyle::SP_DirIcon)) {
+    : QListView(parent),
+      // The icons are made once and shared by every row: a folder may hold many thousand
+      // sub-folders.
+      rows_(new FolderListModel(style()->standardIcon(QStyle::SP_DirOpenIcon),
+                                style()->standardIcon(QStyle::SP_DirIcon), this)) {
+    setModel(rows_);
     setItemDelegate(new IndentDelegate(this));
     setUniformItemSizes(true);
     setIconSize(QSize(kItemHeight - 2, kItemHeight - 2));
@@ -81,19 +81,47 @@ void DirectoryListBox::SetDirectory(const std::string& path) {
 }
 
 std::string DirectoryListBox::EntryPath(int row) const {
-    return FormatDrivePath(entries_.at(row).Path);
+    const FolderListModel::Row& entry = rows_->At(row);
+    DrivePath path = Opened();
+    // The rows down to the opened folder are its path; those below, its sub-folders.
+    if (entry.Open) {
+        path.Components.resize(static_cast<std::size_t>(entry.Level));
+    } else {
+        path.Components.push_back(entry.Name);
+    }
+    return FormatDrivePath(path);
+}
+
+int DirectoryListBox::Count() const {
+    return rows_->Count();
+}
+
+int DirectoryListBox::CurrentRow() const {
+    return currentIndex().row();
+}
+
+void DirectoryListBox::SetCurrentRow(int row) {
+    setCurrentIndex(rows_->index(row));
+}
+
+QString DirectoryListBox::EntryText(int row) const {
+    return rows_->data(rows_->index(row), Qt::DisplayRole).toString();
+}
+
+QRect DirectoryListBox::EntryRect(int row) const {
+    return visualRect(rows_->index(row));
 }
 
 void DirectoryListBox::Open(int row) {
-    if (row < 0 || row >= static_cast<int>(entries_.size())) return;
-    const Entry entry = entries_[row];
-    if (entry.MountPoint) {
-        if (const auto letter = fs_->DriveRootedAt(FormatDrivePath(entry.Path))) {
+    if (row < 0 || row >= Count()) return;
+    const std::string path = EntryPath(row);
+    if (rows_->At(row).MountPoint) {
+        if (const auto letter = fs_->DriveRootedAt(path)) {
             emit DriveRequested(*letter);
             return;
         }
     }
-    SetDirectory(FormatDrivePath(entry.Path));
+    SetDirectory(path);
 }
 
 DrivePath DirectoryListBox::Opened() const {
@@ -102,7 +130,8 @@ DrivePath DirectoryListBox::Opened() const {
     return ResolveDrivePath(working, DrivePath{}, {}).value_or(DrivePath{});
 }
 
-std::vector<DirectoryListBox::Entry> DirectoryListBox::SubFolders(const DrivePath& folder) const {
+std::vector<std::pair<std::string, bool>> DirectoryListBox::SubFolders(
+    const DrivePath& folder) const {
     std::string spec = FormatDrivePath(folder);
     if (!spec.ends_with('\\')) spec += '\\';
     spec += "*.*";
@@ -120,40 +149,23 @@ std::vector<DirectoryListBox::Entry> DirectoryListBox::SubFolders(const DrivePat
     std::sort(found.begin(), found.end(), [this](const auto& a, const auto& b) {
         return collator_->Compare(a.first, b.first) < 0;
     });
-    std::vector<Entry> entries;
-    entries.reserve(found.size());
-    for (auto& [name, mountPoint] : found) {
-        DrivePath path = folder;
-        path.Components.push_back(std::move(name));
-        entries.push_back({std::move(path), mountPoint});
-    }
-    return entries;
+    return found;
 }
 
 void DirectoryListBox::Show(const DrivePath& folder) {
-    std::vector<Entry> subFolders = SubFolders(folder);
-    clear();
-    entries_.clear();
-    DrivePath step{folder.Drive, {}};
-    AddEntry(Text(FormatDrivePath(step)), 0, true, {step, false});
+    std::vector<std::pair<std::string, bool>> subFolders = SubFolders(folder);
+    std::vector<FolderListModel::Row> rows;
+    rows.reserve(1 + folder.Components.size() + subFolders.size());
+    rows.push_back({FormatDrivePath(DrivePath{folder.Drive, {}}), 0, true, false});
     for (const std::string& name : folder.Components) {
-        step.Components.push_back(name);
-        AddEntry(Text(name), static_cast<int>(step.Components.size()), true, {step, false});
+        rows.push_back({name, static_cast<int>(rows.size()), true, false});
     }
-    setCurrentRow(count() - 1);
-    const int level = static_cast<int>(folder.Components.size()) + 1;
-    for (Entry& entry : subFolders) {
-        const QString name = Text(entry.Path.Components.back());
-        AddEntry(name, level, false, std::move(entry));
+    const int opened = static_cast<int>(rows.size()) - 1;
+    const int level = opened + 1;
+    for (auto& [name, mountPoint] : subFolders) {
+        rows.push_back({std::move(name), level, false, mountPoint});
     }
-    scrollToItem(currentItem());
-}
-
-void DirectoryListBox::AddEntry(const QString& text, int level, bool open, Entry entry) {
-    // Made whole before it joins the list: an item made inside the list, or changed there, is
-    // looked up in it, which made a folder of many sub-folders cost their square.
-    auto* item = new QListWidgetItem(open ? openIcon_ : closedIcon_, text);
-    item->setData(kLevelRole, level);
-    addItem(item);
-    entries_.push_back(std::move(entry));
+    rows_->Reset(std::move(rows));
+    SetCurrentRow(opened);
+    scrollTo(currentIndex());
 }

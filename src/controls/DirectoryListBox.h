@@ -2,10 +2,10 @@
 // sorted without regard to case. Opening a folder makes it the process's working folder.
 #pragma once
 
-#include <QIcon>
-#include <QListWidget>
+#include <QListView>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/DrivePath.h"
@@ -14,7 +14,9 @@ class ApplicationServices;
 class FileSystem;
 class NameCollator;
 
-class DirectoryListBox : public QListWidget {
+class FolderListModel;
+
+class DirectoryListBox : public QListView {
     Q_OBJECT
 
   public:
@@ -35,6 +37,12 @@ class DirectoryListBox : public QListWidget {
 
     // The full drive path of the folder an entry stands for.
     std::string EntryPath(int row) const;
+    // The entries shown, the one selected (-1 for none), and what an entry shows and where.
+    int Count() const;
+    int CurrentRow() const;
+    void SetCurrentRow(int row);
+    QString EntryText(int row) const;
+    QRect EntryRect(int row) const;
 
   signals:
     // The user opened a folder that is the root of drive `letter` (another volume's mount
@@ -42,23 +50,14 @@ class DirectoryListBox : public QListWidget {
     void DriveRequested(char letter);
 
   private:
-    struct Entry {
-        DrivePath Path;
-        bool MountPoint = false;
-    };
-
     void Open(int row);
     DrivePath Opened() const;
-    // The sub-folders of `folder`, sorted.
-    std::vector<Entry> SubFolders(const DrivePath& folder) const;
+    // The sub-folders of `folder`, sorted, each with whether it is a mount point.
+    std::vector<std::pair<std::string, bool>> SubFolders(const DrivePath& folder) const;
     void Show(const DrivePath& folder);
-    void AddEntry(const QString& text, int level, bool open, Entry entry);
 
-    // Made once: a folder may hold many thousand sub-folders.
-    QIcon openIcon_;
-    QIcon closedIcon_;
+    FolderListModel* rows_;
     FileSystem* fs_ = nullptr;
     const NameCollator* collator_ = nullptr;
     std::optional<DrivePath> opened_;
-    std::vector<Entry> entries_;
 };

@@ -84,6 +84,9 @@ class FileSystem {
     // The host path of a drive path, or of a path in the host form that ResultsFolder gives,
     // for writing files there; empty when there is none.
     virtual std::string HostPath(const std::string& path) = 0;
+    // The drive path ("E:\Data\x.txt") where the absolute host path `hostPath` lies on a
+    // drive; empty where it lies on none.
+    virtual std::string DrivePathOf(const std::string& hostPath) = 0;
 };
 
 // Closes a search when it goes out of scope, on every way out.

@@ -33,17 +33,20 @@ enum class FileTarget {
 // reason, e.g. "Cannot write the file /a/results.txt: Access is denied".
 class WriteError : public std::runtime_error {
   public:
-    WriteError(const std::string& hostPath, const std::string& reason)
-        : std::runtime_error("Cannot write the file " + hostPath + ": " + reason),
-          hostPath_(hostPath),
+    WriteError(const std::string& path, const std::string& reason)
+        : std::runtime_error("Cannot write the file " + path + ": " + reason),
+          path_(path),
           reason_(reason) {}
+    // The same error, naming the file as the user knows it (a drive path) instead.
+    WriteError Naming(const std::string& path) const { return WriteError(path, reason_); }
 
-    // The two parts of the text, for a message of another form (the command line's).
-    const std::string& HostPath() const { return hostPath_; }
+    // The two parts of the text, for a message of another form (the command line's): the
+    // file as named, its host path unless Naming renamed it.
+    const std::string& HostPath() const { return path_; }
     const std::string& Reason() const { return reason_; }
 
   private:
-    std::string hostPath_;
+    std::string path_;
     std::string reason_;
 };
 

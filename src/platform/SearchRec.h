@@ -31,9 +31,10 @@ struct FileUsage {
     friend bool operator==(const FileUsage&, const FileUsage&) = default;
 };
 
+// The two 32-bit fields side by side: a listing holds one record per entry.
 struct TSearchRec {
-    std::int32_t Time = 0;  // packed DOS local date and time
     std::int64_t Size = 0;  // whole length in bytes (a link's own length)
+    std::int32_t Time = 0;  // packed DOS local date and time
     std::int32_t Attr = 0;
     std::string Name;  // without a path
     FindHandle Handle = kNoSearch;

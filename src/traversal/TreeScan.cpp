@@ -86,7 +86,7 @@ void TTreeScanner::EnterFolder(std::string& path, std::vector<OpenFolder>& open)
     // reported, and their list gone, before the walk descends. A file mask that is the folder
     // pattern itself makes the two searches the same: one of them gives both lists.
     OpenFolder folder{{}, 0, path.size()};
-    std::vector<std::string> files;
+    std::deque<std::string> files;
     if (FFileMask == kEveryName) {
         Search(path, kEveryName, &folder.SubFolders, &files);
     } else {
@@ -104,7 +104,7 @@ void TTreeScanner::EnterFolder(std::string& path, std::vector<OpenFolder>& open)
 
 void TTreeScanner::Search(std::string& folder, std::string_view pattern,
                           std::vector<std::string>* subFolders,
-                          std::vector<std::string>* files) const {
+                          std::deque<std::string>* files) const {
     TSearchRec rec;
     const std::size_t folderLength = folder.size();
     folder += pattern;
@@ -118,7 +118,8 @@ void TTreeScanner::Search(std::string& folder, std::string_view pattern,
     } while (fs_.FindNext(rec) == kFindOk);
 }
 
-void TTreeScanner::Sort(std::vector<std::string>& names) const {
+template <class Names>
+void TTreeScanner::Sort(Names& names) const {
     // All paths of one list start with the folder's, which leaves their order to the names
     // and suffix. One sort per folder gives the order that inserting one by one would: the
     // comparison ties only identical names, and of those one stays.

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <deque>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -58,10 +59,12 @@ class TTreeScanner {
     // Adds the names of the entries of `folder` + `pattern` to the lists given: sub-folders,
     // each with its "\", and files. The search uses the mask 63, so it skips no entry for its
     // bits. `folder` is lent for the search's specification and given back as it was.
+    // Files go into blocks: a folder of many files never holds a list grown by doubling.
     void Search(std::string& folder, std::string_view pattern, std::vector<std::string>* subFolders,
-                std::vector<std::string>* files) const;
+                std::deque<std::string>* files) const;
     // Sorts a list of names of one folder, and of identical names keeps one.
-    void Sort(std::vector<std::string>& names) const;
+    template <class Names>
+    void Sort(Names& names) const;
 
     FileSystem& fs_;
     const NameCollator& collator_;

@@ -114,6 +114,9 @@ class TMain_Form : public QMainWindow,
     void WriteLogFile();
     // The log file of the full-tree report, beside the program: the path the log option shows.
     std::string LogFileName() const;
+    // MainExport.cpp: a file the window writes as the user knows it, for its error box: its
+    // drive path where it lies on a drive, its host path otherwise.
+    std::string FileShownAs(const std::string& hostPath) const;
     // MainSummary.cpp: the summary branch of Start; it ends by restoring the cursor.
     void RunTopFolderSummary();
     void ScanTopFolders();

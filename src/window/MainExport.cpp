@@ -26,7 +26,7 @@ std::string Text(const QLabel& label) {
 void TMain_Form::Export_ButtonClick() {
     // Made at the first export: Qt's file dialog is costly to make, and most runs never export.
     if (Export_Save == nullptr) {
-        Export_Save = new SaveDialog(Services.App, this);
+        Export_Save = new SaveDialog(Services.App, Services.Files, this);
         Export_Save->setAcceptMode(QFileDialog::AcceptSave);
         Export_Save->setFileMode(QFileDialog::AnyFile);
         Export_Save->setDefaultSuffix("txt");
@@ -54,6 +54,15 @@ void TMain_Form::Export_ButtonClick() {
 
     const std::string text =
         ExportFileText(grid, Services.Clock.Now(), PatternsFrom(Services.Regional.Read()));
-    Services.Writer.WriteWhole(QFile::encodeName(Export_Save->FileName()).toStdString(),
-                               FileTarget::Chosen, text);
+    const std::string hostPath = QFile::encodeName(Export_Save->FileName()).toStdString();
+    try {
+        Services.Writer.WriteWhole(hostPath, FileTarget::Chosen, text);
+    } catch (const WriteError& error) {
+        throw error.Naming(FileShownAs(hostPath));
+    }
+}
+
+std::string TMain_Form::FileShownAs(const std::string& hostPath) const {
+    const std::string drivePath = Services.Files.DrivePathOf(hostPath);
+    return drivePath.empty() ? hostPath : drivePath;
 }

@@ -156,7 +156,12 @@ std::string TMain_Form::LogFileName() const {
 }
 
 void TMain_Form::WriteLogFile() {
-    ui->ListBox1->SaveToFile(Services.Writer, Services.Files.HostPath(LogFileName()));
+    const std::string hostPath = Services.Files.HostPath(LogFileName());
+    try {
+        ui->ListBox1->SaveToFile(Services.Writer, hostPath);
+    } catch (const WriteError& error) {
+        throw error.Naming(FileShownAs(hostPath));
+    }
 }
 
 void TMain_Form::closeEvent(QCloseEvent* event) {

@@ -13,6 +13,7 @@
 #include <QShowEvent>
 #include <climits>
 
+#include "TypedFileName.h"
 #include "controls/ApplicationServices.h"
 
 namespace {
@@ -30,8 +31,8 @@ QWidget* WithoutSettingsFiles(QWidget* parent) {
 
 }  // namespace
 
-SaveDialog::SaveDialog(ApplicationServices& app, QWidget* parent)
-    : QFileDialog(WithoutSettingsFiles(parent)), app_(app) {
+SaveDialog::SaveDialog(ApplicationServices& app, FileSystem& files, QWidget* parent)
+    : QFileDialog(WithoutSettingsFiles(parent)), app_(app), files_(files) {
     // A desktop's own dialog would ignore the placement, might match the filter by case and
     // cannot be driven offscreen.
     setOption(QFileDialog::DontUseNativeDialog);
@@ -105,9 +106,12 @@ void SaveDialog::Refuse(const QString& text) {
 }
 
 QString SaveDialog::ChosenName(const QString& typed) {
-    // A name is taken as typed: only "/" parts it, as it parts the host's paths.
-    const QString path = typed.startsWith('/') ? typed : directory().absolutePath() + '/' + typed;
-    const QFileInfo info(path);
+    const TypedFileName read = ReadTypedFileName(typed, directory().absolutePath(), files_);
+    if (!read.Refusal.isEmpty()) {
+        Refuse(read.Refusal);
+        return {};
+    }
+    const QFileInfo info(read.HostPath);
     if (typed == ".." || info.isDir()) {  // opens that folder, as in Qt's dialog
         setDirectory(info.absoluteFilePath());
         NameEdit()->clear();
@@ -126,8 +130,8 @@ QString SaveDialog::ChosenName(const QString& typed) {
         return {};
     }
     if (!QDir(folder).exists()) {
-        Refuse(QString("The folder %1 does not exist.\nCheck the name and try again.")
-                   .arg(QDir::toNativeSeparators(folder)));
+        Refuse(MissingFolderMessage(read.DriveFolder.isEmpty() ? QDir::toNativeSeparators(folder)
+                                                               : read.DriveFolder));
         return {};
     }
     const long maxBytes = ::pathconf(QFile::encodeName(folder).constData(), _PC_NAME_MAX);
@@ -153,7 +157,7 @@ QString SaveDialog::ChosenName(const QString& typed) {
 }
 
 // Qt's own accept would read the name back through selectedFiles(), which parts it at quotes,
-// and would take a name whose folder is missing; this one takes the text as typed.
+// and would take a name whose folder is missing; this one reads the text as typed.
 void SaveDialog::accept() {
     const QLineEdit* edit = NameEdit();
     if (edit == nullptr || edit->text().isEmpty()) return;

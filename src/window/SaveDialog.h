@@ -1,13 +1,15 @@
 // The program's save dialog: Qt's own file dialog, placed centred with a third of the free
-// screen height above it, keeping no settings. It takes the typed name as it stands (Qt's
-// would read quotes as a list of names), and says why it refuses one: a folder that does not
-// exist, a name too long for the folder's file system, a path whose bytes its text has lost.
+// screen height above it, keeping no settings. It reads a typed name as the window's drive
+// paths read (TypedFileName.h; Qt's would read quotes as a list of names), and says why it
+// refuses one: a folder or drive that does not exist, a name too long for the folder's file
+// system, a path whose bytes its text has lost.
 #pragma once
 
 #include <QFileDialog>
 #include <QString>
 
 class ApplicationServices;
+class FileSystem;
 class QLineEdit;
 class QPushButton;
 
@@ -15,7 +17,8 @@ class SaveDialog : public QFileDialog {
     Q_OBJECT
 
   public:
-    SaveDialog(ApplicationServices& app, QWidget* parent);
+    // Drive paths are mapped through `files`.
+    SaveDialog(ApplicationServices& app, FileSystem& files, QWidget* parent);
 
     // The full name confirmed at the last showing that was not cancelled; empty before.
     const QString& FileName() const { return fileName_; }
@@ -43,6 +46,7 @@ class SaveDialog : public QFileDialog {
     QLineEdit* NameEdit() const;
 
     ApplicationServices& app_;
+    FileSystem& files_;
     QString fileName_;
     QString chosen_;  // what the last accept took
 };

@@ -1,11 +1,15 @@
 // The report commands of the program's binary in a working folder whose path passes the 4,096
-// bytes the kernel takes in one path, and with a FOLDER argument as long: both reach it.
+// bytes the kernel takes in one path, and with a FOLDER argument as long (a host path or a
+// drive path): both reach it.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/DrivePath.h"
+#include "platform/host/base/MountTable.h"
 #include "platform/host/base/UniqueFd.h"
 #include "support/ChildProgram.h"
 #include "support/HostTree.h"
@@ -57,6 +61,9 @@ TEST_F(DeepWorkingFolderTest, BothCommandsReachTheFolder) {
     ASSERT_TRUE(working.Valid());
     ASSERT_GT(path.size(), 4096u);
     const std::string above = path.substr(0, path.rfind('/'));
+    const std::optional<DrivePath> drivePath = MountTable::ReadHost().DrivePathOf(path);
+    ASSERT_TRUE(drivePath);
+    const std::string onDrive = FormatDrivePath(*drivePath);
     const struct {
         std::vector<std::string> Args;
         int Folder;
@@ -68,6 +75,8 @@ TEST_F(DeepWorkingFolderTest, BothCommandsReachTheFolder) {
         {{"summary", "."}, working.Get(), kSummaryRows},
         {{"full", path}, -1, kFullRows},
         {{"summary", path}, -1, kSummaryRows},
+        {{"full", onDrive}, -1, kFullRows},
+        {{"summary", onDrive}, -1, kSummaryRows},
         {{"full", above + "/./d"}, -1, kFullRows},
         {{"full", "../d"}, working.Get(), kFullRows},
     };

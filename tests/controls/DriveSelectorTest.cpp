@@ -19,8 +19,7 @@ constexpr DiskSpace kSpace{8, 512, 1000, 2000};
 
 std::vector<std::string> Texts(const DirectoryListBox& list) {
     std::vector<std::string> texts;
-    for (int row = 0; row < list.count(); ++row)
-        texts.push_back(list.item(row)->text().toStdString());
+    for (int row = 0; row < list.Count(); ++row) texts.push_back(list.EntryText(row).toStdString());
     return texts;
 }
 
@@ -48,7 +47,7 @@ class DriveSelectorTest : public ::testing::Test {
     void DoubleClick(int row) {
         list.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
-        const QPoint at = list.visualItemRect(list.item(row)).center();
+        const QPoint at = list.EntryRect(row).center();
         // An item view opens on a double-click only where the press before it landed.
         QTest::mousePress(list.viewport(), Qt::LeftButton, {}, at);
         QTest::mouseDClick(list.viewport(), Qt::LeftButton, {}, at);
@@ -65,7 +64,7 @@ class DriveSelectorTest : public ::testing::Test {
 TEST_F(DriveSelectorTest, ListShowsThePathThenTheSubFoldersSortedWithoutRegardToCase) {
     list.SetDirectory("C:\\Data");
     EXPECT_EQ(Texts(list), (std::vector<std::string>{"C:\\", "Data", ".cache", "A", "b", "C"}));
-    EXPECT_EQ(list.currentRow(), 1);
+    EXPECT_EQ(list.CurrentRow(), 1);
     EXPECT_EQ(list.EntryPath(4), "C:\\Data\\b");
     EXPECT_EQ(volume.CurrentDirectory(), "C:\\Data");
 }
@@ -92,7 +91,7 @@ TEST_F(DriveSelectorTest, AFolderThatCannotBeEnteredChangesNothing) {
         EXPECT_THROW(list.SetDirectory(path), std::runtime_error) << path;
         EXPECT_EQ(list.Directory(), "C:\\Data");
         EXPECT_EQ(volume.CurrentDirectory(), "C:\\Data");
-        EXPECT_EQ(list.count(), 6);
+        EXPECT_EQ(list.Count(), 6);
     }
     try {
         list.SetDirectory("E:\\");
@@ -103,7 +102,7 @@ TEST_F(DriveSelectorTest, AFolderThatCannotBeEnteredChangesNothing) {
 
 TEST_F(DriveSelectorTest, DoubleClickOpensAFolderAndEnterDoesNot) {
     list.SetDirectory("C:\\Data");
-    list.setCurrentRow(3);
+    list.SetCurrentRow(3);
     QTest::keyClick(&list, Qt::Key_Return);
     EXPECT_EQ(list.Directory(), "C:\\Data");
     DoubleClick(3);

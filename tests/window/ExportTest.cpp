@@ -6,6 +6,7 @@
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -383,28 +384,77 @@ TEST_F(ExportTest, NameInAMissingFolderIsRefused) {
 }
 
 // Qt's dialog would read quotes in a typed name as a list of names; here every typed name
-// names one file, whatever characters it holds, in the folder the dialog shows.
+// names one file, whatever characters it holds, in the folder the dialog shows, where "\"
+// parts folders as "/" does.
 TEST_F(ExportTest, TypedNameIsTakenAsItStands) {
-    const std::string odd = "we*ird?<>|:\"x\\y \xC3\xA9.txt";
+    const std::string odd = "we*ird?<>|:\"x y \xC3\xA9.txt";
     const struct {
         QString Typed;
         std::string Written;  // below the temporary folder
     } cases[] = {
         {"ab\"cd.txt", "ab\"cd.txt"},     {QString::fromStdString(odd), odd},
-        {"\"quoted\"", "\"quoted\".txt"}, {"a\\b|c", "a\\b|c.txt"},
-        {"sub/in.txt", "sub/in.txt"},
+        {"\"quoted\"", "\"quoted\".txt"}, {"sub\\b|c", "sub/b|c.txt"},
+        {"sub/in.txt", "sub/in.txt"},     {"sub\\deep/..\\up", "sub/up.txt"},
     };
-    QDir(QString::fromStdString(Temp.Path())).mkdir("sub");
-    OpenReady();
+    QDir(QString::fromStdString(Temp.Path())).mkpath("sub/deep");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Written);
         Writer.Files.clear();
+        OpenReady();  // a dialog that offers no name of an earlier case, nor its folder
         ExportAs(c.Typed);
         EXPECT_EQ(Writer.Files.size(), 1u);
         EXPECT_TRUE(Writer.Files.contains(Temp.Make(c.Written)));
         EXPECT_EQ(Form->Export_Save->FileName(), QString::fromStdString(Temp.Make(c.Written)));
     }
     EXPECT_TRUE(App.Boxes.empty());
+}
+
+// A name that begins with a drive letter, ":" and "\" is a drive path: it names a file in its
+// drive's folder, which must exist, and an unknown drive is refused as a missing folder is. A
+// "\" first begins at the root of the drive the dialog shows. A file on a drive that cannot
+// be written is named by its drive path.
+TEST_F(ExportTest, DrivePathsAreReadThroughTheDriveTable) {
+    const TempFolder drive;  // the host folder of drive E:
+    drive.AddFolder("Data");
+    Volume.AddDrive('e', DiskSpace{1, 512, 100, 200});
+    Volume.MapToHost('e', drive.Path());
+    OpenReady();
+    const auto type = [](QFileDialog& dialog, const QString& name) {
+        NameField(dialog).clear();
+        TypeName(dialog, name);
+        PressButton(dialog, QDialogButtonBox::Save);
+    };
+    Export([&](QFileDialog& dialog) {
+        for (const char* refused : {"Q:\\Data\\drv.txt", "E:\\None\\drv.txt", "E:drv.txt"}) {
+            type(dialog, refused);
+            EXPECT_TRUE(dialog.isVisible()) << refused;
+        }
+        type(dialog, "E:\\Data");  // opens the folder
+        EXPECT_EQ(dialog.directory().absolutePath(), QString::fromStdString(drive.Make("Data")));
+        type(dialog, "\\top");
+        EXPECT_FALSE(dialog.isVisible());
+    });
+    ASSERT_EQ(App.Boxes.size(), 3u);
+    EXPECT_EQ(App.Boxes[0].Text,
+              "The folder Q:\\Data does not exist.\nCheck the name and try again.");
+    EXPECT_EQ(App.Boxes[1].Text,
+              "The folder E:\\None does not exist.\nCheck the name and try again.");
+    EXPECT_EQ(App.Boxes[2].Text,
+              "The name E:drv.txt cannot be read: a drive path begins with its drive's letter, "
+              "\":\" and \"\\\", as E:\\drv.txt does.");
+    for (const auto& box : App.Boxes) EXPECT_EQ(box.Icon, QMessageBox::Warning);
+    EXPECT_EQ(Writer.Files.size(), 1u);
+    EXPECT_TRUE(Writer.Files.contains(drive.Make("top.txt")));
+
+    ExportAs("e:\\Data\\drv");
+    EXPECT_TRUE(Writer.Files.contains(drive.Make("Data/drv.txt")));
+    EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(Temp.Make("E:\\Data\\drv.txt"))));
+
+    Writer.Failing.insert(drive.Make("Data/kept.txt"));
+    ExportAs("E:\\Data\\kept.txt");
+    ASSERT_EQ(App.Boxes.size(), 4u);
+    EXPECT_EQ(App.Boxes[3].Icon, QMessageBox::Critical);
+    EXPECT_EQ(App.Boxes[3].Text, "Cannot write the file E:\\Data\\kept.txt: Access is denied.");
 }
 
 // A name too long for the folder, and a path whose bytes Qt's text has lost, get a message

@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QListWidget>
 #include <QTest>
 #include <string>
 
@@ -12,11 +11,10 @@
 
 inline void OpenFolder(DirectoryListBox& list, const std::string& path) {
     while (list.Directory() != path) {
-        int row = list.count() - 1;
+        int row = list.Count() - 1;
         while (row >= 0 && !path.starts_with(list.EntryPath(row))) --row;
         ASSERT_GE(row, 0) << "no entry leads to " << path;
-        QListWidgetItem* item = list.item(row);
-        list.scrollToItem(item);
-        QTest::mouseDClick(list.viewport(), Qt::LeftButton, {}, list.visualItemRect(item).center());
+        list.scrollTo(list.model()->index(row, 0));
+        QTest::mouseDClick(list.viewport(), Qt::LeftButton, {}, list.EntryRect(row).center());
     }
 }

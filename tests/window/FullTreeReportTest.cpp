@@ -335,6 +335,20 @@ TEST_F(WorkedExampleTest, LogThatCannotBeWritten) {
     ExpectIdle();
 }
 
+// A log on a drive that cannot be written is named by its drive path, as the log option shows it.
+TEST_F(WorkedExampleTest, LogOnADriveIsNamedByItsDrivePath) {
+    const TempFolder drive;
+    Volume.AddDrive('e', DiskSpace{1, 512, 100, 200});
+    Volume.MapToHost('e', drive.Path());
+    Volume.SetResultsFolder("E:\\Prog\\");
+    Writer.Failing.insert(drive.Make("Prog/results.txt"));
+    Click("Check_Log");
+    EXPECT_EQ(Caption("Log_Path"), "E:\\Prog\\results.txt");
+    Start();
+    ASSERT_EQ(App.Boxes.size(), 1u);
+    EXPECT_EQ(App.Boxes[0].Text, "Cannot write the file E:\\Prog\\results.txt: Access is denied.");
+}
+
 TEST_F(WorkedExampleTest, ErrorDuringTheWalk) {
     Writer.Files[kLogPath] = kOldLog;
     Click("Check_Log");
@@ -403,7 +417,7 @@ TEST_F(FullTreeReportTest, NoDriveChangeThroughTheFolderListDuringTheScan) {
     AtFile("C:\\Data\\a.txt", [&] {
         OpenFolder(folders, "C:\\mnt");
         ASSERT_EQ(folders.EntryPath(2), "C:\\mnt\\d");
-        const QPoint at = folders.visualItemRect(folders.item(2)).center();
+        const QPoint at = folders.EntryRect(2).center();
         QTest::mousePress(folders.viewport(), Qt::LeftButton, {}, at);
         QTest::mouseDClick(folders.viewport(), Qt::LeftButton, {}, at);
         openedInTheScan = folders.Directory();

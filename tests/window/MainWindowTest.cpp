@@ -298,7 +298,7 @@ TEST_F(MainWindowTest, FirstShowCompletesWhenTheWorkingFolderCannotBeEntered) {
         EXPECT_EQ(boxes, test.Boxes);
         EXPECT_EQ(Cell(0, 0), test.Header);
         auto& folders = Get<DirectoryListBox>("DirectoryListBox1");
-        EXPECT_EQ(folders.count() > 0 ? folders.EntryPath(folders.currentRow()) : "", test.Folder);
+        EXPECT_EQ(folders.Count() > 0 ? folders.EntryPath(folders.CurrentRow()) : "", test.Folder);
         EXPECT_TRUE(Caption("lblDisk_Size").ends_with(" GB")) << Caption("lblDisk_Size");
         for (const char* total : {"lblFolders", "lblFiles", "lblBytes"}) {
             EXPECT_EQ(Caption(total), "") << total;

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <stdexcept>
 
+#include "platform/NameCodec.h"
 #include "platform/NameMatch.h"
 
 namespace {
@@ -203,6 +204,39 @@ bool MemoryVolume::GetDiskFreeSpace(const std::string& root, DiskSpace& space) {
     if (drive == nullptr || drive->NotReady || drive->SpaceQueryFails) return false;
     space = drive->Space;
     return true;
+}
+
+void MemoryVolume::MapToHost(char letter, std::string folder) {
+    hostFolders_[LowerLetter(letter)] = std::move(folder);
+}
+
+std::string MemoryVolume::HostPath(const std::string& path) {
+    if (!IsAbsoluteDrivePath(path)) return path;
+    const std::optional<DrivePath> target = Resolve(path);
+    if (!target || FindDrive(target->Drive) == nullptr) return {};
+    const auto mapped = hostFolders_.find(target->Drive);
+    if (mapped == hostFolders_.end()) return path;
+    std::string hostPath = mapped->second;
+    for (const std::string& name : target->Components) hostPath += "/" + EncodeName(name);
+    return hostPath;
+}
+
+std::string MemoryVolume::DrivePathOf(const std::string& hostPath) {
+    if (IsAbsoluteDrivePath(hostPath)) return hostPath;
+    for (const auto& [letter, folder] : hostFolders_) {
+        if (!hostPath.starts_with(folder)) continue;
+        std::string_view rest = std::string_view(hostPath).substr(folder.size());
+        if (!rest.empty() && rest[0] != '/') continue;
+        DrivePath path{letter, {}};
+        while (!rest.empty()) {
+            rest.remove_prefix(1);
+            const std::string_view name = rest.substr(0, rest.find('/'));
+            if (!name.empty()) path.Components.push_back(DecodeName(name));
+            rest.remove_prefix(name.size());
+        }
+        return FormatDrivePath(path);
+    }
+    return {};
 }
 
 std::optional<DrivePath> MemoryVolume::Resolve(const std::string& path) {

@@ -49,6 +49,9 @@ class MemoryVolume : public FileSystem {
     // The blocks and identity a full search gives of the entry; none (0 bytes, one name) until set.
     void SetUsage(const std::string& path, const FileUsage& usage);
     void SetResultsFolder(std::string folder) { resultsFolder_ = std::move(folder); }
+    // The files of drive `letter` lie in the host folder `folder`, for tests that write real
+    // files by drive paths: HostPath and DrivePathOf map between the two.
+    void MapToHost(char letter, std::string folder);
 
     // Inspection.
     std::size_t OpenSearchCount() const { return open_.size(); }
@@ -77,8 +80,10 @@ class MemoryVolume : public FileSystem {
     std::optional<char> DriveRootedAt(const std::string& folder) override;
     bool GetDiskFreeSpace(const std::string& root, DiskSpace& space) override;
     std::string ResultsFolder() override { return resultsFolder_; }
-    // Drive paths stand for themselves: tests key their injected writers by them.
-    std::string HostPath(const std::string& path) override { return path; }
+    // Drive paths stand for themselves, so that tests key their injected writers by them, unless
+    // their drive is mapped to a host folder; a drive path on a drive that does not exist has none.
+    std::string HostPath(const std::string& path) override;
+    std::string DrivePathOf(const std::string& hostPath) override;
 
   private:
     struct Node {
@@ -127,6 +132,7 @@ class MemoryVolume : public FileSystem {
     std::map<char, Drive> drives_;
     DrivePath working_;
     std::string resultsFolder_ = "C:\\Program\\";
+    std::map<char, std::string> hostFolders_;
     std::map<FindHandle, std::vector<TSearchRec>> open_;  // entries not yet handed out, reversed
     FindHandle lastHandle_ = kNoSearch;
     std::vector<std::string> searchLog_;

@@ -6,7 +6,8 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <tuple>
+#include <string_view>
+#include <utility>
 
 #include "HostFacts.h"
 #include "platform/NameCodec.h"
@@ -107,33 +108,40 @@ bool FolderLister::KindOfEntry(const SearchedFolder& folder, std::string_view ho
 int FolderLister::Read(const SearchedFolder& folder, std::string_view pattern, std::int32_t mask,
                        SearchDetail detail, std::vector<TSearchRec>& entries) {
     entries.clear();
+    read_.clear();
     keys_.clear();
+    keyEnds_.clear();
     if (::lseek(folder.Fd, 0, SEEK_SET) != 0) return errno;
     const bool full = detail == SearchDetail::Full;
     const bool mountsBelow = !full && folder.MountsBelow;
     const int error =
         reader_.ForEach(folder.Fd, [&](std::string_view hostName, unsigned char type) {
-            TSearchRec& rec = entries.emplace_back();
+            TSearchRec& rec = read_.emplace_back();
             rec.Name = DecodeName(hostName);
             const bool kept = MatchesPattern(pattern, rec.Name) &&
                               (full ? Stat(folder, hostName.data(), rec)
                                     : KindOfEntry(folder, hostName, type, mountsBelow, rec)) &&
                               PassesMask(rec.Attr, mask);
             if (!kept) {
-                entries.pop_back();
+                read_.pop_back();
                 return;
             }
-            keys_.push_back(ListingKey(rec.Name));
+            keys_ += ListingKey(rec.Name);
+            keyEnds_.push_back(static_cast<std::uint32_t>(keys_.size()));
         });
-    order_.resize(entries.size());
+    const auto key = [&](std::uint32_t at) {
+        const std::uint32_t begin = at == 0 ? 0 : keyEnds_[at - 1];
+        return std::string_view(keys_).substr(begin, keyEnds_[at] - begin);
+    };
+    order_.resize(read_.size());
     for (std::uint32_t i = 0; i < order_.size(); ++i) order_[i] = i;
     std::sort(order_.begin(), order_.end(), [&](std::uint32_t a, std::uint32_t b) {
-        return std::tie(keys_[a], entries[a].Name) < std::tie(keys_[b], entries[b].Name);
+        return std::pair(key(a), std::string_view(read_[a].Name)) <
+               std::pair(key(b), std::string_view(read_[b].Name));
     });
-    std::vector<TSearchRec> sorted;
-    sorted.reserve(entries.size());
-    for (const std::uint32_t at : order_) sorted.push_back(std::move(entries[at]));
-    entries = std::move(sorted);
+    entries.reserve(read_.size());
+    for (const std::uint32_t at : order_) entries.push_back(std::move(read_[at]));
+    read_.clear();
     return error;
 }
 

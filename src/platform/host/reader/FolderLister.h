@@ -8,6 +8,8 @@
 #endif
 
 #include <cstdint>
+#include <deque>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -52,6 +54,11 @@ class FolderLister {
     const MountTable& mounts_;
     DirectoryReader reader_;
     DosTimePacker times_;
-    std::vector<std::string> keys_;
+    // A read's records in the order read, in blocks, and their listing keys end to end in
+    // one text (`keyEnds_` where each ends): a folder of many entries is never held twice
+    // but for its sorted copy, and costs no string per key.
+    std::deque<TSearchRec> read_;
+    std::string keys_;
+    std::vector<std::uint32_t> keyEnds_;
     std::vector<std::uint32_t> order_;
 };

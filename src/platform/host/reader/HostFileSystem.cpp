@@ -481,3 +481,8 @@ std::string HostFileSystem::HostPath(const std::string& path) {
     const std::optional<DrivePath> resolved = Resolve(path);
     return resolved ? mounts_.HostPathOf(*resolved) : std::string();
 }
+
+std::string HostFileSystem::DrivePathOf(const std::string& hostPath) {
+    const std::optional<DrivePath> path = mounts_.DrivePathOf(hostPath);
+    return path ? FormatDrivePath(*path) : std::string();
+}

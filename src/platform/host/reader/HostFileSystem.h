@@ -55,6 +55,7 @@ class HostFileSystem : public FileSystem {
 
     std::string ResultsFolder() override;
     std::string HostPath(const std::string& path) override;
+    std::string DrivePathOf(const std::string& hostPath) override;
 
     // For tests: the folder descriptors held, the listings cached, the folders read so far.
     std::size_t HeldFolders() const { return chain_.HeldCount(); }

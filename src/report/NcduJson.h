@@ -45,7 +45,10 @@ class NcduJsonWriter {
     // when it is still pending.
     void NextEntry();
     void WriteName(std::string_view name);
+    // A file's number, or the sum of a tree's sizes.
+    void WriteNumber(std::string_view key, std::uint64_t value);
     void WriteNumber(std::string_view key, const ByteTotal& value);
+    void WriteKey(std::string_view key);
     void FlushWhenFull();
 
     Output output_;

@@ -102,7 +102,8 @@ int Run(const ReportCommand& command, CommandServices& services) {
             services.StandardOutput({});
         }
         if (OneFile(log.get(), table.get())) return Usage(services, OneFileForBoth(command));
-        text = RunReport(command.Mode, folder, shown, command.Mask, log.get(), report);
+        text =
+            RunReport(command.Mode, folder, shown, command.Mask, command.Format, log.get(), report);
     } catch (const ScanInterrupted&) {
         if (progress) progress->Clear();
         return kExitInterrupted;

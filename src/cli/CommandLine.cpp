@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "HostText.h"
+#include "TableFormats.h"
 
 namespace {
 
@@ -14,11 +15,12 @@ struct OptionSpec {
     char Short;  // 0 for none
     bool TakesValue;
     bool FullOnly;
+    bool NamesFile = false;  // its value is a file's name, which cannot be empty
 };
 
 constexpr OptionSpec kOptions[] = {
-    {"mask", 0, true, false},         {"output", 'o', true, false}, {"log", 0, true, true},
-    {"no-progress", 0, false, false}, {"help", 'h', false, false},
+    {"mask", 0, true, false},   {"output", 'o', true, false, true}, {"log", 0, true, true, true},
+    {"format", 0, true, false}, {"no-progress", 0, false, false},   {"help", 'h', false, false},
 };
 
 const OptionSpec* FindLong(std::string_view name) {
@@ -142,7 +144,7 @@ ParsedCommand ParseReportCommand(const std::vector<std::string>& args) {
             // A second value would silently win over the first, as a second folder would.
             if (!given.insert(option->Long).second)
                 return Refused(name, "option", arg, " given twice");
-            if (value.empty() && option->Long != "mask") {
+            if (value.empty() && option->NamesFile) {
                 return Refused(name, "empty file name for", arg);
             }
         }
@@ -153,6 +155,12 @@ ParsedCommand ParseReportCommand(const std::vector<std::string>& args) {
         if (option->Long == "mask") command.Mask = value;
         if (option->Long == "output") command.Output = OutputName(value);
         if (option->Long == "log") command.Log = OutputName(value);
+        if (option->Long == "format") {
+            if (FindTableFormat(value) == nullptr) {
+                return Refused(name, "unknown format", value, " (" + TableFormatNames() + ")");
+            }
+            command.Format = value;
+        }
         if (option->Long == "no-progress") command.Progress = false;
     }
     if (std::optional<UsageError> refused = RefusedOutputs(name, command)) return *refused;
@@ -168,36 +176,45 @@ UsageError OneFileForBoth(const ReportCommand& command) {
                    also);
 }
 
+// The lines both commands' usage ends with.
+constexpr std::string_view kSharedOptions =
+    "  --format FORMAT  export (the default): the text the window's Export writes;\n"
+    "                   csv: for scripts, a header row, then a row per folder (host path,\n"
+    "                   drive path, sub-folders, files, bytes: plain integers), then the\n"
+    "                   totals (for example: --format csv -o usr.csv)\n"
+    "  -o, --output FILE  write the table to FILE, whole or not at all ('-': standard\n"
+    "                   output)\n"
+    "  --no-progress    no progress line on a terminal\n";
+
 std::string CommandUsage(ReportMode mode) {
     if (mode == ReportMode::Summary) {
-        return "Usage: brackenfell summary [FOLDER] [--mask PATTERN] [-o FILE] [--no-progress]\n"
+        return "Usage: brackenfell summary [FOLDER] [--mask PATTERN] [--format FORMAT] [-o FILE]\n"
+               "                           [--no-progress]\n"
                "The top-level folder summary of FOLDER (default: the working folder), as the\n"
                "window's Export writes it.\n"
                "  --mask PATTERN   the file-type text: anything but \"*.*\" also counts volume\n"
-               "                   labels and adds the mask line\n"
-               "  -o, --output FILE  write the table to FILE, whole or not at all ('-': standard\n"
-               "                   output)\n"
-               "  --no-progress    no progress line on a terminal\n";
+               "                   labels and adds the mask line\n" +
+               std::string(kSharedOptions);
     }
-    return "Usage: brackenfell full [FOLDER] [--mask PATTERN] [--log FILE] [-o FILE] "
-           "[--no-progress]\n"
+    return "Usage: brackenfell full [FOLDER] [--mask PATTERN] [--log FILE] [--format FORMAT]\n"
+           "                        [-o FILE] [--no-progress]\n"
            "The full-tree report of FOLDER (default: the working folder), as the window's\n"
            "Export writes it.\n"
            "  --mask PATTERN   only files matching PATTERN (default \"*.*\", case ignored)\n"
-           "  --log FILE       also write the report's log file to FILE ('-': standard output)\n"
-           "  -o, --output FILE  write the table to FILE, whole or not at all ('-': standard\n"
-           "                   output)\n"
-           "  --no-progress    no progress line on a terminal\n";
+           "  --log FILE       also write the report's log file to FILE ('-': standard output)\n" +
+           std::string(kSharedOptions);
 }
 
 std::string CommandsHelp() {
     return "Commands (no window, no display needed):\n"
-           "  summary [FOLDER] [--mask PATTERN] [-o FILE] [--no-progress]\n"
+           "  summary [FOLDER] [--mask PATTERN] [--format FORMAT] [-o FILE] [--no-progress]\n"
            "                   the top-level folder summary of FOLDER\n"
-           "  full [FOLDER] [--mask PATTERN] [--log FILE] [-o FILE] [--no-progress]\n"
+           "  full [FOLDER] [--mask PATTERN] [--log FILE] [--format FORMAT] [-o FILE]\n"
+           "       [--no-progress]\n"
            "                   the full-tree report of FOLDER\n"
            "FOLDER is a drive path (C:\\usr) or a host path (/usr, relative too); the\n"
-           "working folder by default. 'brackenfell COMMAND --help' tells more.\n"
+           "working folder by default. FORMAT is export (the default) or csv.\n"
+           "'brackenfell COMMAND --help' tells more.\n"
            "Exit status: 0 written, 1 folder unreadable or output not written, 2 usage,\n"
            "130 interrupted.\n";
 }

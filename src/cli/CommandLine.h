@@ -15,6 +15,7 @@ struct ReportCommand {
     std::string Mask = "*.*";
     std::optional<std::string> Output;  // -o FILE; standard output otherwise
     std::optional<std::string> Log;     // --log FILE, full only
+    std::string Format = "export";      // --format FORMAT: a name of TableFormats.h
     bool Progress = true;               // false with --no-progress
 };
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "HostText.h"
-#include "ReportTable.h"
+#include "TableFormats.h"
 #include "platform/FileSystem.h"
 #include "platform/FindError.h"
 #include "platform/RegionalSettings.h"
@@ -14,6 +14,11 @@
 #include "traversal/TreeScan.h"
 
 namespace {
+
+struct ScanTotals {
+    TotalsTexts Texts;
+    TotalsFigures Figures;
+};
 
 // The command handles no window events: the scan is stopped by its watch, which throws.
 class NoEvents : public EventPump {
@@ -41,8 +46,8 @@ void OpenFolder(FileSystem& files, const std::string& folder, const std::string&
     }
 }
 
-TotalsTexts RunFullTree(ReportTable& table, const std::string& folder, const std::string& mask,
-                        const Separators& separators, ReportServices& services) {
+ScanTotals RunFullTree(TableFormat& table, const std::string& folder, const std::string& mask,
+                       const Separators& separators, ReportServices& services) {
     NoEvents pump;
     TTreeScanner scanner(services.Files, services.Collator, pump);
     TTreeScanner nested(services.Files, services.Collator, pump);
@@ -74,12 +79,12 @@ TotalsTexts RunFullTree(ReportTable& table, const std::string& folder, const std
     count.Begin();
     scanner.StartSearch();
     count.WriteFileCells();
-    table.EndFullTree(count.StartRowSubFolders());
-    return count.Totals();
+    table.EndFullTree(count.StartRowSubFolders(), count.StartRowSubFolderCount());
+    return {count.Totals(), count.TotalFigures()};
 }
 
-TotalsTexts RunSummary(ReportTable& table, const std::string& folder, const std::string& mask,
-                       const Separators& separators, ReportServices& services) {
+ScanTotals RunSummary(TableFormat& table, const std::string& folder, const std::string& mask,
+                      const Separators& separators, ReportServices& services) {
     SummaryFields fields;
     TopFolderSummary summary(fields, services.Files, table, separators);
     TFtw walker(services.Files);
@@ -96,24 +101,26 @@ TotalsTexts RunSummary(ReportTable& table, const std::string& folder, const std:
     summary.Prepare(mask);
     // Row 1 is named by the folder's drive path without its letter and colon.
     summary.ScanTopFolders(folder.substr(2), walker);
-    return summary.Totals();
+    return {summary.Totals(), summary.TotalFigures()};
 }
 
 }  // namespace
 
 std::string RunReport(ReportMode mode, const std::string& folder, const std::string& shownFolder,
-                      const std::string& mask, TemporaryFile* log, ReportServices& services) {
+                      const std::string& mask, std::string_view format, TemporaryFile* log,
+                      ReportServices& services) {
     OpenFolder(services.Files, folder, shownFolder);
     const std::string working = services.Files.CurrentDirectory();
     services.Watch.Begin(working);
     const LocaleInfo locale = services.Regional.Read();
     const Separators separators = SeparatorsFrom(locale);
-    ReportTable table(static_cast<char>(working[0] | 0x20), log);
+    const std::unique_ptr<TableFormat> table =
+        FindTableFormat(format)->Make({working, log, services.Files});
 
-    const TotalsTexts totals = mode == ReportMode::Full
-                                   ? RunFullTree(table, working, mask, separators, services)
-                                   : RunSummary(table, working, mask, separators, services);
-    table.FlushLog();
-    return ExportFileText(table, {mask, totals.Folders, totals.Files, totals.Bytes},
-                          services.Clock.Now(), PatternsFrom(locale));
+    const ScanTotals totals = mode == ReportMode::Full
+                                  ? RunFullTree(*table, working, mask, separators, services)
+                                  : RunSummary(*table, working, mask, separators, services);
+    table->FlushLog();
+    return table->Text(
+        {mask, totals.Texts, totals.Figures, services.Clock.Now(), PatternsFrom(locale)});
 }

@@ -51,8 +51,10 @@ struct ReportServices {
     ScanWatch& Watch;
 };
 
-// Scans the drive path `folder` in `mode` and gives the export's text; a full-tree report's log
-// lines go to `log` when there is one. `shownFolder` names the folder in a FolderError. The
-// folder becomes the working folder, as the folder list makes it in the window.
+// Scans the drive path `folder` in `mode` and gives the table's text in `format` (a name of
+// TableFormats.h); a full-tree report's log lines go to `log` when there is one. `shownFolder`
+// names the folder in a FolderError. The folder becomes the working folder, as the folder list
+// makes it in the window.
 std::string RunReport(ReportMode mode, const std::string& folder, const std::string& shownFolder,
-                      const std::string& mask, TemporaryFile* log, ReportServices& services);
+                      const std::string& mask, std::string_view format, TemporaryFile* log,
+                      ReportServices& services);

@@ -19,7 +19,8 @@ using TextPieces = std::span<const std::string_view>;
 // What the name given to the writer stands for.
 enum class FileTarget {
     // A file the program names itself (the log): a link at the name is replaced as a name,
-    // and whatever it leads to stays as it is.
+    // and whatever it leads to stays as it is. Its folder is no link, and is refused when it
+    // is another user's or others may write in it.
     OwnName,
     // A file the user chose: a link at the name is followed to its final target, which is
     // replaced in its own folder; a link that leads nowhere is refused.

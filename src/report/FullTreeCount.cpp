@@ -15,9 +15,14 @@ std::string FolderName(const std::string& folderPath) {
     return name.find(':') == std::string::npos ? name : "\\";
 }
 
+// The folders below one whose nested count is `count`, itself included.
+std::int64_t SubFoldersOf(std::int64_t count) {
+    return count - 1 >= 1 ? count - 1 : 0;
+}
+
 // The Sub-Folders cell of a folder with `count` - 1 folders below it.
 std::string SubFolderText(std::int64_t count) {
-    return count - 1 >= 1 ? IntegerText(count - 1) : "NO SUBS";
+    return SubFoldersOf(count) >= 1 ? IntegerText(SubFoldersOf(count)) : "NO SUBS";
 }
 
 }  // namespace
@@ -32,6 +37,7 @@ FullTreeCount::FullTreeCount(FullTreeCounters& counters, FileSystem& files, TTre
       nested_(nested.Collator()) {
     nested_.CountChanged = [this](int row, std::int64_t count) {
         sink_.SetSubFolderCell(row, SubFolderText(count));
+        sink_.SubFoldersCounted(row, SubFoldersOf(count));
     };
 }
 
@@ -115,6 +121,7 @@ void FullTreeCount::CountSubFolders(const std::string& folder) {
 void FullTreeCount::FinishFolderRow(const std::string& folder) {
     sink_.FinishRow({FolderName(folder), SubFolderText(c_.SubFolderCount), "", "NO FILES"});
     ++rows_;
+    sink_.RowFinished(rows_, folder, SubFoldersOf(c_.SubFolderCount));
     c_.FolderBytes = 0;
     c_.FolderUsedBytes = 0;
     c_.SubFolderCount = 0;
@@ -124,6 +131,7 @@ void FullTreeCount::WriteFileCells() {
     if (!fileCellsDue_) return;
     fileCellsDue_ = false;
     sink_.SetFileCells(IntegerText(c_.FolderFileCount), MegabyteText(c_.FolderBytes, separators_));
+    sink_.FilesCounted(rows_, c_.FolderFileCount, c_.FolderBytes);
 }
 
 TotalsTexts FullTreeCount::Totals() const {
@@ -131,6 +139,10 @@ TotalsTexts FullTreeCount::Totals() const {
             MegabyteText(diskUsage_ ? c_.UsedBytes : c_.TotalBytes, separators_) + " MB"};
 }
 
+TotalsFigures FullTreeCount::TotalFigures() const {
+    return {c_.FolderCount, c_.FileCount, c_.TotalBytes};
+}
+
 std::string FullTreeCount::StartRowSubFolders() const {
-    return IntegerText(c_.FolderCount - 1);
+    return IntegerText(StartRowSubFolderCount());
 }

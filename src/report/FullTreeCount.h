@@ -12,6 +12,7 @@
 #include "DiskUsageCount.h"
 #include "NestedFolderCounts.h"
 #include "NumberText.h"
+#include "ResultFigures.h"
 #include "ResultTexts.h"
 
 class FileSystem;
@@ -39,6 +40,14 @@ class FullTreeSink {
     virtual void SetFileCells(const std::string& files, const std::string& size) = 0;
     // The Sub-Folders cell of the finished row `row` (the first is 1), whose count changed.
     virtual void SetSubFolderCell(int row, const std::string& text) = 0;
+
+    // The figures behind the cells, for a table of plain numbers; the window shows the texts
+    // only. Row `row` was finished for `folder` (its drive path, ending in ""); its
+    // sub-folders changed; its files were counted.
+    virtual void RowFinished(int /*row*/, const std::string& /*folder*/,
+                             std::int64_t /*subFolders*/) {}
+    virtual void SubFoldersCounted(int /*row*/, std::int64_t /*subFolders*/) {}
+    virtual void FilesCounted(int /*row*/, std::int64_t /*files*/, const ByteTotal& /*bytes*/) {}
 
   protected:
     ~FullTreeSink() = default;
@@ -72,7 +81,9 @@ class FullTreeCount {
     void WriteFileCells();
 
     TotalsTexts Totals() const;
-    // Row 1's Sub-Folders cell after the walk: the folders entered below the starting one.
+    TotalsFigures TotalFigures() const;
+    // Row 1's Sub-Folders after the walk: the folders entered below the starting one.
+    std::int64_t StartRowSubFolderCount() const { return c_.FolderCount - 1; }
     std::string StartRowSubFolders() const;
     // The folders the nested counts have entered so far: the whole tree's, soon after the start.
     std::int64_t NestedFolders() const { return nested_.EnteredCount() + countedSoFar_; }

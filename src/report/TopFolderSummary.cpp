@@ -84,6 +84,7 @@ void TopFolderSummary::CountWorkingFolder(const std::string& folderText) {
         sink_.SetCell(3, 1, MegabyteText(f_.TreeBytes, separators_));
         sink_.FileTotalsChanged();
     }
+    sink_.RowCounted(1, {subFolders, f_.ListBox2Count, f_.TreeBytes});
     f_.SummaryFiles += f_.ListBox2Count;
     sink_.AddEmptyRow();
     f_.GridRow = 2;
@@ -120,6 +121,7 @@ void TopFolderSummary::WalkSubFolders(const std::string& workingFolder, TFtw& wa
             sink_.SetCell(2, f_.GridRow, IntegerText(f_.ListBox3Count));
             sink_.SetCell(3, f_.GridRow, MegabyteText(f_.TreeBytes, separators_));
         }
+        sink_.RowCounted(f_.GridRow, {f_.ListBox2Count, f_.ListBox3Count, f_.TreeBytes});
         f_.SummaryFolders += f_.ListBox2Count;
         f_.SummaryFiles += f_.ListBox3Count;
         if (OnSubFolderDone) OnSubFolderDone(f_.SearchRec);
@@ -154,4 +156,9 @@ TotalsTexts TopFolderSummary::Totals() const {
             FixedText((diskUsage_ ? f_.SummaryUsedBytes : f_.SummaryBytes).Value() / kBytesPerMiB,
                       10, 2, separators_) +
                 " MB"};
+}
+
+TotalsFigures TopFolderSummary::TotalFigures() const {
+    return {static_cast<std::int64_t>(f_.SummaryFolders),
+            static_cast<std::int64_t>(f_.SummaryFiles), f_.SummaryBytes};
 }

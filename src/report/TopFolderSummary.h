@@ -10,6 +10,7 @@
 #include "ByteTotal.h"
 #include "DiskUsageCount.h"
 #include "NumberText.h"
+#include "ResultFigures.h"
 #include "ResultTexts.h"
 #include "platform/SearchRec.h"
 
@@ -47,6 +48,9 @@ class SummarySink {
     virtual void SubFolderStarted() = 0;
     // A pass or a walk has counted files: the file totals are due.
     virtual void FileTotalsChanged() = 0;
+    // The figures behind row `row`'s cells, once they are written, for a table of plain
+    // numbers; the window shows the texts only.
+    virtual void RowCounted(int /*row*/, const RowFigures& /*figures*/) {}
 
   protected:
     ~SummarySink() = default;
@@ -77,6 +81,7 @@ class TopFolderSummary {
     void CollapseDoubleSeparator();
 
     TotalsTexts Totals() const;
+    TotalsFigures TotalFigures() const;
 
   private:
     void CountWorkingFolder(const std::string& folderText);

@@ -52,6 +52,40 @@ TEST_F(CommandTest, SummaryWritesTheWorkedExampleToStandardOutput) {
                             kSeparator + "TOTAL:,1,4,3.42 MB\r\n");
 }
 
+// The same scans as plain numbers: a row per folder row with both paths (the in-memory
+// volume's host path is its drive path, whose backslashes are escaped), no empty rows, exact
+// bytes and the totals of the export's last line.
+TEST_F(CommandTest, CsvWritesTheWorkedExampleAsPlainNumbers) {
+    const std::string header = "host_path,drive_path,sub_folders,files,bytes\n";
+    const struct {
+        std::vector<std::string> Args;
+        std::string Text;
+    } cases[] = {
+        {{"full", "C:\\Data", "--format", "csv"},
+         header + "C:\\\\Data,C:\\Data,3,1,2048000\n"
+                  "C:\\\\Data\\\\X,C:\\Data\\X,1,1,512000\n"
+                  "C:\\\\Data\\\\X\\\\Z,C:\\Data\\X\\Z,0,1,0\n"
+                  "C:\\\\Data\\\\Y,C:\\Data\\Y,0,1,1024000\n"
+                  "TOTAL,,4,4,3584000\n"},
+        {{"summary", "c:\\data", "--mask", "*.txt", "--format=csv"},
+         header + "C:\\\\Data,C:\\Data,2,1,2048000\n"
+                  "C:\\\\Data\\\\X,C:\\Data\\X,1,2,512000\n"
+                  "C:\\\\Data\\\\Y,C:\\Data\\Y,0,1,1024000\n"
+                  "TOTAL,,1,4,3584000\n"},
+        // Named, the default is today's text.
+        {{"full", "C:\\host\\tree", "--format", "export"},
+         "12/16/98,2:05:09 PM\r\n" + kSeparator +
+             "Drive C:\\,Sub-Folders,Files,File-Size (MB)\r\ntree,0,1,1.00\r\n" + kSeparator +
+             "TOTAL:,1,1,1.00 MB\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Args[0]);
+        Standard.clear();
+        ASSERT_EQ(Run(c.Args).Status, kExitWritten);
+        EXPECT_EQ(Standard, c.Text);
+    }
+}
+
 // Sums of sizes past what 64 bits hold: a tree of exactly 2^63 - 1 bytes, one of three 4 EiB
 // files (past 2^63) and a total past 2^64, in the rows and the totals of both modes.
 TEST_F(CommandTest, SizesPastEightExbibytes) {
@@ -62,16 +96,23 @@ TEST_F(CommandTest, SizesPastEightExbibytes) {
     const struct {
         const char* Mode;
         std::string Rows;
+        std::string Csv;  // the end of the same as csv
     } cases[] = {
         {"full",
          "Big,1,1,9.007199255E12\r\n"
          "X,NO SUBS,3,1.351079888E13\r\n" +
-             kSeparator + "TOTAL:,2,4,2.251799814E13 MB\r\n"},
+             kSeparator + "TOTAL:,2,4,2.251799814E13 MB\r\n",
+         ",1,1,9223372036854775807\n"
+         "C:\\\\Big\\\\X,C:\\Big\\X,0,3,13835058055282163712\n"
+         "TOTAL,,2,4,23058430092136939519\n"},
         {"summary",
          "\\Big,1,1,9.007199255E12\r\n"
          "X,NO SUBS,3,1.351079888E13\r\n"
          ",,,\r\n" +
-             kSeparator + "TOTAL:,0,4,2.199023256E13 MB\r\n"},
+             kSeparator + "TOTAL:,0,4,2.199023256E13 MB\r\n",
+         ",1,1,9223372036854775807\n"
+         "C:\\\\Big\\\\X,C:\\Big\\X,0,3,13835058055282163712\n"
+         "TOTAL,,0,4,23058430092136939519\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Mode);
@@ -79,6 +120,9 @@ TEST_F(CommandTest, SizesPastEightExbibytes) {
         ASSERT_EQ(Run({c.Mode, "C:\\Big"}).Status, kExitWritten);
         EXPECT_TRUE(Standard.ends_with("Drive C:\\,Sub-Folders,Files,File-Size (MB)\r\n" + c.Rows))
             << Standard;
+        Standard.clear();
+        ASSERT_EQ(Run({c.Mode, "C:\\Big", "--format", "csv"}).Status, kExitWritten);
+        EXPECT_TRUE(Standard.ends_with(c.Csv)) << Standard;
     }
 }
 
@@ -192,6 +236,9 @@ TEST_F(CommandTest, UsageErrorsEndWithStatusTwo) {
         {"summary", "-o", ""},
         {"full", "--log="},
         {"summary", "--help", "C:\\Data"},
+        {"summary", "--format", "xml"},
+        {"summary", "--format="},
+        {"full", "--format", "csv", "--format=export"},
     };
     for (const auto& args : cases) {
         SCOPED_TRACE(args[1]);

@@ -218,6 +218,140 @@ TEST_F(HostCommandTest, OutputsAndFailures) {
     std::filesystem::remove(temp_->Make("rel.txt"));
 }
 
+// The bytes `printf %b` makes of an escaped host path: \\ and \ooo.
+std::string Unescaped(const std::string& text) {
+    std::string bytes;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '\\') {
+            bytes += text[i];
+        } else if (text[i + 1] == '\\') {
+            bytes += '\\';
+            ++i;
+        } else {
+            bytes += static_cast<char>(std::stoi(text.substr(i + 1, 3), nullptr, 8));
+            i += 3;
+        }
+    }
+    return bytes;
+}
+
+// The rows of a CSV text as Python's csv module reads them (strict UTF-8).
+std::vector<std::vector<std::string>> CsvRows(const std::string& file) {
+    const std::string hex = Output(
+        "python3 -c 'import csv, io, sys\n"
+        "for row in csv.reader(io.open(sys.argv[1], encoding=\"utf-8\", newline=\"\")):\n"
+        "    print(\" \".join(field.encode().hex() or \"-\" for field in row))' " +
+        Quoted(file));
+    std::vector<std::vector<std::string>> rows;
+    std::istringstream lines(hex);
+    for (std::string line; std::getline(lines, line);) {
+        std::vector<std::string>& row = rows.emplace_back();
+        std::istringstream fields(line);
+        for (std::string field; fields >> field;) {
+            std::string text;
+            for (std::size_t i = 0; field != "-" && i < field.size(); i += 2) {
+                text += static_cast<char>(std::stoi(field.substr(i, 2), nullptr, 16));
+            }
+            row.push_back(text);
+        }
+    }
+    return rows;
+}
+
+// The counts of a row of either mode, from what find lists below the tree.
+struct Counts {
+    std::int64_t SubFolders = 0;
+    std::int64_t Files = 0;
+    std::int64_t Bytes = 0;
+    friend bool operator==(const Counts&, const Counts&) = default;
+};
+
+// Read back by a CSV parser, each row of both modes names one folder by its host path and
+// holds that folder's counts as find makes them; the totals row the whole tree's.
+void CheckCsvCounts(const std::string& root) {
+    SCOPED_TRACE(root);
+    const std::map<std::string, FoundEntry> found = FindBelow(root);
+    const auto parentOf = [](const std::string& path) {
+        const std::size_t slash = path.rfind('/');
+        return slash == std::string::npos ? std::string() : path.substr(0, slash);
+    };
+    // By folder ("" the tree itself): its own files, and the folders and files below it.
+    std::map<std::string, Counts> own;
+    std::map<std::string, Counts> below;
+    own[""];
+    for (const auto& [path, entry] : found) {
+        if (entry.Folder) own[path];
+        std::string folder = path;
+        do {
+            folder = parentOf(folder);
+            Counts& counts = below[folder];
+            counts.SubFolders += entry.Folder ? 1 : 0;
+            counts.Files += entry.Folder ? 0 : 1;
+            counts.Bytes += entry.Folder ? 0 : entry.Size;
+        } while (!folder.empty());
+        if (!entry.Folder) {
+            own[parentOf(path)].Files += 1;
+            own[parentOf(path)].Bytes += entry.Size;
+        }
+    }
+    const Counts tree = below[""];
+    for (const char* mode : {"full", "summary"}) {
+        SCOPED_TRACE(mode);
+        const std::string csv = root + "." + mode + ".csv";
+        ASSERT_EQ(Output(Binary() + " " + mode + " " + Quoted(root) + " --format csv -o " +
+                         Quoted(csv) + " && echo written"),
+                  "written\n");
+        const std::vector<std::vector<std::string>> rows = CsvRows(csv);
+        ASSERT_GE(rows.size(), 3u);
+        EXPECT_EQ(rows.front(), (std::vector<std::string>{"host_path", "drive_path", "sub_folders",
+                                                          "files", "bytes"}));
+        std::map<std::string, Counts> rowCounts;
+        for (std::size_t i = 1; i + 1 < rows.size(); ++i) {
+            ASSERT_EQ(rows[i].size(), 5u);
+            const std::string host = Unescaped(rows[i][0]);
+            ASSERT_TRUE(host.starts_with(root)) << host;
+            const std::string path = host == root ? "" : host.substr(root.size() + 1);
+            EXPECT_TRUE(rows[i][1].starts_with("C:\\")) << rows[i][1];
+            const Counts counts{std::stoll(rows[i][2]), std::stoll(rows[i][3]),
+                                std::stoll(rows[i][4])};
+            EXPECT_TRUE(rowCounts.emplace(path, counts).second) << "twice: " << path;
+        }
+        std::map<std::string, Counts> expected;
+        Counts totals{tree.SubFolders + 1, tree.Files, tree.Bytes};
+        if (std::string(mode) == "full") {
+            // Every folder; its own files and the folders at any depth below it.
+            for (const auto& [path, counts] : own) {
+                expected[path] = {below[path].SubFolders, counts.Files, counts.Bytes};
+            }
+        } else {
+            // The tree's own files and direct sub-folders, then each of those with all below it.
+            totals.SubFolders = 0;
+            expected[""] = {0, own[""].Files, own[""].Bytes};
+            for (const auto& [path, entry] : found) {
+                if (!entry.Folder || path.find('/') != std::string::npos) continue;
+                ++expected[""].SubFolders;
+                expected[path] = below[path];
+                totals.SubFolders += below[path].SubFolders;
+            }
+        }
+        EXPECT_EQ(rowCounts, expected);
+        EXPECT_EQ(rows.back(), (std::vector<std::string>{
+                                   "TOTAL", "", std::to_string(totals.SubFolders),
+                                   std::to_string(totals.Files), std::to_string(totals.Bytes)}));
+    }
+}
+
+// Folder names that need escaping or quoting: bytes outside UTF-8, a newline, a backslash, a
+// comma, a double quote.
+TEST_F(HostCommandTest, CsvReadBackCountsAsFindDoes) {
+    const std::string odd = temp_->Make("odd");
+    for (const char* name : {"\xff\xfe", "a\nb", "back\\slash", "c,d", "q\"uote"}) {
+        std::filesystem::create_directories(odd + "/" + name + "/" + name);
+        std::ofstream(odd + "/" + name + "/f.txt") << name;
+    }
+    for (const std::string& root : {Tree(), odd}) CheckCsvCounts(root);
+}
+
 // A drive path and the host path of the same folder give the same text, but for the date.
 TEST_F(HostCommandTest, DrivePathAndHostPathAgree) {
     const std::string host =

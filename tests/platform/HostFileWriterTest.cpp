@@ -247,6 +247,12 @@ TEST_F(HostFileWriterTest, RefusedTargetsStayAsTheyWere) {
     temp_.AddLink("dangling.txt", Path("none/none.txt"));
     temp_.AddLink("tofifo", "fifo");
     temp_.AddLink("loop", "loop");
+    // Folders the program's own file (the log) may not go into.
+    temp_.AddFolder("theirs");
+    ASSERT_EQ(::chown(Path("theirs").c_str(), 65534, 65534), 0);
+    temp_.AddFolder("open");
+    ASSERT_EQ(::chmod(Path("open").c_str(), 0777), 0);
+    temp_.AddLink("linked", Path("folder"));
     const struct {
         const char* Name;
         FileTarget Target;
@@ -264,6 +270,9 @@ TEST_F(HostFileWriterTest, RefusedTargetsStayAsTheyWere) {
         {"loop", FileTarget::Chosen, "Too many levels of symbolic links"},
         {"none/x.txt", FileTarget::OwnName, "No such file or directory"},
         {"readonly.txt/x.txt", FileTarget::Chosen, "Not a directory"},
+        {"theirs/results.txt", FileTarget::OwnName, "The folder belongs to another user"},
+        {"open/results.txt", FileTarget::OwnName, "Other users may write in the folder"},
+        {"linked/results.txt", FileTarget::OwnName, "The folder is a link"},
     };
     const std::set<std::string> before = Names(temp_.Path());
     for (const auto& c : cases) {
@@ -273,7 +282,9 @@ TEST_F(HostFileWriterTest, RefusedTargetsStayAsTheyWere) {
     EXPECT_EQ(ReadAll(Path("readonly.txt")), "old");
     EXPECT_EQ(Stat(Path("readonly.txt")).st_mode & 07777, 0444u);
     EXPECT_EQ(Names(temp_.Path()), before);
-    EXPECT_TRUE(std::filesystem::is_empty(Path("folder")));
+    for (const char* folder : {"folder", "theirs", "open"}) {
+        EXPECT_TRUE(std::filesystem::is_empty(Path(folder))) << folder;
+    }
 }
 
 // As root every file is writable; another user's refusal comes from the injected check.

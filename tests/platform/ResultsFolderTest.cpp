@@ -1,13 +1,17 @@
 // Where the log and the save dialog go: the program's folder while it is the user's own, else
-// the user's state folder, made with mode 0700. Ownership and write access are injected, since
-// the tests run as root too.
+// the user's state folder, made with mode 0700 by descriptor and refused where it is not the
+// user's own. Ownership and write access of the program's folder are injected, since the tests
+// run as root too; another user's folders and links are made with chown and lchown.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "platform/host/base/ResultsFolder.h"
+#include "platform/host/writer/HostFileWriter.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -37,6 +41,9 @@ TEST(ResultsFolderTest, OnlyAFolderOwnedAndWritableOutsideTheSystemIsTheUsers) {
         {"/home/bob/bin", {false, true}, false},
         {"/home/ann/bin", {true, false}, false},
         {"/home/ann/bin", {false, false}, false},
+        // A folder its group or all others may write in too.
+        {"/home/ann/build", {true, true, true}, false},
+        {"/tmp", {true, true, true}, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Folder);
@@ -74,28 +81,92 @@ mode_t ModeOf(const std::string& path) {
 TEST(ResultsFolderTest, PrivateFolderIsMadeWithEveryMissingFolderAboveIt) {
     const TempFolder temp;
     const std::string folder = temp.Make(".local/state/brackenfell");
-    ASSERT_TRUE(MakePrivateFolder(folder));
+    ASSERT_EQ(MakePrivateFolder(folder), "");
     for (const std::string& made : {temp.Make(".local"), temp.Make(".local/state"), folder}) {
         EXPECT_EQ(ModeOf(made), S_IFDIR | 0700) << made;
     }
     // Made once, it stays as it is.
     ASSERT_EQ(::chmod(folder.c_str(), 0750), 0);
-    EXPECT_TRUE(MakePrivateFolder(folder));
+    EXPECT_EQ(MakePrivateFolder(folder), "");
     EXPECT_EQ(ModeOf(folder), S_IFDIR | 0750);
 }
 
-TEST(ResultsFolderTest, PrivateFolderIsNoLinkAndNoFileButLinksAboveItAreFollowed) {
+TEST(ResultsFolderTest, LinksOfTheUserAboveThePrivateFolderAreFollowed) {
     const TempFolder temp;
     temp.AddFolder("elsewhere");
     temp.AddLink("linked-home", temp.Make("elsewhere"));
-    EXPECT_TRUE(MakePrivateFolder(temp.Make("linked-home/state/brackenfell")));
+    temp.AddLink("relative-home", "elsewhere");
+    EXPECT_EQ(MakePrivateFolder(temp.Make("linked-home/state/brackenfell")), "");
     EXPECT_EQ(ModeOf(temp.Make("elsewhere/state/brackenfell")), S_IFDIR | 0700);
+    EXPECT_EQ(MakePrivateFolder(temp.Make("relative-home/other/brackenfell")), "");
+    EXPECT_EQ(ModeOf(temp.Make("elsewhere/other/brackenfell")), S_IFDIR | 0700);
+}
 
-    temp.AddLink("planted", temp.Make("elsewhere"));
-    EXPECT_FALSE(MakePrivateFolder(temp.Make("planted")));
-    std::ofstream(temp.Make("file")) << "x";
-    EXPECT_FALSE(MakePrivateFolder(temp.Make("file")));
-    EXPECT_FALSE(MakePrivateFolder(temp.Make("file/brackenfell")));
+// Whatever stands in the way is refused with its reason, and no folder is made where a link
+// leads or below a folder that is not the user's own.
+TEST(ResultsFolderTest, PrivateFolderRefusedWhereItIsNotTheUsersOwn) {
+    constexpr uid_t kOther = 65534;
+    const struct {
+        const char* Name;
+        const char* Folder;  // below the temporary folder
+        std::function<void(const TempFolder&)> Plant;
+        const char* Reason;
+    } cases[] = {
+        {"a link in its place", "state/brackenfell",
+         [](const TempFolder& t) { t.AddLink("state/brackenfell", t.Make("target")); },
+         "The folder is a link"},
+        {"a link of another user's in its place", "shared/brackenfell",
+         [](const TempFolder& t) {
+             t.AddLink("shared/brackenfell", t.Make("target"));
+             ASSERT_EQ(::lchown(t.Make("shared/brackenfell").c_str(), kOther, kOther), 0);
+         },
+         "The folder is a link"},
+        {"another user's link in a shared folder above it", "shared/state/brackenfell",
+         [](const TempFolder& t) {
+             t.AddLink("shared/state", t.Make("target"));
+             ASSERT_EQ(::lchown(t.Make("shared/state").c_str(), kOther, kOther), 0);
+         },
+         "The link is owned by another user in a shared folder"},
+        {"another user's folder", "shared/brackenfell",
+         [](const TempFolder& t) {
+             t.AddFolder("shared/brackenfell");
+             ASSERT_EQ(::chown(t.Make("shared/brackenfell").c_str(), kOther, kOther), 0);
+         },
+         "The folder belongs to another user"},
+        {"a folder its group may write in", "state/brackenfell",
+         [](const TempFolder& t) {
+             t.AddFolder("state/brackenfell");
+             ASSERT_EQ(::chmod(t.Make("state/brackenfell").c_str(), 0770), 0);
+         },
+         "Other users may write in the folder"},
+        {"a folder all may write in", "state/brackenfell",
+         [](const TempFolder& t) {
+             t.AddFolder("state/brackenfell");
+             ASSERT_EQ(::chmod(t.Make("state/brackenfell").c_str(), 01777), 0);
+         },
+         "Other users may write in the folder"},
+        {"a file in its place", "state/brackenfell",
+         [](const TempFolder& t) { std::ofstream(t.Make("state/brackenfell")) << "x"; },
+         "Not a directory"},
+        {"a file above it", "state/file/brackenfell",
+         [](const TempFolder& t) { std::ofstream(t.Make("state/file")) << "x"; },
+         "Not a directory"},
+        // As mkdir -p: a link's own target is never made, only what lies below it.
+        {"a link above it that leads nowhere", "state/dangling/brackenfell",
+         [](const TempFolder& t) { t.AddLink("state/dangling", t.Make("target/none")); },
+         "The link leads to no file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const TempFolder temp;
+        temp.AddFolder("target");
+        temp.AddFolder("state");
+        temp.AddFolder("shared");
+        ASSERT_EQ(::chmod(temp.Make("shared").c_str(), 01777), 0);
+        c.Plant(temp);
+        EXPECT_EQ(MakePrivateFolder(temp.Make(c.Folder)), c.Reason);
+        EXPECT_TRUE(std::filesystem::is_empty(temp.Make("target")));
+    }
 }
 
 // The whole choice on the host, with $XDG_STATE_HOME in a temporary folder.
@@ -108,6 +179,29 @@ TEST(ResultsFolderTest, InstalledCopyUsesTheMadeStateFolderAndAnOwnCopyItsFolder
     // A temporary folder made by this user is the user's own.
     EXPECT_EQ(HostResultsFolder(temp.Path()), temp.Path());
     ::unsetenv("XDG_STATE_HOME");
+}
+
+// A refused state folder is still the log's folder, as the label shows it; the log's writing
+// then fails with the reason, and nothing is written there.
+TEST(ResultsFolderTest, LogInARefusedStateFolderFailsWithTheReason) {
+    const TempFolder temp;
+    const std::string folder = temp.Make("state/brackenfell");
+    temp.AddFolder("state");
+    temp.AddFolder("state/brackenfell");
+    ASSERT_EQ(::chown(folder.c_str(), 65534, 65534), 0);
+    ASSERT_EQ(::setenv("XDG_STATE_HOME", temp.Make("state").c_str(), 1), 0);
+    EXPECT_EQ(HostResultsFolder("/usr/bin"), folder);
+    ::unsetenv("XDG_STATE_HOME");
+    HostFileWriter writer;
+    try {
+        writer.WriteWhole(folder + "/results.txt", FileTarget::OwnName, "log");
+        ADD_FAILURE() << "written";
+    } catch (const WriteError& error) {
+        EXPECT_STREQ(error.what(), ("Cannot write the file " + folder +
+                                    "/results.txt: The folder belongs to another user")
+                                       .c_str());
+    }
+    EXPECT_TRUE(std::filesystem::is_empty(folder));
 }
 
 }  // namespace

@@ -9,6 +9,10 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "LinkWalk.h"
+#include "WriteFailure.h"
+#include "platform/FileWriter.h"
+
 namespace {
 
 // The folders of the system and of installed programs, each with everything below it.
@@ -33,10 +37,13 @@ std::string WithoutTrailingSlashes(std::string_view path) {
     return std::string(path);
 }
 
+constexpr mode_t kWritableByOthers = S_IWGRP | S_IWOTH;
+
 FolderAccess AccessOf(const std::string& folder) {
     struct stat st {};
     if (::stat(folder.c_str(), &st) != 0) return {};
-    return {st.st_uid == ::geteuid(), ::faccessat(AT_FDCWD, folder.c_str(), W_OK, AT_EACCESS) == 0};
+    return {st.st_uid == ::geteuid(), ::faccessat(AT_FDCWD, folder.c_str(), W_OK, AT_EACCESS) == 0,
+            (st.st_mode & kWritableByOthers) != 0};
 }
 
 // $HOME, else the home folder of the effective user's account.
@@ -46,23 +53,19 @@ std::string UserHome() {
     return account != nullptr && account->pw_dir != nullptr ? account->pw_dir : "/";
 }
 
-// A link counts as what it leads to for the folders above, and as no folder for the last one.
-bool IsFolder(const std::string& path, bool followLink) {
-    struct stat st {};
-    const int result = followLink ? ::stat(path.c_str(), &st) : ::lstat(path.c_str(), &st);
-    return result == 0 && S_ISDIR(st.st_mode);
-}
-
-bool MakeFolder(const std::string& path, bool followLink) {
-    if (IsFolder(path, followLink)) return true;
-    if (::mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) return false;
-    return IsFolder(path, followLink);
-}
-
 }  // namespace
 
 bool IsUsersOwnFolder(std::string_view folder, FolderAccess access) {
-    return access.OwnedByUser && access.WritableByUser && !IsSystemFolder(folder);
+    return access.OwnedByUser && access.WritableByUser && !access.WritableByOthers &&
+           !IsSystemFolder(folder);
+}
+
+std::string OwnFolderFault(int folder) {
+    struct stat st {};
+    if (::fstat(folder, &st) != 0) return WriteFailureReason(errno);
+    if (st.st_uid != ::geteuid()) return "The folder belongs to another user";
+    if ((st.st_mode & kWritableByOthers) != 0) return "Other users may write in the folder";
+    return {};
 }
 
 std::string UserStateFolder(const char* xdgStateHome, std::string_view home) {
@@ -73,18 +76,19 @@ std::string UserStateFolder(const char* xdgStateHome, std::string_view home) {
     return base + "/brackenfell";
 }
 
-bool MakePrivateFolder(const std::string& folder) {
-    for (std::size_t slash = folder.find('/', 1); slash != std::string::npos;
-         slash = folder.find('/', slash + 1)) {
-        if (!MakeFolder(folder.substr(0, slash), true)) return false;
+std::string MakePrivateFolder(const std::string& folder) {
+    try {
+        return OwnFolderFault(LinkWalk(folder).MakeFolder(folder, 0700).Get());
+    } catch (const WriteError& error) {
+        return error.Reason();
     }
-    return MakeFolder(folder, false);
 }
 
 std::string HostResultsFolder(const std::string& programFolder) {
     if (IsUsersOwnFolder(programFolder, AccessOf(programFolder))) return programFolder;
     std::string state = UserStateFolder(std::getenv("XDG_STATE_HOME"), UserHome());
-    // When it cannot be made, writing the log there fails with a message naming the path.
+    // When it cannot be made or is refused, writing the log there fails with a message naming
+    // the path and the reason.
     MakePrivateFolder(state);
     return state;
 }

@@ -128,8 +128,10 @@ void FolderCache::Forget() {
 }
 
 std::size_t FolderCache::AheadBytes() const {
-    // Asked by every worker before each folder: an estimate is enough, the lock is not taken.
-    return aheadBytes_.load(std::memory_order_relaxed);
+    // Asked by every worker before each folder, without the lock. Sequentially consistent: a
+    // worker short of room says so and then looks here a last time, while the walk frees room
+    // and then looks at that want (ReadAhead), so one of the two sees the other.
+    return aheadBytes_.load();
 }
 
 std::size_t FolderCache::Count() const {

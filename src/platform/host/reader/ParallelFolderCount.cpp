@@ -175,8 +175,10 @@ void CountState::Read(const std::shared_ptr<Node>& node, UniqueFd fd, Reader& re
             subFolders.emplace_back(DecodeName(hostName) + '\\', hostName);
         });
     // A folder read in part counts as one that cannot be read: empty.
+    // The node lets go of its parent as it ends, so that the thread that goes up through the
+    // parent once its last sub-tree ends is the only one to touch it.
     if (error != 0 || subFolders.empty()) {
-        Finish(node->Parent, node->Index, 1, nullptr);
+        Finish(std::move(node->Parent), node->Index, 1, nullptr);
         return;
     }
     // In the scan's order. Names of one folder differ, so no two compare equal.

@@ -8,9 +8,9 @@
 #include <cstdlib>
 
 #include "FileBytes.h"
-#include "LinkWalk.h"
 #include "ReplacingFile.h"
 #include "WriteTarget.h"
+#include "platform/host/base/LinkWalk.h"
 #include "platform/host/base/StandardDescriptors.h"
 
 namespace {

@@ -6,9 +6,9 @@
 #include <unistd.h>
 
 #include <charconv>
-#include <cstring>
 
-#include "LinkWalk.h"
+#include "platform/host/base/LinkWalk.h"
+#include "platform/host/base/ResultsFolder.h"
 
 namespace {
 
@@ -45,20 +45,21 @@ int OwnDescriptorOf(const WritePlace& place) {
 
 }  // namespace
 
-std::string WriteFailureReason(int error) {
-    if (error == EACCES || error == EPERM) return "Access is denied";
-    return std::strerror(error);
-}
-
 WritePlace FindWritePlace(const std::string& hostPath, FileTarget target) {
     if (hostPath.empty()) Fail(hostPath, ENOENT);
     auto [folder, name] = SplitPath(hostPath);
     if (NamesAFolder(name)) throw WriteError(hostPath, "It is a folder");
     LinkWalk walk(hostPath);
-    // The log's folder is the program's, found without links; a link there is not followed.
+    // The log's folder is the program's or the user's state folder, found without links; a
+    // link there is not followed, and another user's folder, or one others may write in, is
+    // refused.
     WritePlace place{walk.Folder(AT_FDCWD, folder, target != FileTarget::OwnName, false),
                      std::move(name)};
-    if (target == FileTarget::OwnName) return place;
+    if (target == FileTarget::OwnName) {
+        const std::string fault = OwnFolderFault(place.Folder.Get());
+        if (!fault.empty()) throw WriteError(hostPath, fault);
+        return place;
+    }
     for (bool followed = false;; followed = true) {
         struct stat st {};
         if (::fstatat(place.Folder.Get(), place.Name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {

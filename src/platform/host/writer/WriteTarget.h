@@ -15,9 +15,7 @@
 #include "HostFileCalls.h"
 #include "platform/FileWriter.h"
 #include "platform/host/base/UniqueFd.h"
-
-// The text of an errno for a message; "Access is denied" for a refused permission.
-std::string WriteFailureReason(int error);
+#include "platform/host/base/WriteFailure.h"
 
 struct WritePlace {
     UniqueFd Folder;  // O_PATH

@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <string_view>
 
-#include "WriteTarget.h"
+#include "WriteFailure.h"
 #include "platform/FileWriter.h"
 
 namespace {
@@ -49,12 +49,21 @@ UniqueFd LinkWalk::Folder(int start, std::string path, bool followLast, bool inL
     UniqueFd folder = OpenPiece(absolute ? AT_FDCWD : start, absolute ? "/" : ".", 0);
     if (!folder.Valid()) Fail(errno);
     std::size_t at = 0;
+    // The path's text up to here came from links' texts, whose folders are never made.
+    std::size_t linkTextEnd = inLink ? path.size() : 0;
     while (at < path.size()) {
         const std::size_t slash = std::min(path.find('/', at), path.size());
         const std::string piece = path.substr(at, slash - at);
+        const bool inLinkText = at < linkTextEnd;
         at = std::min(slash + 1, path.size());
         if (piece.empty() || piece == ".") continue;
         UniqueFd next = OpenPiece(folder.Get(), piece, O_NOFOLLOW);
+        if (!next.Valid() && errno == ENOENT && makeMode_ != 0 && !inLinkText) {
+            if (::mkdirat(folder.Get(), piece.c_str(), makeMode_) != 0 && errno != EEXIST) {
+                Fail(errno);
+            }
+            next = OpenPiece(folder.Get(), piece, O_NOFOLLOW);
+        }
         if (!next.Valid()) {
             const int error = errno;
             struct stat st {};
@@ -67,10 +76,13 @@ UniqueFd LinkWalk::Folder(int start, std::string path, bool followLast, bool inL
                 Fail(error);
             }
             const std::string_view rest = std::string_view(path).substr(at);
-            if (!followLast && NamesNoFurther(rest)) Fail(ENOTDIR);
+            if (!followLast && NamesNoFurther(rest)) {
+                throw WriteError(hostPath_, "The folder is a link");
+            }
             if (!OnProcessFileSystem(folder.Get())) {
                 std::string text = Follow(folder.Get(), piece, st);
                 if (text.starts_with('/')) folder = OpenPiece(AT_FDCWD, "/", 0);
+                linkTextEnd = text.size() + 1 + (linkTextEnd > at ? linkTextEnd - at : 0);
                 path = std::move(text.append("/").append(rest));
                 at = 0;
                 inLink = true;
@@ -83,6 +95,13 @@ UniqueFd LinkWalk::Folder(int start, std::string path, bool followLast, bool inL
         }
         folder = std::move(next);
     }
+    return folder;
+}
+
+UniqueFd LinkWalk::MakeFolder(const std::string& path, mode_t mode) {
+    makeMode_ = mode;
+    UniqueFd folder = Folder(AT_FDCWD, path, false, false);
+    makeMode_ = 0;
     return folder;
 }
 

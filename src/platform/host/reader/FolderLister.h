@@ -51,7 +51,7 @@ class FolderLister {
   private:
     // Past this size (of the folder as the host gives it) a folder's entries are counted
     // before they are read.
-    static constexpr off_t kWideFolderBytes = 256 * 1024;
+    static constexpr off_t kWideFolderBytes = off_t{256} * 1024;
     // Moves `entries` into the order of `order_` in place: place i takes the entry order_[i]
     // names.
     void PlaceInOrder(std::vector<TSearchRec>& entries);

@@ -91,15 +91,10 @@ void NcduJsonWriter::File(const TSearchRec& file) {
     FlushWhenFull();
 }
 
-void NcduJsonWriter::SummedFolder(std::string_view name, const ByteTotal& apparent,
-                                  const ByteTotal& used) {
-    NextEntry();
-    text_ += "[{\"name\":";
-    WriteName(name);
+void NcduJsonWriter::FolderSizes(const ByteTotal& apparent, const ByteTotal& used) {
+    if (!folderPending_) return;
     WriteNumber("asize", apparent);
     WriteNumber("dsize", used);
-    text_ += "}]";
-    FlushWhenFull();
 }
 
 void NcduJsonWriter::Finish() {

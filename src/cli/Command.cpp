@@ -3,10 +3,14 @@
 #include <memory>
 
 #include "CommandLine.h"
+#include "DiskAccount.h"
 #include "HostText.h"
 #include "ProgressLine.h"
 #include "ReportRun.h"
+#include "TableFormats.h"
+#include "platform/FileSystem.h"
 #include "platform/FileWriter.h"
+#include "platform/FindError.h"
 #include "platform/RegionalSettings.h"
 
 namespace {
@@ -42,10 +46,21 @@ class CommandWatch : public ScanWatch {
         if (services_.Interrupted && services_.Interrupted()) throw ScanInterrupted{};
         if (progress_ != nullptr) progress_->Update(figures);
     }
+    // As du names them: the host path and the reason, on a line of its own.
+    void Unread(const std::string& hostPath, int code) override {
+        if (progress_ != nullptr) progress_->Clear();
+        services_.Errors << kProgram << "cannot read " << QuotedPath(hostPath) << ": "
+                         << FindErrorText(code) << '\n';
+        complete_ = false;
+    }
+
+    // False once a folder could not be read.
+    bool Complete() const { return complete_; }
 
   private:
     CommandServices& services_;
     ProgressLine* progress_;
+    bool complete_ = true;
 };
 
 int Fail(CommandServices& services, const std::string& message) {
@@ -71,6 +86,40 @@ bool OneFile(const PendingFile* log, const PendingFile* table) {
     return identity && identity == table->Identity();
 }
 
+// A table that goes to standard output as the scan writes it waits in a file of no name, so
+// that memory does not grow with it and an interrupted scan writes nothing.
+std::unique_ptr<TemporaryFile> StandardOutputTable(const ReportCommand& command,
+                                                   CommandServices& services) {
+    if (command.Output || !FindTableFormat(command.Format)->Streams) return nullptr;
+    return services.Writer.Scratch();
+}
+
+void CopyToStandardOutput(TemporaryFile& file, CommandServices& services) {
+    std::string buffer(std::size_t{1} << 20, '\0');
+    std::uint64_t offset = 0;
+    while (const std::size_t read = file.ReadAt(offset, buffer)) {
+        services.StandardOutput(std::string_view(buffer).substr(0, read));
+        offset += read;
+    }
+}
+
+// The drive's used bytes against those the scan counted, when standard error is a terminal or
+// the user asked for it.
+void PrintAccount(const ReportCommand& command, const ScanAccount& scan,
+                  CommandServices& services) {
+    if (!command.DiskUsage || (services.Terminal == nullptr && !command.Verbose)) return;
+    const std::string working = services.Files.CurrentDirectory();
+    const char letter = static_cast<char>(working[0] | 0x20);
+    const std::optional<std::uint64_t> used =
+        services.UsedBytes ? services.UsedBytes(letter) : std::nullopt;
+    if (!used) return;
+    const std::string root = std::string(1, letter) + ":\\";
+    const std::string outside = IsDriveRoot(working) ? "" : services.Files.HostPath(working);
+    services.Errors << DiskAccountLine(
+        {std::string(1, letter) + ": [" + services.Files.HostPath(root) + "]", *used, scan.Files,
+         scan.Folders, outside, 0, scan.MountPoints});
+}
+
 int Run(const ReportCommand& command, CommandServices& services) {
     const std::string shown = command.Folder.empty() ? "." : command.Folder;
     std::string folder = command.Folder;
@@ -93,7 +142,8 @@ int Run(const ReportCommand& command, CommandServices& services) {
     // refused as early.
     std::unique_ptr<PendingFile> log;
     std::unique_ptr<PendingFile> table;
-    std::string text;
+    std::unique_ptr<TemporaryFile> standardTable;
+    ReportResult result;
     try {
         if (command.Log) log = services.Writer.Begin(*command.Log, FileTarget::ChosenOrStream);
         if (command.Output) {
@@ -102,8 +152,9 @@ int Run(const ReportCommand& command, CommandServices& services) {
             services.StandardOutput({});
         }
         if (OneFile(log.get(), table.get())) return Usage(services, OneFileForBoth(command));
-        text =
-            RunReport(command.Mode, folder, shown, command.Mask, command.Format, log.get(), report);
+        standardTable = StandardOutputTable(command, services);
+        result = RunReport(command, folder, shown, log.get(),
+                           table ? table.get() : standardTable.get(), report);
     } catch (const ScanInterrupted&) {
         if (progress) progress->Clear();
         return kExitInterrupted;
@@ -124,7 +175,7 @@ int Run(const ReportCommand& command, CommandServices& services) {
     try {
         if (log) log->Prepare();
         if (table) {
-            table->Append(text);
+            table->Append(result.Text);
             table->Prepare();
         }
         if (log) log->Commit();
@@ -139,14 +190,16 @@ int Run(const ReportCommand& command, CommandServices& services) {
         if (table) {
             table->Commit();
         } else {
-            services.StandardOutput(text);
+            if (standardTable) CopyToStandardOutput(*standardTable, services);
+            services.StandardOutput(result.Text);
         }
     } catch (const WriteError& error) {
         return FailWrite(services, error, logWritten);
     } catch (const std::runtime_error& error) {
         return Fail(services, error.what() + logWritten);
     }
-    return kExitWritten;
+    PrintAccount(command, result.Account, services);
+    return watch.Complete() ? kExitWritten : kExitIncomplete;
 }
 
 }  // namespace

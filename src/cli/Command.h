@@ -21,6 +21,7 @@ enum ExitStatus : int {
     kExitWritten = 0,
     kExitFailed = 1,  // the folder cannot be read, or the table or the log cannot be written
     kExitUsage = 2,
+    kExitIncomplete = 3,     // written, but some folders could not be read: the totals are short
     kExitInterrupted = 130,  // Ctrl+C: nothing is written
 };
 
@@ -52,6 +53,9 @@ struct CommandServices {
     std::function<bool()> Interrupted;
     // Standard output is the terminal the progress line is on.
     bool OutputIsTerminal = false;
+    // The used bytes of the volume of drive `letter` (its blocks less its free blocks); nothing
+    // where they are not known.
+    std::function<std::optional<std::uint64_t>(char letter)> UsedBytes = nullptr;
 };
 
 // `args` are the arguments after the program's name, the command's name first.

@@ -25,13 +25,16 @@ struct ScanFigures {
     std::string_view Folder;
 };
 
-// Told of the folder once it is open, then of the scan's figures at every entry; it may throw
-// to end the scan at once.
+// Told of the folder once it is open, then of the scan's figures at every entry and of each
+// folder it cannot read; it may throw to end the scan at once.
 class ScanWatch {
   public:
     // `workingFolder` is the drive path being scanned, as the file system names it.
     virtual void Begin(const std::string& workingFolder) = 0;
     virtual void Update(const ScanFigures& figures) = 0;
+    // The folder `hostPath` could not be listed (a search's error `code`): the scan counts it
+    // as empty and goes on. Once a folder.
+    virtual void Unread(const std::string& hostPath, int code) = 0;
 
   protected:
     ~ScanWatch() = default;
@@ -51,10 +54,23 @@ struct ReportServices {
     ScanWatch& Watch;
 };
 
-// Scans the drive path `folder` in `mode` and gives the table's text in `format` (a name of
-// TableFormats.h); a full-tree report's log lines go to `log` when there is one. `shownFolder`
-// names the folder in a FolderError. The folder becomes the working folder, as the folder list
-// makes it in the window.
-std::string RunReport(ReportMode mode, const std::string& folder, const std::string& shownFolder,
-                      const std::string& mask, std::string_view format, TemporaryFile* log,
-                      ReportServices& services);
+// What a scan can tell of the drive's space beyond the table, by disk usage: the files' blocks
+// (each file once), the folders' own below the scanned one, the mount points it did not enter.
+struct ScanAccount {
+    ByteTotal Files;
+    ByteTotal Folders;
+    std::int64_t MountPoints = 0;
+};
+
+struct ReportResult {
+    std::string Text;  // the table's text, or its rest where the format streams it to `table`
+    ScanAccount Account;
+};
+
+// Scans the drive path `folder` as `command` says and gives the table's text in its format (a
+// name of TableFormats.h); a full-tree report's log lines go to `log` when there is one, and a
+// format that streams writes to `table` as the scan goes. `shownFolder` names the folder in a
+// FolderError. The folder becomes the working folder, as the folder list makes it in the window.
+ReportResult RunReport(const ReportCommand& command, const std::string& folder,
+                       const std::string& shownFolder, TemporaryFile* log, TemporaryFile* table,
+                       ReportServices& services);

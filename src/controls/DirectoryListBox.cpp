@@ -1,13 +1,17 @@
 #include "DirectoryListBox.h"
 
+#include <QApplication>
+#include <QHelpEvent>
 #include <QPainter>
 #include <QStyle>
 #include <QStyledItemDelegate>
+#include <QToolTip>
 #include <algorithm>
 #include <stdexcept>
 
 #include "ApplicationServices.h"
 #include "FolderListModel.h"
+#include "NameDrawing.h"
 #include "platform/FileSystem.h"
 #include "platform/FindError.h"
 #include "platform/NameCollator.h"
@@ -17,21 +21,61 @@ namespace {
 constexpr int kLevelRole = FolderListModel::kLevelRole;
 constexpr int kIndent = 10;
 
-// Draws each entry indented by its level, at the list's item height.
-class IndentDelegate : public QStyledItemDelegate {
+// Draws each entry indented by its level, at the list's item height, its name as the grid
+// draws names (NameDrawing.h).
+class EntryDelegate : public QStyledItemDelegate {
   public:
     using QStyledItemDelegate::QStyledItemDelegate;
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override {
-        QStyleOptionViewItem indented(option);
-        indented.rect.setLeft(option.rect.left() + kIndent * index.data(kLevelRole).toInt());
-        QStyledItemDelegate::paint(painter, indented, index);
+        QStyleOptionViewItem entry = Laid(option, index);
+        const QString text = entry.text;
+        const QRect area = TextArea(entry);
+        entry.text.clear();
+        Style(entry).drawControl(QStyle::CE_ItemViewItem, &entry, painter, entry.widget);
+        DrawItemName(*painter, entry, area, text);
     }
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
-        const QSize hint = QStyledItemDelegate::sizeHint(option, index);
-        return {hint.width() + kIndent * index.data(kLevelRole).toInt(),
-                DirectoryListBox::kItemHeight};
+        // The style's width, with the name as drawn instead of as the font would draw it.
+        const QStyleOptionViewItem entry = Laid(option, index);
+        const int width = QStyledItemDelegate::sizeHint(option, index).width() -
+                          QFontMetrics(entry.font).horizontalAdvance(entry.text) +
+                          NameWidth(entry.text, entry.font);
+        return {width + kIndent * index.data(kLevelRole).toInt(), DirectoryListBox::kItemHeight};
+    }
+
+    // Whether the entry's name reaches beyond `visible`.
+    bool Clipped(const QStyleOptionViewItem& option, const QModelIndex& index,
+                 const QRect& visible) const {
+        const QStyleOptionViewItem entry = Laid(option, index);
+        const QRect area = TextArea(entry);
+        return area.left() < visible.left() ||
+               area.left() + NameWidth(entry.text, entry.font) > visible.right() + 1;
+    }
+
+  private:
+    static const QStyle& Style(const QStyleOptionViewItem& entry) {
+        return entry.widget != nullptr ? *entry.widget->style() : *QApplication::style();
+    }
+    static int TextMargin(const QStyleOptionViewItem& entry) {
+        return Style(entry).pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, entry.widget) + 1;
+    }
+    QStyleOptionViewItem Laid(const QStyleOptionViewItem& option, const QModelIndex& index) const {
+        QStyleOptionViewItem entry(option);
+        initStyleOption(&entry, index);
+        entry.rect.setLeft(option.rect.left() + kIndent * index.data(kLevelRole).toInt());
+        return entry;
+    }
+    // Where the style would draw the text: after the icon, inside its margins, one line
+    // centred in the entry's height.
+    static QRect TextArea(const QStyleOptionViewItem& entry) {
+        const QRect box =
+            Style(entry).subElementRect(QStyle::SE_ItemViewItemText, &entry, entry.widget);
+        const int margin = TextMargin(entry);
+        const int height = QFontMetrics(entry.font).height();
+        return {box.left() + margin, box.top() + (box.height() - height) / 2,
+                std::max(0, box.width() - 2 * margin), height};
     }
 };
 
@@ -44,7 +88,7 @@ DirectoryListBox::DirectoryListBox(QWidget* parent)
       rows_(new FolderListModel(style()->standardIcon(QStyle::SP_DirOpenIcon),
                                 style()->standardIcon(QStyle::SP_DirIcon), this)) {
     setModel(rows_);
-    setItemDelegate(new IndentDelegate(this));
+    setItemDelegate(new EntryDelegate(this));
     setUniformItemSizes(true);
     setIconSize(QSize(kItemHeight - 2, kItemHeight - 2));
     setSelectionMode(SingleSelection);
@@ -168,4 +212,24 @@ void DirectoryListBox::Show(const DrivePath& folder) {
     rows_->Reset(std::move(rows));
     SetCurrentRow(opened);
     scrollTo(currentIndex());
+}
+
+bool DirectoryListBox::viewportEvent(QEvent* event) {
+    if (event->type() != QEvent::ToolTip) return QListView::viewportEvent(event);
+    const auto& help = static_cast<const QHelpEvent&>(*event);
+    const QModelIndex at = indexAt(help.pos());
+    const auto* delegate = static_cast<const EntryDelegate*>(itemDelegate());
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    option.rect = visualRect(at);
+    if (at.isValid() && delegate->Clipped(option, at, viewport()->rect())) {
+        const QString path = QString::fromStdString(EntryPath(at.row()));
+        const QString name = EntryText(at.row());
+        // The whole name, and below it the whole path where that says more.
+        const QStringList lines = name == path ? QStringList{name} : QStringList{name, path};
+        QToolTip::showText(help.globalPos(), NameToolTip(lines), viewport(), option.rect);
+    } else {
+        QToolTip::hideText();
+    }
+    return true;
 }

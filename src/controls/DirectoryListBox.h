@@ -49,6 +49,10 @@ class DirectoryListBox : public QListView {
     // point): the drive selector takes over.
     void DriveRequested(char letter);
 
+  protected:
+    // An entry whose name the list's edge cuts shows its whole name and path as a tooltip.
+    bool viewportEvent(QEvent* event) override;
+
   private:
     void Open(int row);
     DrivePath Opened() const;

@@ -18,7 +18,7 @@ class GroupButton : public QRadioButton {
 
 }  // namespace
 
-RadioGroup::RadioGroup(QWidget* parent) : QGroupBox(parent), group_(new QButtonGroup(this)) {
+RadioGroup::RadioGroup(QWidget* parent) : GroupBox(parent), group_(new QButtonGroup(this)) {
     connect(group_, &QButtonGroup::idToggled, this, [this](int id, bool checked) {
         if (checked) index_ = id;
     });
@@ -82,7 +82,7 @@ bool RadioGroup::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void RadioGroup::resizeEvent(QResizeEvent* event) {
-    QGroupBox::resizeEvent(event);
+    GroupBox::resizeEvent(event);
     Arrange();
 }
 

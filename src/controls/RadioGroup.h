@@ -2,14 +2,15 @@
 // and Click when the user chooses an item.
 #pragma once
 
-#include <QGroupBox>
 #include <QStringList>
 #include <vector>
+
+#include "GroupBox.h"
 
 class QButtonGroup;
 class QRadioButton;
 
-class RadioGroup : public QGroupBox {
+class RadioGroup : public GroupBox {
     Q_OBJECT
     Q_PROPERTY(QStringList items READ Items WRITE SetItems)
     Q_PROPERTY(int itemIndex READ ItemIndex WRITE SetItemIndex)

@@ -4,13 +4,17 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QStyledItemDelegate>
+#include <QToolTip>
 #include <algorithm>
 #include <memory>
 #include <vector>
 
+#include "NameDrawing.h"
 #include "platform/CellStore.h"
 
 // The cell store behind the grid, shown as a model: row 0 is the horizontal header, model
@@ -80,8 +84,10 @@ class GridCells : public QAbstractTableModel {
         if (orientation == Qt::Horizontal && role == Qt::DisplayRole) return Text(section, 0);
         return {};
     }
+    // The fixed column is never selected, as the header row is not.
     Qt::ItemFlags flags(const QModelIndex& at) const override {
-        return at.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
+        if (!at.isValid()) return Qt::NoItemFlags;
+        return at.column() == 0 ? Qt::ItemIsEnabled : Qt::ItemIsEnabled | Qt::ItemIsSelectable;
     }
 
   private:
@@ -113,22 +119,28 @@ class CellDelegate : public QStyledItemDelegate {
         const QWidget* view = cell.widget;
         (view != nullptr ? view->style() : QApplication::style())
             ->drawControl(QStyle::CE_ItemViewItem, &cell, painter, view);
-        const QPalette::ColorGroup group =
-            cell.state.testFlag(QStyle::State_Enabled) ? QPalette::Normal : QPalette::Disabled;
-        const QPalette::ColorRole role = cell.state.testFlag(QStyle::State_Selected)
-                                             ? QPalette::HighlightedText
-                                             : QPalette::Text;
-        painter->save();
-        painter->setClipRect(cell.rect);
-        painter->setFont(cell.font);
-        painter->setPen(cell.palette.color(group, role));
-        painter->drawText(cell.rect.adjusted(kTextInset, kTextInset, 0, 0),
-                          Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, text);
-        painter->restore();
+        DrawItemName(*painter, cell, TextArea(cell.rect), text);
+    }
+
+    // A cell too narrow for its text shows the whole text as a tooltip.
+    bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                   const QModelIndex& index) override {
+        if (event->type() != QEvent::ToolTip) {
+            return QStyledItemDelegate::helpEvent(event, view, option, index);
+        }
+        const QString text = index.data(Qt::DisplayRole).toString();
+        if (NameWidth(text, option.font) > TextArea(option.rect).width()) {
+            QToolTip::showText(event->globalPos(), NameToolTip({text}), view, option.rect);
+        } else {
+            QToolTip::hideText();
+        }
+        return true;
     }
 
   private:
     static constexpr int kTextInset = 2;
+
+    static QRect TextArea(const QRect& cell) { return cell.adjusted(kTextInset, kTextInset, 0, 0); }
 };
 
 }  // namespace
@@ -247,6 +259,42 @@ bool StringGrid::event(QEvent* event) {
         updateGeometries();
     }
     return QTableView::event(event);
+}
+
+bool StringGrid::InFixedColumn(const QMouseEvent& event) const {
+    const QPoint at = event.position().toPoint();
+    return indexAt(at).column() == 0;
+}
+
+void StringGrid::mousePressEvent(QMouseEvent* event) {
+    if (!InFixedColumn(*event)) {
+        QTableView::mousePressEvent(event);
+        return;
+    }
+    setFocus(Qt::MouseFocusReason);
+    event->accept();
+}
+
+void StringGrid::mouseMoveEvent(QMouseEvent* event) {
+    if (InFixedColumn(*event)) {
+        event->accept();
+        return;
+    }
+    QTableView::mouseMoveEvent(event);
+}
+
+void StringGrid::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (InFixedColumn(*event)) {
+        event->accept();
+        return;
+    }
+    QTableView::mouseDoubleClickEvent(event);
+}
+
+QModelIndex StringGrid::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) {
+    const QModelIndex to = QTableView::moveCursor(action, modifiers);
+    if (!to.isValid() || to.column() != 0 || ColCount() < 2) return to;
+    return model()->index(to.row(), 1);
 }
 
 void StringGrid::keyPressEvent(QKeyEvent* event) {

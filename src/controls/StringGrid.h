@@ -39,6 +39,12 @@ class StringGrid : public QTableView {
   protected:
     // Typed characters are not for the grid (it cannot be edited): they go on to the window.
     void keyPressEvent(QKeyEvent* event) override;
+    // The fixed column takes no selection and no cursor: a click there only gives the grid
+    // the focus, and the cursor keys stop at column 1.
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
     bool event(QEvent* event) override;
     // A changed cell's area comes from the uniform row height: the view would ask the header,
     // which after new rows adds up the heights of all the rows above.
@@ -46,6 +52,7 @@ class StringGrid : public QTableView {
                      const QList<int>& roles) override;
 
   private:
+    bool InFixedColumn(const QMouseEvent& event) const;
     // Only the new rows are painted, and the view's scroll bar and headers follow with the
     // next layout request, which is posted: laying them out costs a pass over all rows, so
     // once for each new row would make a grid of many rows cost their square. A scan that

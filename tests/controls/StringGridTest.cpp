@@ -4,6 +4,9 @@
 
 #include <QApplication>
 #include <QHeaderView>
+#include <QImage>
+#include <QItemSelectionModel>
+#include <QTest>
 #include <string>
 #include <vector>
 
@@ -175,6 +178,44 @@ TEST(StringGridPainting, LongTextsAreClippedNotElided) {
         grid.SetColWidth(1, 300);
         EXPECT_EQ(grid.viewport()->grab(cell).toImage(), narrow);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The fixed column takes no selection, as the header row takes none: a click there leaves the
+// selection and its highlight as they were, and the cursor keys stop at column 1.
+TEST(StringGridFixedColumn, AClickThereHighlightsNothing) {
+    StringGrid grid;
+    grid.SetColCount(3);
+    grid.resize(400, 5 * StringGrid::kRowHeight);
+    grid.SetRowCount(3);
+    grid.SetCell(0, 1, "Data");
+    grid.SetCell(1, 1, "3");
+    grid.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+    const auto cell = [&](int col, int row) {
+        return grid.visualRect(grid.model()->index(row - 1, col));
+    };
+    const auto selected = [&] { return grid.selectionModel()->selectedIndexes(); };
+
+    const QImage before = grid.viewport()->grab(cell(0, 1)).toImage();
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, cell(0, 1).center());
+    EXPECT_TRUE(selected().isEmpty());
+    EXPECT_EQ(grid.viewport()->grab(cell(0, 1)).toImage(), before);
+    EXPECT_TRUE(grid.hasFocus());
+
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, cell(1, 2).center());
+    ASSERT_EQ(selected().size(), 1);
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, cell(0, 1).center());
+    QTest::mouseDClick(grid.viewport(), Qt::LeftButton, {}, cell(0, 2).center());
+    ASSERT_EQ(selected().size(), 1);
+    EXPECT_EQ(selected()[0], grid.model()->index(1, 1));
+    QTest::keyClick(&grid, Qt::Key_Left);
+    QTest::keyClick(&grid, Qt::Key_Home);
+    EXPECT_EQ(grid.currentIndex(), grid.model()->index(1, 1));
+    EXPECT_EQ(selected(), QModelIndexList{grid.model()->index(1, 1)});
 }
 
 }  // namespace

@@ -14,9 +14,11 @@
 #include <QTimer>
 #include <chrono>
 #include <fstream>
+#include <limits>
 #include <sstream>
 #include <thread>
 
+#include "FolderClicks.h"
 #include "WindowFixture.h"
 #include "controls/DirectoryListBox.h"
 #include "platform/NameCodec.h"
@@ -176,6 +178,38 @@ TEST_F(ScannedExportTest, DecimalCommaIsWrittenUnquoted) {
                                         "Z,NO SUBS,1,0,00\r\n"
                                         "Y,NO SUBS,1,1,00\r\n" +
                                         kSeparator + "TOTAL:,4,4,3,50 MB\r\n");
+}
+
+// Sums past what 64 bits hold, in the grid and the totals that the export writes, in both
+// modes: a file of 2^63 - 1 bytes and three of 4 EiB, a total past 2^64.
+TEST_F(ExportTest, SizesPastEightExbibytes) {
+    constexpr std::int64_t kFourEiB = std::int64_t{1} << 62;
+    Volume.AddFile("C:\\Big\\a", std::numeric_limits<std::int64_t>::max());
+    for (const char* name : {"b", "c", "d"}) {
+        Volume.AddFile("C:\\Big\\X\\" + std::string(name), kFourEiB);
+    }
+    const struct {
+        const char* Mode;
+        bool Full;
+        std::string Body;  // the lines after the header
+    } cases[] = {
+        {"full", true,
+         "Big,1,1,9.007199255E12\r\nX,NO SUBS,3,1.351079888E13\r\n" + kSeparator +
+             "TOTAL:,2,4,2.251799814E13 MB\r\n"},
+        {"summary", false,
+         "\\Big,1,1,9.007199255E12\r\nX,NO SUBS,3,1.351079888E13\r\n,,,\r\n" + kSeparator +
+             "TOTAL:,0,4,2.199023256E13 MB\r\n"},
+    };
+    Open();
+    OpenFolder(Get<DirectoryListBox>("DirectoryListBox1"), "C:\\Big");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Mode);
+        if (Get<QCheckBox>("Folder_check").isChecked() != c.Full) Click("Folder_check");
+        Click("BtnGo");
+        ExportAs("big.txt");
+        const std::string file = Written("big.txt");
+        EXPECT_EQ(file.substr(file.find("\r\n") + 2), kSeparator + kHeaderLine + c.Body);
+    }
 }
 
 // Export from the pump of a running full-tree scan writes the grid and the totals as they

@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QImage>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -98,10 +99,10 @@ TEST_F(MainWindowTest, ControlsAreLaidOutAsDesigned) {
          true,
          true},
         {"StringGrid1", "StringGrid", "centralwidget", {230, 40, 400, 297}, "", true, true},
-        {"Option_Box", "QGroupBox", "centralwidget", {224, 344, 400, 105}, " Options ", true, true},
+        {"Option_Box", "GroupBox", "centralwidget", {224, 344, 400, 105}, " Options ", true, true},
         {"BtnGo", "KindButton", "centralwidget", {232, 456, 75, 25}, "&Start", true, true},
-        {"Info_Box", "QGroupBox", "centralwidget", {8, 344, 180, 137}, " Information ", true, true},
-        {"Disk_Box", "QGroupBox", "centralwidget", {8, 232, 180, 105}, " Disk ", true, true},
+        {"Info_Box", "GroupBox", "centralwidget", {8, 344, 180, 137}, " Information ", true, true},
+        {"Disk_Box", "GroupBox", "centralwidget", {8, 232, 180, 105}, " Disk ", true, true},
         {"Export_Button",
          "KindButton",
          "centralwidget",
@@ -169,6 +170,28 @@ TEST_F(MainWindowTest, ControlsAreLaidOutAsDesigned) {
     EXPECT_EQ(options.Items(), (QStringList{"All Files", "Only specific files"}));
     EXPECT_EQ(options.ItemIndex(), 0);
     EXPECT_EQ(Grid().ColCount(), 4);
+}
+
+// The radio group sits inside the options' frame, as every box placed in a group box does:
+// its own frame runs below the options' top line, not above it.
+TEST_F(MainWindowTest, TheRadioGroupsFrameLiesInsideTheOptionsFrame) {
+    Open();
+    QWidget& options = Get("Option_Box");
+    const QImage image = options.grab().toImage();
+    const QColor background = options.palette().color(QPalette::Window);
+    // The first line down column x from `top` that is not the background.
+    const auto firstLine = [&](int x, int top) {
+        for (int y = top; y < image.height(); ++y) {
+            if (image.pixelColor(x, y) != background) return y;
+        }
+        return -1;
+    };
+    const QRect group = Get("Option_Group").geometry();
+    // Between the radio group and the mask field, only the options' frame crosses.
+    const int optionsTop = firstLine(group.right() + 3, 0);
+    const int groupTop = firstLine(group.center().x(), group.top());
+    ASSERT_GE(optionsTop, 0);
+    EXPECT_GT(groupTop, optionsTop);
 }
 
 // The form's font holds whatever font the desktop sets: a six-digit count fits the Files

@@ -91,15 +91,25 @@ void CheckThreadsSetting() {
               << " is), the default is taken\n";
 }
 
-// Files less free files of the drive's file system; nothing where it reports no inodes.
-std::optional<std::uint64_t> UsedInodes(const MountTable& mounts, char letter) {
+std::optional<struct statvfs> DriveStatus(const MountTable& mounts, char letter) {
     const DriveInfo* drive = mounts.Drive(letter);
     struct statvfs st {};
-    if (drive == nullptr || ::statvfs(drive->Root.c_str(), &st) != 0 || st.f_files == 0 ||
-        st.f_ffree > st.f_files) {
-        return std::nullopt;
-    }
-    return st.f_files - st.f_ffree;
+    if (drive == nullptr || ::statvfs(drive->Root.c_str(), &st) != 0) return std::nullopt;
+    return st;
+}
+
+// Files less free files of the drive's file system; nothing where it reports no inodes.
+std::optional<std::uint64_t> UsedInodes(const MountTable& mounts, char letter) {
+    const std::optional<struct statvfs> st = DriveStatus(mounts, letter);
+    if (!st || st->f_files == 0 || st->f_ffree > st->f_files) return std::nullopt;
+    return st->f_files - st->f_ffree;
+}
+
+// Blocks less free blocks of the drive's file system, in bytes.
+std::optional<std::uint64_t> UsedBytes(const MountTable& mounts, char letter) {
+    const std::optional<struct statvfs> st = DriveStatus(mounts, letter);
+    if (!st || st->f_bfree > st->f_blocks) return std::nullopt;
+    return (st->f_blocks - st->f_bfree) * st->f_frsize;
 }
 
 }  // namespace
@@ -135,6 +145,7 @@ int RunReportCommandLine(int argc, char** argv) {
         ::isatty(STDERR_FILENO) ? &terminal : nullptr,
         InterruptRaised,
         ::isatty(STDOUT_FILENO) != 0,
+        [&](char letter) { return UsedBytes(mounts, letter); },
     };
     return RunCommand(std::vector<std::string>(argv + 1, argv + argc), services);
 }

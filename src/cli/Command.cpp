@@ -3,9 +3,12 @@
 #include <memory>
 
 #include "CommandLine.h"
+#include "DiskAccount.h"
 #include "HostText.h"
 #include "ProgressLine.h"
 #include "ReportRun.h"
+#include "TableFormats.h"
+#include "platform/FileSystem.h"
 #include "platform/FileWriter.h"
 #include "platform/RegionalSettings.h"
 
@@ -71,6 +74,40 @@ bool OneFile(const PendingFile* log, const PendingFile* table) {
     return identity && identity == table->Identity();
 }
 
+// A table that goes to standard output as the scan writes it waits in a file of no name, so
+// that memory does not grow with it and an interrupted scan writes nothing.
+std::unique_ptr<TemporaryFile> StandardOutputTable(const ReportCommand& command,
+                                                   CommandServices& services) {
+    if (command.Output || !FindTableFormat(command.Format)->Streams) return nullptr;
+    return services.Writer.Scratch();
+}
+
+void CopyToStandardOutput(TemporaryFile& file, CommandServices& services) {
+    std::string buffer(std::size_t{1} << 20, '\0');
+    std::uint64_t offset = 0;
+    while (const std::size_t read = file.ReadAt(offset, buffer)) {
+        services.StandardOutput(std::string_view(buffer).substr(0, read));
+        offset += read;
+    }
+}
+
+// The drive's used bytes against those the scan counted, when standard error is a terminal or
+// the user asked for it.
+void PrintAccount(const ReportCommand& command, const ScanAccount& scan,
+                  CommandServices& services) {
+    if (!command.DiskUsage || (services.Terminal == nullptr && !command.Verbose)) return;
+    const std::string working = services.Files.CurrentDirectory();
+    const char letter = static_cast<char>(working[0] | 0x20);
+    const std::optional<std::uint64_t> used =
+        services.UsedBytes ? services.UsedBytes(letter) : std::nullopt;
+    if (!used) return;
+    const std::string root = std::string(1, letter) + ":\\";
+    const std::string outside = IsDriveRoot(working) ? "" : services.Files.HostPath(working);
+    services.Errors << DiskAccountLine(
+        {std::string(1, letter) + ": [" + services.Files.HostPath(root) + "]", *used, scan.Files,
+         scan.Folders, outside, 0, scan.MountPoints});
+}
+
 int Run(const ReportCommand& command, CommandServices& services) {
     const std::string shown = command.Folder.empty() ? "." : command.Folder;
     std::string folder = command.Folder;
@@ -93,7 +130,8 @@ int Run(const ReportCommand& command, CommandServices& services) {
     // refused as early.
     std::unique_ptr<PendingFile> log;
     std::unique_ptr<PendingFile> table;
-    std::string text;
+    std::unique_ptr<TemporaryFile> standardTable;
+    ReportResult result;
     try {
         if (command.Log) log = services.Writer.Begin(*command.Log, FileTarget::ChosenOrStream);
         if (command.Output) {
@@ -102,8 +140,9 @@ int Run(const ReportCommand& command, CommandServices& services) {
             services.StandardOutput({});
         }
         if (OneFile(log.get(), table.get())) return Usage(services, OneFileForBoth(command));
-        text =
-            RunReport(command.Mode, folder, shown, command.Mask, command.Format, log.get(), report);
+        standardTable = StandardOutputTable(command, services);
+        result = RunReport(command, folder, shown, log.get(),
+                           table ? table.get() : standardTable.get(), report);
     } catch (const ScanInterrupted&) {
         if (progress) progress->Clear();
         return kExitInterrupted;
@@ -124,7 +163,7 @@ int Run(const ReportCommand& command, CommandServices& services) {
     try {
         if (log) log->Prepare();
         if (table) {
-            table->Append(text);
+            table->Append(result.Text);
             table->Prepare();
         }
         if (log) log->Commit();
@@ -139,13 +178,15 @@ int Run(const ReportCommand& command, CommandServices& services) {
         if (table) {
             table->Commit();
         } else {
-            services.StandardOutput(text);
+            if (standardTable) CopyToStandardOutput(*standardTable, services);
+            services.StandardOutput(result.Text);
         }
     } catch (const WriteError& error) {
         return FailWrite(services, error, logWritten);
     } catch (const std::runtime_error& error) {
         return Fail(services, error.what() + logWritten);
     }
+    PrintAccount(command, result.Account, services);
     return kExitWritten;
 }
 

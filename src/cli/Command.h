@@ -52,6 +52,9 @@ struct CommandServices {
     std::function<bool()> Interrupted;
     // Standard output is the terminal the progress line is on.
     bool OutputIsTerminal = false;
+    // The used bytes of the volume of drive `letter` (its blocks less its free blocks); nothing
+    // where they are not known.
+    std::function<std::optional<std::uint64_t>(char letter)> UsedBytes = nullptr;
 };
 
 // `args` are the arguments after the program's name, the command's name first.

@@ -19,8 +19,10 @@ struct OptionSpec {
 };
 
 constexpr OptionSpec kOptions[] = {
-    {"mask", 0, true, false},   {"output", 'o', true, false, true}, {"log", 0, true, true, true},
-    {"format", 0, true, false}, {"no-progress", 0, false, false},   {"help", 'h', false, false},
+    {"mask", 0, true, false},         {"output", 'o', true, false, true},
+    {"log", 0, true, true, true},     {"format", 0, true, false},
+    {"no-progress", 0, false, false}, {"help", 'h', false, false},
+    {"disk-usage", 0, false, false},  {"verbose", 0, false, false},
 };
 
 const OptionSpec* FindLong(std::string_view name) {
@@ -162,6 +164,8 @@ ParsedCommand ParseReportCommand(const std::vector<std::string>& args) {
             command.Format = value;
         }
         if (option->Long == "no-progress") command.Progress = false;
+        if (option->Long == "disk-usage") command.DiskUsage = true;
+        if (option->Long == "verbose") command.Verbose = true;
     }
     if (std::optional<UsageError> refused = RefusedOutputs(name, command)) return *refused;
     return command;
@@ -181,7 +185,13 @@ constexpr std::string_view kSharedOptions =
     "  --format FORMAT  export (the default): the text the window's Export writes;\n"
     "                   csv: for scripts, a header row, then a row per folder (host path,\n"
     "                   drive path, sub-folders, files, bytes: plain integers), then the\n"
-    "                   totals (for example: --format csv -o usr.csv)\n"
+    "                   totals (for example: --format csv -o usr.csv);\n"
+    "                   json: the export format of ncdu, which 'ncdu -f FILE' browses\n"
+    "                   (for example: --format json -o usr.json)\n"
+    "  --disk-usage     sizes are the space on the disk (blocks), each file of several\n"
+    "                   names once, as du counts them; at the end one line on standard\n"
+    "                   error puts the drive's used bytes against those counted\n"
+    "  --verbose        that line also when standard error is no terminal\n"
     "  -o, --output FILE  write the table to FILE, whole or not at all ('-': standard\n"
     "                   output)\n"
     "  --no-progress    no progress line on a terminal\n";
@@ -189,7 +199,7 @@ constexpr std::string_view kSharedOptions =
 std::string CommandUsage(ReportMode mode) {
     if (mode == ReportMode::Summary) {
         return "Usage: brackenfell summary [FOLDER] [--mask PATTERN] [--format FORMAT] [-o FILE]\n"
-               "                           [--no-progress]\n"
+               "                           [--disk-usage] [--verbose] [--no-progress]\n"
                "The top-level folder summary of FOLDER (default: the working folder), as the\n"
                "window's Export writes it.\n"
                "  --mask PATTERN   the file-type text: anything but \"*.*\" also counts volume\n"
@@ -197,7 +207,7 @@ std::string CommandUsage(ReportMode mode) {
                std::string(kSharedOptions);
     }
     return "Usage: brackenfell full [FOLDER] [--mask PATTERN] [--log FILE] [--format FORMAT]\n"
-           "                        [-o FILE] [--no-progress]\n"
+           "                        [-o FILE] [--disk-usage] [--verbose] [--no-progress]\n"
            "The full-tree report of FOLDER (default: the working folder), as the window's\n"
            "Export writes it.\n"
            "  --mask PATTERN   only files matching PATTERN (default \"*.*\", case ignored)\n"
@@ -207,13 +217,14 @@ std::string CommandUsage(ReportMode mode) {
 
 std::string CommandsHelp() {
     return "Commands (no window, no display needed):\n"
-           "  summary [FOLDER] [--mask PATTERN] [--format FORMAT] [-o FILE] [--no-progress]\n"
+           "  summary [FOLDER] [--mask PATTERN] [--format FORMAT] [-o FILE] [--disk-usage]\n"
+           "          [--verbose] [--no-progress]\n"
            "                   the top-level folder summary of FOLDER\n"
            "  full [FOLDER] [--mask PATTERN] [--log FILE] [--format FORMAT] [-o FILE]\n"
-           "       [--no-progress]\n"
+           "       [--disk-usage] [--verbose] [--no-progress]\n"
            "                   the full-tree report of FOLDER\n"
            "FOLDER is a drive path (C:\\usr) or a host path (/usr, relative too); the\n"
-           "working folder by default. FORMAT is export (the default) or csv.\n"
+           "working folder by default. FORMAT is export (the default), csv or json.\n"
            "'brackenfell COMMAND --help' tells more.\n"
            "Exit status: 0 written, 1 folder unreadable or output not written, 2 usage,\n"
            "130 interrupted.\n";

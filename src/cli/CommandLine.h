@@ -17,6 +17,8 @@ struct ReportCommand {
     std::optional<std::string> Log;     // --log FILE, full only
     std::string Format = "export";      // --format FORMAT: a name of TableFormats.h
     bool Progress = true;               // false with --no-progress
+    bool DiskUsage = false;             // --disk-usage
+    bool Verbose = false;               // --verbose: the account line whatever standard error is
 };
 
 // --help after a command: its usage is printed and nothing is scanned.

@@ -18,6 +18,7 @@ namespace {
 struct ScanTotals {
     TotalsTexts Texts;
     TotalsFigures Figures;
+    ScanAccount Account;
 };
 
 // The command handles no window events: the scan is stopped by its watch, which throws.
@@ -46,7 +47,7 @@ void OpenFolder(FileSystem& files, const std::string& folder, const std::string&
     }
 }
 
-ScanTotals RunFullTree(TableFormat& table, const std::string& folder, const std::string& mask,
+ScanTotals RunFullTree(TableFormat& table, const std::string& folder, const ReportCommand& command,
                        const Separators& separators, ReportServices& services) {
     NoEvents pump;
     TTreeScanner scanner(services.Files, services.Collator, pump);
@@ -75,15 +76,17 @@ ScanTotals RunFullTree(TableFormat& table, const std::string& folder, const std:
     };
     count.WhileCounting = [&] { watch(scanner.FileFound()); };
     scanner.SetInitialDirectory(folder);
-    scanner.SetFileMask(mask);
-    count.Begin();
+    scanner.SetFileMask(command.Mask);
+    count.Begin(command.DiskUsage);
     scanner.StartSearch();
     count.WriteFileCells();
     table.EndFullTree(count.StartRowSubFolders(), count.StartRowSubFolderCount());
-    return {count.Totals(), count.TotalFigures()};
+    return {count.Totals(),
+            count.TotalFigures(),
+            {counters.UsedBytes, counters.FolderBlocks, counters.MountPoints}};
 }
 
-ScanTotals RunSummary(TableFormat& table, const std::string& folder, const std::string& mask,
+ScanTotals RunSummary(TableFormat& table, const std::string& folder, const ReportCommand& command,
                       const Separators& separators, ReportServices& services) {
     SummaryFields fields;
     TopFolderSummary summary(fields, services.Files, table, separators);
@@ -98,29 +101,34 @@ ScanTotals RunSummary(TableFormat& table, const std::string& folder, const std::
              fields.SummaryBytes, path});
         return true;
     };
-    summary.Prepare(mask);
+    summary.SetDiskUsage(command.DiskUsage);
+    summary.Prepare(command.Mask);
     // Row 1 is named by the folder's drive path without its letter and colon.
     summary.ScanTopFolders(folder.substr(2), walker);
-    return {summary.Totals(), summary.TotalFigures()};
+    return {summary.Totals(),
+            summary.TotalFigures(),
+            {fields.SummaryUsedBytes, fields.FolderBlocks, fields.MountPoints}};
 }
 
 }  // namespace
 
-std::string RunReport(ReportMode mode, const std::string& folder, const std::string& shownFolder,
-                      const std::string& mask, std::string_view format, TemporaryFile* log,
-                      ReportServices& services) {
+ReportResult RunReport(const ReportCommand& command, const std::string& folder,
+                       const std::string& shownFolder, TemporaryFile* log, TemporaryFile* table,
+                       ReportServices& services) {
     OpenFolder(services.Files, folder, shownFolder);
     const std::string working = services.Files.CurrentDirectory();
     services.Watch.Begin(working);
     const LocaleInfo locale = services.Regional.Read();
     const Separators separators = SeparatorsFrom(locale);
-    const std::unique_ptr<TableFormat> table =
-        FindTableFormat(format)->Make({working, log, services.Files});
+    const std::unique_ptr<TableFormat> format =
+        FindTableFormat(command.Format)
+            ->Make({working, log, services.Files, table, command.DiskUsage});
 
-    const ScanTotals totals = mode == ReportMode::Full
-                                  ? RunFullTree(*table, working, mask, separators, services)
-                                  : RunSummary(*table, working, mask, separators, services);
-    table->FlushLog();
-    return table->Text(
-        {mask, totals.Texts, totals.Figures, services.Clock.Now(), PatternsFrom(locale)});
+    const ScanTotals totals = command.Mode == ReportMode::Full
+                                  ? RunFullTree(*format, working, command, separators, services)
+                                  : RunSummary(*format, working, command, separators, services);
+    format->FlushLog();
+    return {format->Text({command.Mask, totals.Texts, totals.Figures, services.Clock.Now(),
+                          PatternsFrom(locale)}),
+            totals.Account};
 }

@@ -51,10 +51,23 @@ struct ReportServices {
     ScanWatch& Watch;
 };
 
-// Scans the drive path `folder` in `mode` and gives the table's text in `format` (a name of
-// TableFormats.h); a full-tree report's log lines go to `log` when there is one. `shownFolder`
-// names the folder in a FolderError. The folder becomes the working folder, as the folder list
-// makes it in the window.
-std::string RunReport(ReportMode mode, const std::string& folder, const std::string& shownFolder,
-                      const std::string& mask, std::string_view format, TemporaryFile* log,
-                      ReportServices& services);
+// What a scan can tell of the drive's space beyond the table, by disk usage: the files' blocks
+// (each file once), the folders' own below the scanned one, the mount points it did not enter.
+struct ScanAccount {
+    ByteTotal Files;
+    ByteTotal Folders;
+    std::int64_t MountPoints = 0;
+};
+
+struct ReportResult {
+    std::string Text;  // the table's text, or its rest where the format streams it to `table`
+    ScanAccount Account;
+};
+
+// Scans the drive path `folder` as `command` says and gives the table's text in its format (a
+// name of TableFormats.h); a full-tree report's log lines go to `log` when there is one, and a
+// format that streams writes to `table` as the scan goes. `shownFolder` names the folder in a
+// FolderError. The folder becomes the working folder, as the folder list makes it in the window.
+ReportResult RunReport(const ReportCommand& command, const std::string& folder,
+                       const std::string& shownFolder, TemporaryFile* log, TemporaryFile* table,
+                       ReportServices& services);

@@ -22,6 +22,9 @@ struct TableSetting {
     std::string Folder;  // the drive path scanned, as the file system names it
     TemporaryFile* Log = nullptr;
     FileSystem& Files;
+    // Where a format that streams writes its table as the scan goes; for the others nothing.
+    TemporaryFile* Table = nullptr;
+    bool DiskUsage = false;  // the sizes are the space on the disk, each file once
 };
 
 // What the table's text is made of besides the rows, once the scan is over.

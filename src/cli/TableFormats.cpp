@@ -2,6 +2,7 @@
 
 #include "CsvTable.h"
 #include "ExportTable.h"
+#include "JsonTable.h"
 
 namespace {
 
@@ -13,6 +14,7 @@ std::unique_ptr<TableFormat> Make(const TableSetting& setting) {
 constexpr FormatEntry kFormats[] = {
     {"export", &Make<ExportTable>},
     {"csv", &Make<CsvTable>},
+    {"json", &Make<JsonTable>, true},
 };
 
 }  // namespace

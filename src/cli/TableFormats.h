@@ -13,9 +13,10 @@ using MakeTableFormat = std::unique_ptr<TableFormat> (*)(const TableSetting& set
 struct FormatEntry {
     std::string_view Name;
     MakeTableFormat Make;
+    bool Streams = false;  // it writes the table's file as the scan goes (TableSetting::Table)
 };
 
 // The format named `name`; nothing when there is none of that name.
 const FormatEntry* FindTableFormat(std::string_view name);
-// The names, in the list's order: "export, csv".
+// The names, in the list's order: "export, csv, json".
 std::string TableFormatNames();

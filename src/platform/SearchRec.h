@@ -21,12 +21,13 @@ using FindHandle = std::uint64_t;
 inline constexpr FindHandle kNoSearch = 0;
 
 // What the host keeps of an entry beyond a Windows search: the space its blocks take and which
-// file it is, so that a count of disk usage can take a file of several names once.
+// file it is, so that a count of disk usage can take a file of several names once. 24 bytes:
+// a listing holds one per entry.
 struct FileUsage {
     std::uint64_t Allocated = 0;  // bytes in the blocks it takes (st_blocks x 512)
-    std::uint64_t Device = 0;     // the file system the inode number belongs to
     std::uint64_t Inode = 0;
-    std::uint64_t Links = 1;  // its names; a file of one name needs no identity
+    std::uint32_t Device = 0;  // the file system the inode number belongs to: major << 20 | minor
+    std::uint32_t Links = 1;   // its names; a file of one name needs no identity
     friend bool operator==(const FileUsage&, const FileUsage&) = default;
 };
 

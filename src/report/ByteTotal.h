@@ -15,6 +15,10 @@ class ByteTotal {
         bytes_ += other.bytes_;
         return *this;
     }
+    constexpr ByteTotal& operator-=(const ByteTotal& other) {
+        bytes_ -= other.bytes_;
+        return *this;
+    }
     friend constexpr bool operator==(const ByteTotal&, const ByteTotal&) = default;
 
     // The sum rounded to 64 significant bits, all that a text of it shows.

@@ -19,7 +19,7 @@ class DiskUsageCount {
 
   private:
     struct FileKey {
-        std::uint64_t Device = 0;
+        std::uint32_t Device = 0;
         std::uint64_t Inode = 0;
         friend bool operator==(const FileKey&, const FileKey&) = default;
     };

@@ -57,9 +57,10 @@ void FullTreeCount::DirectoryFound(const std::string& folder) {
     c_.FolderFileCount = 0;
     CountSubFolders(folder);
     FinishFolderRow(folder);
+    if (diskUsage_ && c_.FolderCount > 1) CountFolderBlocks(folder);
 }
 
-const TSearchRec& FullTreeCount::FileFound(const std::string& path) {
+void FullTreeCount::FileFound(const std::string& path) {
     sink_.AddLogLine(path);
     ++c_.FileCount;
     if (files_.FindFirst(path, faAnyFile, file_) == kFindOk) {
@@ -75,11 +76,25 @@ const TSearchRec& FullTreeCount::FileFound(const std::string& path) {
         file_.Name = path.substr(path.rfind('\\') + 1);
     }
     fileCellsDue_ = true;
-    return file_;
+    sink_.FileCounted(file_);
+}
+
+// A folder's own record, by its path without the final "\": the blocks its entries take, and
+// whether it is the mount point of another volume, which the scan sees as empty.
+void FullTreeCount::CountFolderBlocks(const std::string& folder) {
+    TSearchRec rec;
+    if (files_.FindFirst(folder.substr(0, folder.size() - 1), faAnyFile, rec) != kFindOk) return;
+    const SearchScope search(files_, rec);
+    c_.FolderBlocks += static_cast<std::int64_t>(rec.Usage.Allocated);
+    if ((rec.Attr & faReparsePoint) != 0) {
+        ++c_.MountPoints;
+        sink_.OtherVolumeMet();
+    }
 }
 
 void FullTreeCount::DirectoryDone(bool complete) {
     nested_.Leave(complete);
+    sink_.FolderLeft();
 }
 
 void FullTreeCount::NestedDirectoryFound(const std::string& folder) {
@@ -131,7 +146,7 @@ void FullTreeCount::WriteFileCells() {
     if (!fileCellsDue_) return;
     fileCellsDue_ = false;
     sink_.SetFileCells(IntegerText(c_.FolderFileCount), MegabyteText(c_.FolderBytes, separators_));
-    sink_.FilesCounted(rows_, c_.FolderFileCount, c_.FolderBytes);
+    sink_.FilesCounted(rows_, c_.FolderFileCount, diskUsage_ ? c_.FolderUsedBytes : c_.FolderBytes);
 }
 
 TotalsTexts FullTreeCount::Totals() const {
@@ -140,7 +155,7 @@ TotalsTexts FullTreeCount::Totals() const {
 }
 
 TotalsFigures FullTreeCount::TotalFigures() const {
-    return {c_.FolderCount, c_.FileCount, c_.TotalBytes};
+    return {c_.FolderCount, c_.FileCount, diskUsage_ ? c_.UsedBytes : c_.TotalBytes};
 }
 
 std::string FullTreeCount::StartRowSubFolders() const {

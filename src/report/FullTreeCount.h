@@ -29,6 +29,10 @@ struct FullTreeCounters {
     // As TotalBytes and FolderBytes, by the space on the disk, each file of several names once.
     ByteTotal UsedBytes;
     ByteTotal FolderUsedBytes;
+    // Counting by disk usage: the space of the folders' own blocks, below the starting one, and
+    // the mount points of other volumes the scan met and did not enter.
+    ByteTotal FolderBlocks;
+    std::int64_t MountPoints = 0;
 };
 
 class FullTreeSink {
@@ -48,6 +52,12 @@ class FullTreeSink {
                              std::int64_t /*subFolders*/) {}
     virtual void SubFoldersCounted(int /*row*/, std::int64_t /*subFolders*/) {}
     virtual void FilesCounted(int /*row*/, std::int64_t /*files*/, const ByteTotal& /*bytes*/) {}
+    // For a table of every entry: a file counted, by the record looked up; the folder of the
+    // last row finished is the mount point of another volume (counting by disk usage only);
+    // the scan has left its innermost open folder.
+    virtual void FileCounted(const TSearchRec& /*file*/) {}
+    virtual void OtherVolumeMet() {}
+    virtual void FolderLeft() {}
 
   protected:
     ~FullTreeSink() = default;
@@ -61,14 +71,15 @@ class FullTreeCount {
                   FullTreeSink& sink, const Separators& separators);
 
     // A new scan: earlier nested counts are forgotten. The counters are the caller's to zero.
-    // With `diskUsage` the totals' size is the space on the disk, each file once.
+    // With `diskUsage` the totals' size is the space on the disk, each file once, and each
+    // folder below the starting one is looked up for its own blocks.
     void Begin(bool diskUsage = false);
     // A folder the scan entered, its path ending in "\": counted and logged, its sub-folders
     // counted, its row finished.
     void DirectoryFound(const std::string& folder);
-    // A file the scan reported: logged and counted, its size looked up by its path. Gives the
-    // record looked up; only its name when the file has gone since its folder was listed.
-    const TSearchRec& FileFound(const std::string& path);
+    // A file the scan reported: logged and counted, its size looked up by its path; the sink
+    // gets the record, only its name when the file has gone since its folder was listed.
+    void FileFound(const std::string& path);
     // The scan has left its innermost open folder; `complete` unless it was stopped.
     void DirectoryDone(bool complete);
     // A folder the nested count entered.
@@ -90,6 +101,7 @@ class FullTreeCount {
 
   private:
     void CountSubFolders(const std::string& folder);
+    void CountFolderBlocks(const std::string& folder);
     void FinishFolderRow(const std::string& folder);
 
     FullTreeCounters& c_;

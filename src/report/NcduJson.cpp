@@ -46,6 +46,7 @@ void NcduJsonWriter::Begin(std::string_view hostFolder, std::time_t timestamp) {
     text_ += "},\n[{\"name\":";
     AppendString(text_, hostFolder);
     folderPending_ = true;
+    open_ = 1;
 }
 
 void NcduJsonWriter::OpenFolder(std::string_view name) {
@@ -53,6 +54,7 @@ void NcduJsonWriter::OpenFolder(std::string_view name) {
     text_ += "[{\"name\":";
     WriteName(name);
     folderPending_ = true;
+    ++open_;
 }
 
 void NcduJsonWriter::MarkUnreadable() {
@@ -64,8 +66,10 @@ void NcduJsonWriter::MarkOtherVolume() {
 }
 
 void NcduJsonWriter::CloseFolder() {
+    if (open_ == 0) return;
     if (std::exchange(folderPending_, false)) text_ += '}';
     text_ += ']';
+    --open_;
     FlushWhenFull();
 }
 
@@ -97,7 +101,7 @@ void NcduJsonWriter::SummedFolder(std::string_view name, const ByteTotal& appare
 }
 
 void NcduJsonWriter::Finish() {
-    CloseFolder();
+    while (open_ > 0) CloseFolder();
     text_ += "]\n";
     output_(text_);
     text_.clear();

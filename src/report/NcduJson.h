@@ -30,12 +30,14 @@ class NcduJsonWriter {
     // scan does not enter. Only before its first entry.
     void MarkUnreadable();
     void MarkOtherVolume();
+    // Closes the folder open last; the scanned folder too.
     void CloseFolder();
     // A file of the folder open last, from its full search record.
     void File(const TSearchRec& file);
     // A folder given only by the sizes of everything below it, as one entry without entries.
     void SummedFolder(std::string_view name, const ByteTotal& apparent, const ByteTotal& used);
-    // Closes the scanned folder and the array, and hands on the rest of the text.
+    // Closes the folders still open, the scanned one among them, and the array, and hands on the
+    // rest of the text.
     void Finish();
 
   private:
@@ -50,4 +52,5 @@ class NcduJsonWriter {
     bool fileIdentities_;
     std::string text_;
     bool folderPending_ = false;  // its info object is open, so marks may follow
+    std::size_t open_ = 0;        // the folders opened and not yet closed
 };

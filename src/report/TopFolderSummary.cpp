@@ -52,6 +52,8 @@ void TopFolderSummary::ScanTopFolders(const std::string& folderText, TFtw& walke
     f_.TreeBytes = 0;
     f_.SummaryUsedBytes = 0;
     f_.TreeUsedBytes = 0;
+    f_.FolderBlocks = 0;
+    f_.MountPoints = 0;
     usage_.Begin(diskUsage_);
     f_.ListBox2Count = 0;
     f_.ListBox3Count = 0;
@@ -73,7 +75,7 @@ void TopFolderSummary::CountWorkingFolder(const std::string& folderText) {
             } else if (!IsFolder(f_.SearchRec) && (f_.SearchRec.Attr & faAnyFile) != 0) {
                 ++f_.ListBox2Count;
                 CountFileBytes(f_.SearchRec);
-                if (OnOwnFile) OnOwnFile(f_.SearchRec);
+                sink_.OwnFileCounted(f_.SearchRec);
             }
         }
     }
@@ -84,7 +86,7 @@ void TopFolderSummary::CountWorkingFolder(const std::string& folderText) {
         sink_.SetCell(3, 1, MegabyteText(f_.TreeBytes, separators_));
         sink_.FileTotalsChanged();
     }
-    sink_.RowCounted(1, {subFolders, f_.ListBox2Count, f_.TreeBytes});
+    sink_.RowCounted(1, {subFolders, f_.ListBox2Count, TreeFigure()});
     f_.SummaryFiles += f_.ListBox2Count;
     sink_.AddEmptyRow();
     f_.GridRow = 2;
@@ -97,6 +99,7 @@ void TopFolderSummary::WalkSubFolders(const std::string& workingFolder, TFtw& wa
     for (bool first = true; f_.FindStatus == kFindOk;
          f_.FindStatus = files_.FindNext(f_.SearchRec), first = false) {
         if (!IsSubFolder(f_.SearchRec)) continue;
+        CountFolder(f_.SearchRec);
         if (!first) sink_.AddEmptyRow();
         sink_.SetCell(0, f_.GridRow, f_.SearchRec.Name);
         f_.CurrentPath = workingFolder + "\\" + f_.SearchRec.Name;
@@ -121,10 +124,10 @@ void TopFolderSummary::WalkSubFolders(const std::string& workingFolder, TFtw& wa
             sink_.SetCell(2, f_.GridRow, IntegerText(f_.ListBox3Count));
             sink_.SetCell(3, f_.GridRow, MegabyteText(f_.TreeBytes, separators_));
         }
-        sink_.RowCounted(f_.GridRow, {f_.ListBox2Count, f_.ListBox3Count, f_.TreeBytes});
+        sink_.RowCounted(f_.GridRow, {f_.ListBox2Count, f_.ListBox3Count, TreeFigure()});
         f_.SummaryFolders += f_.ListBox2Count;
         f_.SummaryFiles += f_.ListBox3Count;
-        if (OnSubFolderDone) OnSubFolderDone(f_.SearchRec);
+        sink_.TreeCounted(f_.SearchRec, f_.TreeBytes, f_.TreeUsedBytes);
         ++f_.GridRow;
     }
 }
@@ -132,6 +135,7 @@ void TopFolderSummary::WalkSubFolders(const std::string& workingFolder, TFtw& wa
 void TopFolderSummary::ProcessFile(const TSearchRec& Info) {
     if (IsSubFolder(Info)) {
         ++f_.ListBox2Count;
+        CountFolder(Info);
     } else if (!IsFolder(Info)) {
         ++f_.ListBox3Count;
         CountFileBytes(Info);
@@ -144,6 +148,15 @@ void TopFolderSummary::CountFileBytes(const TSearchRec& file) {
     const ByteTotal used = static_cast<std::int64_t>(usage_.Add(file.Usage));
     f_.TreeUsedBytes += used;
     f_.SummaryUsedBytes += used;
+}
+
+ByteTotal TopFolderSummary::TreeFigure() const {
+    return diskUsage_ ? f_.TreeUsedBytes : f_.TreeBytes;
+}
+
+void TopFolderSummary::CountFolder(const TSearchRec& folder) {
+    f_.FolderBlocks += static_cast<std::int64_t>(folder.Usage.Allocated);
+    if ((folder.Attr & faReparsePoint) != 0) ++f_.MountPoints;
 }
 
 void TopFolderSummary::CollapseDoubleSeparator() {
@@ -160,5 +173,6 @@ TotalsTexts TopFolderSummary::Totals() const {
 
 TotalsFigures TopFolderSummary::TotalFigures() const {
     return {static_cast<std::int64_t>(f_.SummaryFolders),
-            static_cast<std::int64_t>(f_.SummaryFiles), f_.SummaryBytes};
+            static_cast<std::int64_t>(f_.SummaryFiles),
+            diskUsage_ ? f_.SummaryUsedBytes : f_.SummaryBytes};
 }

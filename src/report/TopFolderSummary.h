@@ -4,7 +4,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <string>
 
 #include "ByteTotal.h"
@@ -35,6 +34,10 @@ struct SummaryFields {
     // As SummaryBytes and TreeBytes, by the space on the disk, each file of several names once.
     ByteTotal SummaryUsedBytes;
     ByteTotal TreeUsedBytes;
+    // The space of the sub-folders' own blocks, and the mount points of other volumes met, which
+    // the walks see as empty.
+    ByteTotal FolderBlocks;
+    std::int64_t MountPoints = 0;
     std::int64_t ListBox2Count = 0;
     std::int64_t ListBox3Count = 0;
 };
@@ -51,6 +54,12 @@ class SummarySink {
     // The figures behind row `row`'s cells, once they are written, for a table of plain
     // numbers; the window shows the texts only.
     virtual void RowCounted(int /*row*/, const RowFigures& /*figures*/) {}
+    // For a table of the files of the working folder and the trees below it: a file of the
+    // working folder's own, as the first pass counts it; a direct sub-folder whose tree is
+    // counted, with its bytes apparent and on the disk.
+    virtual void OwnFileCounted(const TSearchRec& /*file*/) {}
+    virtual void TreeCounted(const TSearchRec& /*folder*/, const ByteTotal& /*apparent*/,
+                             const ByteTotal& /*used*/) {}
 
   protected:
     ~SummarySink() = default;
@@ -61,12 +70,8 @@ class TopFolderSummary {
     TopFolderSummary(SummaryFields& fields, FileSystem& files, SummarySink& sink,
                      const Separators& separators);
 
-    // Each file of the working folder's own, as the first pass counts it.
-    std::function<void(const TSearchRec& file)> OnOwnFile;
-    // A direct sub-folder whose tree is counted: TreeBytes and TreeUsedBytes hold its sizes.
-    std::function<void(const TSearchRec& folder)> OnSubFolderDone;
-
-    // With `diskUsage` the totals' size is the space on the disk, each file once.
+    // With `diskUsage` the figures' and the totals' size is the space on the disk, each file
+    // once.
     void SetDiskUsage(bool diskUsage) { diskUsage_ = diskUsage; }
 
     // The summary's specification of the working folder, repaired, and the attribute mask of
@@ -88,6 +93,9 @@ class TopFolderSummary {
     void WalkSubFolders(const std::string& workingFolder, TFtw& walker);
     // Adds a file's size and its space on the disk to the tree's and the summary's bytes.
     void CountFileBytes(const TSearchRec& file);
+    void CountFolder(const TSearchRec& folder);
+    // The bytes of the tree walked last, as the figures count them.
+    ByteTotal TreeFigure() const;
 
     SummaryFields& f_;
     FileSystem& files_;

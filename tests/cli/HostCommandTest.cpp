@@ -3,6 +3,7 @@
 // of its own, Ctrl+C, outputs that are devices or relative paths, and the ways it fails.
 #include <gtest/gtest.h>
 #include <pty.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -11,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <regex>
+#include <set>
 #include <sstream>
 
 #include "support/HostTree.h"
@@ -364,3 +366,192 @@ TEST_F(HostCommandTest, DrivePathAndHostPathAgree) {
 }
 
 }  // namespace
+
+// What a tree's entries take, from lstat: the items, the apparent bytes of its files at every
+// name, the bytes of their blocks at every name and at each file's first, and of the folders'
+// own blocks, the tree's own included.
+struct TreeUsage {
+    std::int64_t Items = 0;
+    std::int64_t Apparent = 0;
+    std::int64_t Blocks = 0;
+    std::int64_t BlocksOnce = 0;
+    std::int64_t FolderBlocks = 0;
+};
+
+TreeUsage UsageOf(const std::string& root) {
+    TreeUsage usage;
+    std::set<std::pair<dev_t, ino_t>> met;
+    struct stat st {};
+    if (::lstat(root.c_str(), &st) == 0) usage.FolderBlocks += st.st_blocks * 512;
+    for (const auto& [path, entry] : FindBelow(root)) {
+        ++usage.Items;
+        if (::lstat((root + "/" + path).c_str(), &st) != 0) continue;
+        if (entry.Folder) {
+            usage.FolderBlocks += st.st_blocks * 512;
+            continue;
+        }
+        usage.Apparent += st.st_size;
+        usage.Blocks += st.st_blocks * 512;
+        if (st.st_nlink < 2 || met.insert({st.st_dev, st.st_ino}).second) {
+            usage.BlocksOnce += st.st_blocks * 512;
+        }
+    }
+    return usage;
+}
+
+// A tree of files with blocks, files of two names (in one folder and in two), a sparse file, a
+// link, a FIFO and a name outside UTF-8.
+std::string MakeUsageTree(const std::string& root) {
+    std::filesystem::create_directories(root + "/a/b");
+    std::filesystem::create_directories(root + "/c");
+    std::ofstream(root + "/data") << std::string(10000, 'x');
+    std::ofstream(root + "/a/b/more") << std::string(70000, 'y');
+    std::ofstream(root + "/a/\xe9t\xff") << "odd";
+    std::filesystem::create_hard_link(root + "/data", root + "/a/second");
+    std::filesystem::create_hard_link(root + "/a/b/more", root + "/a/b/again");
+    std::filesystem::create_hard_link(root + "/a/b/more", root + "/c/third");
+    std::filesystem::create_symlink("data", root + "/link");
+    std::ofstream(root + "/c/sparse").close();
+    std::filesystem::resize_file(root + "/c/sparse", std::uintmax_t{1} << 30);
+    EXPECT_EQ(::mkfifo((root + "/c/fifo").c_str(), 0644), 0);
+    return root;
+}
+
+// ncdu's items and sizes after it has read a file of ours and written it again: each
+// hard-linked file's sizes counted once, as ncdu counts them.
+TreeUsage NcduReadBack(const std::string& json) {
+    const std::string summed =
+        Output("ncdu -f " + Quoted(json) +
+               " -o - | python3 -c 'import json, sys\n"
+               "tree = json.loads(sys.stdin.buffer.read().decode(\"utf-8\", \"surrogateescape\"))\n"
+               "met, sums = set(), [0, 0, 0]\n"
+               "def walk(node):\n"
+               "    info = node[0] if isinstance(node, list) else node\n"
+               "    sums[0] += 1\n"
+               "    if info.get(\"hlnkc\") and info[\"ino\"] in met: return\n"
+               "    met.add(info.get(\"ino\")) if info.get(\"hlnkc\") else None\n"
+               "    sums[1] += info.get(\"asize\", 0)\n"
+               "    sums[2] += info.get(\"dsize\", 0)\n"
+               "    for child in (node[1:] if isinstance(node, list) else []): walk(child)\n"
+               "walk(tree[3])\n"
+               "print(sums[0] - 1, sums[1], sums[2])'");
+    TreeUsage usage;
+    std::istringstream(summed) >> usage.Items >> usage.Apparent >> usage.Blocks;
+    return usage;
+}
+
+// ncdu opens the full-tree report's json and writes it again with the tree's own items and
+// sizes: every name counted without --disk-usage, each file once with it. The summary's cuts
+// each sub-folder's tree to one entry with its sizes.
+TEST_F(HostCommandTest, JsonOpenedByNcduHoldsTheTree) {
+    if (Output("command -v ncdu").empty()) GTEST_SKIP() << "no ncdu";
+    const std::string usageTree = MakeUsageTree(temp_->Make("json-usage"));
+    for (const std::string& root : {Tree(), usageTree}) {
+        SCOPED_TRACE(root);
+        const TreeUsage tree = UsageOf(root);
+        for (const bool diskUsage : {false, true}) {
+            SCOPED_TRACE(diskUsage);
+            const std::string json = root + ".json";
+            ASSERT_EQ(Output(Binary() + " full " + Quoted(root) + " --format json -o " +
+                             Quoted(json) + (diskUsage ? " --disk-usage" : "") + " && echo ok"),
+                      "ok\n");
+            const TreeUsage read = NcduReadBack(json);
+            EXPECT_EQ(read.Items, tree.Items);
+            EXPECT_EQ(read.Blocks, diskUsage ? tree.BlocksOnce : tree.Blocks);
+            if (!diskUsage) {
+                EXPECT_EQ(read.Apparent, tree.Apparent);
+            }
+        }
+        const std::string json = root + ".summary.json";
+        ASSERT_EQ(Output(Binary() + " summary " + Quoted(root) + " --format json -o " +
+                         Quoted(json) + " && echo ok"),
+                  "ok\n");
+        const TreeUsage read = NcduReadBack(json);
+        EXPECT_EQ(read.Apparent, tree.Apparent);
+        EXPECT_EQ(read.Blocks, tree.Blocks);
+    }
+    // Standard output gets the same text but for the time stamp.
+    const std::string piped =
+        Output(Binary() + " full " + Quoted(usageTree) + " --format json --disk-usage");
+    const std::string written = ReadFile(usageTree + ".json");
+    EXPECT_EQ(piped.substr(piped.find('\n')), written.substr(written.find('\n')));
+}
+
+// The bytes by disk usage are what du gives less the folders' own blocks, in both modes, the
+// rows of csv adding up to them; without it the apparent bytes as before.
+TEST_F(HostCommandTest, DiskUsageTotalsAreDuLessTheFoldersBlocks) {
+    const std::string root = MakeUsageTree(temp_->Make("disk-usage"));
+    const TreeUsage tree = UsageOf(root);
+    const std::int64_t du = std::stoll(Output("du -s -B1 " + Quoted(root)));
+    ASSERT_EQ(du, tree.BlocksOnce + tree.FolderBlocks);
+    for (const char* mode : {"full", "summary"}) {
+        SCOPED_TRACE(mode);
+        for (const bool diskUsage : {false, true}) {
+            const std::string csv = root + ".csv";
+            ASSERT_EQ(Output(Binary() + " " + mode + " " + Quoted(root) + " --format csv -o " +
+                             Quoted(csv) + (diskUsage ? " --disk-usage" : "") + " && echo ok"),
+                      "ok\n");
+            const std::vector<std::vector<std::string>> rows = CsvRows(csv);
+            ASSERT_GE(rows.size(), 3u);
+            std::int64_t rowBytes = 0;
+            for (std::size_t i = 1; i + 1 < rows.size(); ++i) rowBytes += std::stoll(rows[i][4]);
+            const std::int64_t expected = diskUsage ? du - tree.FolderBlocks : tree.Apparent;
+            EXPECT_EQ(std::stoll(rows.back()[4]), expected);
+            EXPECT_EQ(rowBytes, expected);
+        }
+    }
+}
+
+struct AccountParts {
+    std::int64_t Used = -1;
+    std::int64_t Files = -1;
+    std::int64_t Folders = -1;
+    std::int64_t Rest = -1;
+};
+
+AccountParts PartsOf(const std::string& output) {
+    const std::regex line(
+        R"(brackenfell: [a-z]: \[[^\]]*\] used (\d+) bytes = (\d+) in files \+ (\d+) in folders )"
+        R"(\+ (-?\d+) not counted \()");
+    std::smatch match;
+    if (!std::regex_search(output, match, line)) return {};
+    return {std::stoll(match[1]), std::stoll(match[2]), std::stoll(match[3]), std::stoll(match[4])};
+}
+
+// On a tmpfs drive of its own, whose folders take no blocks, the account line's parts add up
+// and nothing is left uncounted; on a terminal it comes unasked, elsewhere with --verbose only.
+TEST_F(HostCommandTest, AccountLineAddsUpOnATmpfsRoot) {
+    const std::string mount = temp_->Make("account");
+    std::filesystem::create_directory(mount);
+    for (const char* mode : {"full", "summary"}) {
+        SCOPED_TRACE(mode);
+        const auto run = [&](const std::string& options, bool terminal) {
+            const std::string script =
+                "mount -t tmpfs -o size=64m tmpfs " + Quoted(mount) + " || exit 99; cp -a " +
+                Quoted(MakeUsageTree(temp_->Make("account-tree"))) + "/. " + Quoted(mount) +
+                " && exec " + Binary() + " " + mode + " " + Quoted(mount) +
+                " --disk-usage -o /dev/null --no-progress " + options;
+            const std::string command =
+                "unshare --mount --propagation private sh -c " + Quoted(script);
+            Ended ended = terminal ? OnTerminal(command, temp_->Path())
+                                   : WithoutTerminal(command, temp_->Path());
+            std::filesystem::remove_all(temp_->Make("account-tree"));
+            return ended;
+        };
+        const Ended shown = run("", true);
+        if (shown.Status == 99 || (shown.Status == 1 && shown.Output.starts_with("unshare"))) {
+            GTEST_SKIP() << "no tmpfs can be mounted here: " << shown.Output;
+        }
+        ASSERT_EQ(shown.Status, 0) << shown.Output;
+        const AccountParts parts = PartsOf(shown.Output);
+        EXPECT_GT(parts.Files, 0) << shown.Output;
+        EXPECT_EQ(parts.Used, parts.Files + parts.Folders + parts.Rest);
+        EXPECT_EQ(parts.Folders, 0);
+        EXPECT_EQ(parts.Rest, 0) << shown.Output;
+
+        EXPECT_EQ(run("", false).Output, "");
+        const Ended verbose = run("--verbose", false);
+        EXPECT_EQ(verbose.Status, 0);
+        EXPECT_EQ(PartsOf(verbose.Output).Files, parts.Files) << verbose.Output;
+    }
+}

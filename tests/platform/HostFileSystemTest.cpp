@@ -178,9 +178,9 @@ TEST_P(HostFileSystemTest, UsageIsTheBlocksAndIdentityOfTheFile) {
         SCOPED_TRACE(name);
         struct stat st {};
         ASSERT_EQ(::lstat(temp_.Make(std::string("u/") + name).c_str(), &st), 0);
-        const FileUsage expected{static_cast<std::uint64_t>(st.st_blocks) * 512,
-                                 (std::uint64_t{major(st.st_dev)} << 32) | minor(st.st_dev),
-                                 st.st_ino, st.st_nlink};
+        const FileUsage expected{static_cast<std::uint64_t>(st.st_blocks) * 512, st.st_ino,
+                                 (major(st.st_dev) << 20) | minor(st.st_dev),
+                                 static_cast<std::uint32_t>(st.st_nlink)};
         TSearchRec rec;
         ASSERT_EQ(fs_->FindFirst(std::string("D:\\u\\") + name, faAnyFile, rec), kFindOk);
         fs_->FindClose(rec);

@@ -33,12 +33,12 @@ class NcduJsonTest : public ::testing::Test {
     std::vector<std::string> pieces_;
 };
 
-// Folders open before their entries and close after them; marks go into the folder's own
-// object; sizes of zero are left out; links and devices are not regular.
+// Folders open before their entries and close after them, those still open at the end; marks go
+// into the folder's own object; sizes of zero are left out; links and devices are not regular.
 TEST_F(NcduJsonTest, TreeOfFoldersAndFiles) {
     NcduJsonWriter writer = Writer(false);
     writer.Begin("/srv/data", 1798737250);
-    writer.File(File("top", 3, faArchive, {4096, 1, 7, 1}));
+    writer.File(File("top", 3, faArchive, {4096, 7, 1, 1}));
     writer.OpenFolder("empty");
     writer.CloseFolder();
     writer.OpenFolder("locked");
@@ -51,7 +51,7 @@ TEST_F(NcduJsonTest, TreeOfFoldersAndFiles) {
     writer.File(File("link", 5, faArchive | faReparsePoint));
     writer.File(File("fifo", 0, faSysFile));
     writer.File(File("sparse", 1 << 20));
-    writer.CloseFolder();
+    writer.OpenFolder("deeper");
     writer.Finish();
     EXPECT_EQ(Text(),
               "[1,2,{\"progname\":\"brackenfell\",\"timestamp\":1798737250},\n"
@@ -63,7 +63,8 @@ TEST_F(NcduJsonTest, TreeOfFoldersAndFiles) {
               "[{\"name\":\"sub\"},\n"
               "{\"name\":\"link\",\"asize\":5,\"notreg\":true},\n"
               "{\"name\":\"fifo\",\"notreg\":true},\n"
-              "{\"name\":\"sparse\",\"asize\":1048576}]]]\n");
+              "{\"name\":\"sparse\",\"asize\":1048576},\n"
+              "[{\"name\":\"deeper\"}]]]]\n");
 }
 
 // Quotes, backslashes, control characters and DEL are escaped; a name's host bytes are written as
@@ -93,9 +94,11 @@ TEST_F(NcduJsonTest, IdentitiesAndSummedFolders) {
         pieces_.clear();
         NcduJsonWriter writer = Writer(identities);
         writer.Begin("/", 5);
-        writer.File(File("one", 1, faArchive, {512, 3, 10, 1}));
-        writer.File(File("two", 2, faArchive, {512, 3, 11, 2}));
+        writer.File(File("one", 1, faArchive, {512, 10, 3, 1}));
+        writer.File(File("two", 2, faArchive, {512, 11, 3, 2}));
         writer.SummedFolder("tree", ByteTotal(std::int64_t{1} << 40), ByteTotal(8192));
+        writer.CloseFolder();
+        writer.CloseFolder();
         writer.Finish();
         const std::string two = identities ? "{\"name\":\"two\",\"asize\":2,\"dsize\":512,"
                                              "\"ino\":11,\"nlink\":2,\"hlnkc\":true},\n"

@@ -80,8 +80,8 @@ bool FolderLister::Stat(const SearchedFolder& folder, const char* hostName, TSea
     if ((st.stx_mode & S_IWUSR) == 0) rec.Attr |= faReadOnly;
     rec.Size = static_cast<std::int64_t>(st.stx_size);
     rec.Time = times_.Pack(st.stx_mtime.tv_sec);
-    rec.Usage = {st.stx_blocks * 512, (std::uint64_t{st.stx_dev_major} << 32) | st.stx_dev_minor,
-                 st.stx_ino, st.stx_nlink};
+    rec.Usage = {st.stx_blocks * 512, st.stx_ino, (st.stx_dev_major << 20) | st.stx_dev_minor,
+                 st.stx_nlink};
     return true;
 }
 

@@ -10,6 +10,7 @@
 #include "TableFormats.h"
 #include "platform/FileSystem.h"
 #include "platform/FileWriter.h"
+#include "platform/FindError.h"
 #include "platform/RegionalSettings.h"
 
 namespace {
@@ -45,10 +46,21 @@ class CommandWatch : public ScanWatch {
         if (services_.Interrupted && services_.Interrupted()) throw ScanInterrupted{};
         if (progress_ != nullptr) progress_->Update(figures);
     }
+    // As du names them: the host path and the reason, on a line of its own.
+    void Unread(const std::string& hostPath, int code) override {
+        if (progress_ != nullptr) progress_->Clear();
+        services_.Errors << kProgram << "cannot read " << QuotedPath(hostPath) << ": "
+                         << FindErrorText(code) << '\n';
+        complete_ = false;
+    }
+
+    // False once a folder could not be read.
+    bool Complete() const { return complete_; }
 
   private:
     CommandServices& services_;
     ProgressLine* progress_;
+    bool complete_ = true;
 };
 
 int Fail(CommandServices& services, const std::string& message) {
@@ -187,7 +199,7 @@ int Run(const ReportCommand& command, CommandServices& services) {
         return Fail(services, error.what() + logWritten);
     }
     PrintAccount(command, result.Account, services);
-    return kExitWritten;
+    return watch.Complete() ? kExitWritten : kExitIncomplete;
 }
 
 }  // namespace

@@ -21,6 +21,7 @@ enum ExitStatus : int {
     kExitWritten = 0,
     kExitFailed = 1,  // the folder cannot be read, or the table or the log cannot be written
     kExitUsage = 2,
+    kExitIncomplete = 3,     // written, but some folders could not be read: the totals are short
     kExitInterrupted = 130,  // Ctrl+C: nothing is written
 };
 

@@ -194,7 +194,10 @@ constexpr std::string_view kSharedOptions =
     "  --verbose        that line also when standard error is no terminal\n"
     "  -o, --output FILE  write the table to FILE, whole or not at all ('-': standard\n"
     "                   output)\n"
-    "  --no-progress    no progress line on a terminal\n";
+    "  --no-progress    no progress line on a terminal\n"
+    "Exit status: 0 written; 1 folder unreadable or output not written; 2 usage;\n"
+    "3 written, but folders below FOLDER could not be read: each is named on standard\n"
+    "error (\"cannot read 'PATH': REASON\") and counted as empty; 130 interrupted.\n";
 
 std::string CommandUsage(ReportMode mode) {
     if (mode == ReportMode::Summary) {
@@ -227,7 +230,9 @@ std::string CommandsHelp() {
            "working folder by default. FORMAT is export (the default), csv or json.\n"
            "'brackenfell COMMAND --help' tells more.\n"
            "Exit status: 0 written, 1 folder unreadable or output not written, 2 usage,\n"
-           "130 interrupted.\n";
+           "3 written but some folders below FOLDER unreadable (each named on standard\n"
+           "error: brackenfell: cannot read 'PATH': REASON), 130 interrupted.\n"
+           "For example: brackenfell summary /var/log -o log.txt || [ $? -eq 3 ]\n";
 }
 
 std::string TryHelpLine() {

@@ -4,6 +4,7 @@
 
 #include "HostText.h"
 #include "TableFormats.h"
+#include "UnreadFolders.h"
 #include "platform/FileSystem.h"
 #include "platform/FindError.h"
 #include "platform/RegionalSettings.h"
@@ -120,13 +121,18 @@ ReportResult RunReport(const ReportCommand& command, const std::string& folder,
     services.Watch.Begin(working);
     const LocaleInfo locale = services.Regional.Read();
     const Separators separators = SeparatorsFrom(locale);
+    // The starting folder can be read: any folder the scan cannot read lies below it.
+    UnreadFolders files(services.Files, [&](const std::string& unread, int code) {
+        services.Watch.Unread(services.Files.HostPath(unread), code);
+    });
+    ReportServices scan{files, services.Regional, services.Clock, services.Collator,
+                        services.Watch};
     const std::unique_ptr<TableFormat> format =
-        FindTableFormat(command.Format)
-            ->Make({working, log, services.Files, table, command.DiskUsage});
+        FindTableFormat(command.Format)->Make({working, log, files, table, command.DiskUsage});
 
     const ScanTotals totals = command.Mode == ReportMode::Full
-                                  ? RunFullTree(*format, working, command, separators, services)
-                                  : RunSummary(*format, working, command, separators, services);
+                                  ? RunFullTree(*format, working, command, separators, scan)
+                                  : RunSummary(*format, working, command, separators, scan);
     format->FlushLog();
     return {format->Text({command.Mask, totals.Texts, totals.Figures, services.Clock.Now(),
                           PatternsFrom(locale)}),

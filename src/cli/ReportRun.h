@@ -25,13 +25,16 @@ struct ScanFigures {
     std::string_view Folder;
 };
 
-// Told of the folder once it is open, then of the scan's figures at every entry; it may throw
-// to end the scan at once.
+// Told of the folder once it is open, then of the scan's figures at every entry and of each
+// folder it cannot read; it may throw to end the scan at once.
 class ScanWatch {
   public:
     // `workingFolder` is the drive path being scanned, as the file system names it.
     virtual void Begin(const std::string& workingFolder) = 0;
     virtual void Update(const ScanFigures& figures) = 0;
+    // The folder `hostPath` could not be listed (a search's error `code`): the scan counts it
+    // as empty and goes on. Once a folder.
+    virtual void Unread(const std::string& hostPath, int code) = 0;
 
   protected:
     ~ScanWatch() = default;

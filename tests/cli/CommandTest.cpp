@@ -219,6 +219,35 @@ TEST_F(CommandTest, FailuresEndWithStatusOneNamingThePathAndWriteNothing) {
     }
 }
 
+// A sub-folder that cannot be read is named once on standard error, by the host path, though
+// both the nested count and the scan list it; the table is still written whole, counting it
+// as empty, and the status says the totals are short.
+TEST_F(CommandTest, UnreadableSubFolderIsNamedAndEndsWithStatusThree) {
+    Volume.SetUnreadable("C:\\Data\\X\\Z");
+    const struct {
+        std::vector<std::string> Args;
+        std::string Rows;  // the end of the table
+    } cases[] = {
+        {{"full", "C:\\Data"},
+         "Data,3,1,2.00\r\nX,1,1,0.50\r\nZ,NO SUBS,,NO FILES\r\nY,NO SUBS,1,1.00\r\n" + kSeparator +
+             "TOTAL:,4,3,3.50 MB\r\n"},
+        {{"summary", "C:\\Data"},
+         "\\Data,2,1,2.00\r\nX,1,1,0.50\r\nY,NO SUBS,1,1.00\r\n,,,\r\n" + kSeparator +
+             "TOTAL:,1,3,3.42 MB\r\n"},
+        {{"full", "C:\\Data", "--format", "csv"},
+         "C:\\\\Data\\\\X\\\\Z,C:\\Data\\X\\Z,0,0,0\n"
+         "C:\\\\Data\\\\Y,C:\\Data\\Y,0,1,1024000\nTOTAL,,4,3,3584000\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Args[0]);
+        Standard.clear();
+        const CommandRun run = Run(c.Args);
+        EXPECT_EQ(run.Status, kExitIncomplete);
+        EXPECT_EQ(run.Errors, "brackenfell: cannot read 'C:\\Data\\X\\Z': Access is denied\n");
+        EXPECT_TRUE(Standard.ends_with(c.Rows)) << Standard;
+    }
+}
+
 // The disk fills while the log is written: the log is not committed, and so the table is never
 // written either.
 class FullDiskWriter : public MemoryWriter {

@@ -33,7 +33,11 @@ class CommandLogTest : public WindowAndCommandFixture {
         Writer.Files.clear();
         const CommandRun run =
             RunOn(volume_, {"full", folder, "--mask", mask, "--log", "log.txt", "-o", "t.txt"});
-        EXPECT_EQ(run.Status, kExitWritten) << run.Errors;
+        // The unreadable folder is named, and its scan says that its totals are short.
+        const bool named =
+            run.Errors == "brackenfell: cannot read 'C:\\Data\\Locked': Access is denied\n";
+        EXPECT_TRUE(run.Errors.empty() || named) << run.Errors;
+        EXPECT_EQ(run.Status, named ? kExitIncomplete : kExitWritten);
         const auto log = Writer.Files.find("log.txt");
         return log != Writer.Files.end() ? log->second : "(no log)";
     }

@@ -47,7 +47,11 @@ class CommandWindowTest : public WindowAndCommandFixture {
     std::string CommandText(FileSystem& files, const std::string& folder, const Case& c) {
         Standard.clear();
         const CommandRun run = RunOn(files, {c.Mode, folder, "--mask", c.Mask});
-        EXPECT_EQ(run.Status, kExitWritten) << run.Errors;
+        // The unreadable folder is named, and its scan says that its totals are short.
+        const bool named =
+            run.Errors == "brackenfell: cannot read 'C:\\Data\\Locked': Access is denied\n";
+        EXPECT_TRUE(run.Errors.empty() || named) << run.Errors;
+        EXPECT_EQ(run.Status, named ? kExitIncomplete : kExitWritten);
         return Standard;
     }
 };

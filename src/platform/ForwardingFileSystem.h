@@ -1,0 +1,46 @@
+// A file system that hands every call to another one: the base of those that watch or change
+// a few calls of it and leave the rest as they are.
+#pragma once
+
+#include "FileSystem.h"
+
+class ForwardingFileSystem : public FileSystem {
+  public:
+    explicit ForwardingFileSystem(FileSystem& inner) : inner_(inner) {}
+
+    int FindFirst(const std::string& spec, std::int32_t attr, TSearchRec& rec,
+                  SearchDetail detail = SearchDetail::Full) override {
+        return inner_.FindFirst(spec, attr, rec, detail);
+    }
+    int FindNext(TSearchRec& rec) override { return inner_.FindNext(rec); }
+    void FindClose(TSearchRec& rec) override { inner_.FindClose(rec); }
+    void Idle(bool scanGoesOn) override { inner_.Idle(scanGoesOn); }
+    bool CountFolders(const std::string& folder, const NameCollator& collator,
+                      const std::function<bool(std::size_t counted)>& waiting,
+                      CountedFolder& counted) override {
+        return inner_.CountFolders(folder, collator, waiting, counted);
+    }
+
+    std::string CurrentDirectory() override { return inner_.CurrentDirectory(); }
+    int SetCurrentDirectory(const std::string& path) override {
+        return inner_.SetCurrentDirectory(path);
+    }
+    std::string DriveDirectory(char letter) override { return inner_.DriveDirectory(letter); }
+
+    std::vector<DriveInfo> Drives() override { return inner_.Drives(); }
+    std::optional<char> DriveRootedAt(const std::string& folder) override {
+        return inner_.DriveRootedAt(folder);
+    }
+    bool GetDiskFreeSpace(const std::string& root, DiskSpace& space) override {
+        return inner_.GetDiskFreeSpace(root, space);
+    }
+
+    std::string ResultsFolder() override { return inner_.ResultsFolder(); }
+    std::string HostPath(const std::string& path) override { return inner_.HostPath(path); }
+    std::string DrivePathOf(const std::string& hostPath) override {
+        return inner_.DrivePathOf(hostPath);
+    }
+
+  private:
+    FileSystem& inner_;
+};

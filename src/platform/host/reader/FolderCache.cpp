@@ -7,6 +7,7 @@ FolderCache::FolderCache(ReuseRule rule, std::size_t takenBytes)
 
 SharedListing FolderCache::Take(const FolderState& now, SearchDetail detail, bool fullServesKind,
                                 bool& first) {
+    Gone gone;  // freed after the lock
     std::unique_lock lock(mutex_, std::defer_lock);
     LockBriefly(lock);
     const auto found = kept_.find(now.Id);
@@ -14,7 +15,12 @@ SharedListing FolderCache::Take(const FolderState& now, SearchDetail detail, boo
     const FolderListing& kept = *found->second.Listing;
     const bool holds =
         kept.Detail == detail || (kept.Detail == SearchDetail::Full && fullServesKind);
-    if (!holds || !rule_.Holds(kept.Id, kept.ReadStart, now)) return nullptr;
+    if (!holds || !rule_.Holds(kept.Id, kept.ReadStart, now)) {
+        // The folder is read again and its new listing takes this one's place: it goes now,
+        // so that a wide folder is not held twice meanwhile.
+        Evict(found, gone);
+        return nullptr;
+    }
     first = found->second.Serial == 0;
     // The taken listings beyond their budget go when the next listing is kept, mostly by a
     // worker, which frees them too: the walk pays neither.

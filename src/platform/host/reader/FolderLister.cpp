@@ -108,22 +108,31 @@ bool FolderLister::KindOfEntry(const SearchedFolder& folder, std::string_view ho
 int FolderLister::Read(const SearchedFolder& folder, std::string_view pattern, std::int32_t mask,
                        SearchDetail detail, std::vector<TSearchRec>& entries) {
     entries.clear();
-    read_.clear();
     keys_.clear();
     keyEnds_.clear();
+    // A wide folder's entries are counted first, so that its records are held once, in a
+    // vector of their number, never beside a copy made as the vector grows.
     if (::lseek(folder.Fd, 0, SEEK_SET) != 0) return errno;
+    struct stat st {};
+    if (::fstat(folder.Fd, &st) == 0 && st.st_size > kWideFolderBytes) {
+        std::size_t count = 0;
+        if (reader_.ForEach(folder.Fd, [&](std::string_view, unsigned char) { ++count; }) == 0) {
+            entries.reserve(count);
+        }
+        if (::lseek(folder.Fd, 0, SEEK_SET) != 0) return errno;
+    }
     const bool full = detail == SearchDetail::Full;
     const bool mountsBelow = !full && folder.MountsBelow;
     const int error =
         reader_.ForEach(folder.Fd, [&](std::string_view hostName, unsigned char type) {
-            TSearchRec& rec = read_.emplace_back();
+            TSearchRec& rec = entries.emplace_back();
             rec.Name = DecodeName(hostName);
             const bool kept = MatchesPattern(pattern, rec.Name) &&
                               (full ? Stat(folder, hostName.data(), rec)
                                     : KindOfEntry(folder, hostName, type, mountsBelow, rec)) &&
                               PassesMask(rec.Attr, mask);
             if (!kept) {
-                read_.pop_back();
+                entries.pop_back();
                 return;
             }
             keys_ += ListingKey(rec.Name);
@@ -133,16 +142,31 @@ int FolderLister::Read(const SearchedFolder& folder, std::string_view pattern, s
         const std::uint32_t begin = at == 0 ? 0 : keyEnds_[at - 1];
         return std::string_view(keys_).substr(begin, keyEnds_[at] - begin);
     };
-    order_.resize(read_.size());
+    order_.resize(entries.size());
     for (std::uint32_t i = 0; i < order_.size(); ++i) order_[i] = i;
     std::sort(order_.begin(), order_.end(), [&](std::uint32_t a, std::uint32_t b) {
-        return std::pair(key(a), std::string_view(read_[a].Name)) <
-               std::pair(key(b), std::string_view(read_[b].Name));
+        return std::pair(key(a), std::string_view(entries[a].Name)) <
+               std::pair(key(b), std::string_view(entries[b].Name));
     });
-    entries.reserve(read_.size());
-    for (const std::uint32_t at : order_) entries.push_back(std::move(read_[at]));
-    read_.clear();
+    PlaceInOrder(entries);
     return error;
+}
+
+void FolderLister::PlaceInOrder(std::vector<TSearchRec>& entries) {
+    // Each cycle of the order moves along once; a place done names itself.
+    for (std::uint32_t start = 0; start < order_.size(); ++start) {
+        if (order_[start] == start) continue;
+        TSearchRec first = std::move(entries[start]);
+        std::uint32_t at = start;
+        while (order_[at] != start) {
+            const std::uint32_t from = order_[at];
+            entries[at] = std::move(entries[from]);
+            order_[at] = at;
+            at = from;
+        }
+        entries[at] = std::move(first);
+        order_[at] = at;
+    }
 }
 
 void FolderLister::MakeKind(TSearchRec& rec) {

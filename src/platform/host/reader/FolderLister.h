@@ -7,8 +7,9 @@
 #error "a header of the host's reader room: only what links platform_host_reader may include it"
 #endif
 
+#include <sys/types.h>
+
 #include <cstdint>
-#include <deque>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -48,16 +49,21 @@ class FolderLister {
     static bool TakesEverything(std::string_view pattern, std::int32_t mask);
 
   private:
+    // Past this size (of the folder as the host gives it) a folder's entries are counted
+    // before they are read.
+    static constexpr off_t kWideFolderBytes = off_t{256} * 1024;
+    // Moves `entries` into the order of `order_` in place: place i takes the entry order_[i]
+    // names.
+    void PlaceInOrder(std::vector<TSearchRec>& entries);
+
     bool KindOfEntry(const SearchedFolder& folder, std::string_view hostName, unsigned char type,
                      bool mountsBelow, TSearchRec& rec) const;
 
     const MountTable& mounts_;
     DirectoryReader reader_;
     DosTimePacker times_;
-    // A read's records in the order read, in blocks, and their listing keys end to end in
-    // one text (`keyEnds_` where each ends): a folder of many entries is never held twice
-    // but for its sorted copy, and costs no string per key.
-    std::deque<TSearchRec> read_;
+    // The listing keys of a read's records end to end in one text (`keyEnds_` where each
+    // ends): a folder of many entries costs no string per key.
     std::string keys_;
     std::vector<std::uint32_t> keyEnds_;
     std::vector<std::uint32_t> order_;

@@ -1,5 +1,7 @@
 // The report commands on the in-memory volume: the texts written for the worked example, and
 // every way a command ends (written, folder unreadable, output or log refused, usage, Ctrl+C).
+#include <sstream>
+
 #include "support/CommandFixture.h"
 
 namespace {
@@ -84,6 +86,29 @@ TEST_F(CommandTest, CsvWritesTheWorkedExampleAsPlainNumbers) {
         ASSERT_EQ(Run(c.Args).Status, kExitWritten);
         EXPECT_EQ(Standard, c.Text);
     }
+}
+
+// A table of megabytes is written a piece at a time: every row comes, whole and in order.
+TEST_F(CommandTest, CsvOfManyFoldersComesWholeAndInOrder) {
+    constexpr int kFolders = 20000;
+    const auto name = [](int i) {
+        std::string digits = std::to_string(i);
+        return "f" + std::string(6 - digits.size(), '0') + digits + std::string(40, 'x');
+    };
+    for (int i = 0; i < kFolders; ++i) Volume.AddFolder("C:\\Wide\\" + name(i));
+    ASSERT_EQ(Run({"full", "C:\\Wide", "--format", "csv"}).Status, kExitWritten);
+    ASSERT_GT(Standard.size(), std::size_t{2} << 20);
+    std::istringstream lines(Standard);
+    std::string line;
+    std::getline(lines, line);
+    std::getline(lines, line);
+    EXPECT_EQ(line, "C:\\\\Wide,C:\\Wide," + std::to_string(kFolders) + ",0,0");
+    for (int i = 0; i < kFolders && std::getline(lines, line); ++i) {
+        ASSERT_EQ(line, "C:\\\\Wide\\\\" + name(i) + ",C:\\Wide\\" + name(i) + ",0,0,0");
+    }
+    std::getline(lines, line);
+    EXPECT_EQ(line, "TOTAL,," + std::to_string(kFolders + 1) + ",0,0");
+    EXPECT_FALSE(std::getline(lines, line));
 }
 
 // Sums of sizes past what 64 bits hold: a tree of exactly 2^63 - 1 bytes, one of three 4 EiB

@@ -51,16 +51,16 @@ class CommandWatch : public ScanWatch {
         if (progress_ != nullptr) progress_->Clear();
         services_.Errors << kProgram << "cannot read " << QuotedPath(hostPath) << ": "
                          << FindErrorText(code) << '\n';
-        complete_ = false;
+        ++unread_;
     }
 
-    // False once a folder could not be read.
-    bool Complete() const { return complete_; }
+    // The folders that could not be read.
+    std::int64_t UnreadCount() const { return unread_; }
 
   private:
     CommandServices& services_;
     ProgressLine* progress_;
-    bool complete_ = true;
+    std::int64_t unread_ = 0;
 };
 
 int Fail(CommandServices& services, const std::string& message) {
@@ -105,7 +105,7 @@ void CopyToStandardOutput(TemporaryFile& file, CommandServices& services) {
 
 // The drive's used bytes against those the scan counted, when standard error is a terminal or
 // the user asked for it.
-void PrintAccount(const ReportCommand& command, const ScanAccount& scan,
+void PrintAccount(const ReportCommand& command, const ScanAccount& scan, std::int64_t unreadable,
                   CommandServices& services) {
     if (!command.DiskUsage || (services.Terminal == nullptr && !command.Verbose)) return;
     const std::string working = services.Files.CurrentDirectory();
@@ -117,7 +117,7 @@ void PrintAccount(const ReportCommand& command, const ScanAccount& scan,
     const std::string outside = IsDriveRoot(working) ? "" : services.Files.HostPath(working);
     services.Errors << DiskAccountLine(
         {std::string(1, letter) + ": [" + services.Files.HostPath(root) + "]", *used, scan.Files,
-         scan.Folders, outside, 0, scan.MountPoints});
+         scan.Folders, outside, unreadable, scan.MountPoints});
 }
 
 int Run(const ReportCommand& command, CommandServices& services) {
@@ -198,8 +198,8 @@ int Run(const ReportCommand& command, CommandServices& services) {
     } catch (const std::runtime_error& error) {
         return Fail(services, error.what() + logWritten);
     }
-    PrintAccount(command, result.Account, services);
-    return watch.Complete() ? kExitWritten : kExitIncomplete;
+    PrintAccount(command, result.Account, watch.UnreadCount(), services);
+    return watch.UnreadCount() == 0 ? kExitWritten : kExitIncomplete;
 }
 
 }  // namespace

@@ -105,7 +105,7 @@ void CopyToStandardOutput(TemporaryFile& file, CommandServices& services) {
 
 // The drive's used bytes against those the scan counted, when standard error is a terminal or
 // the user asked for it.
-void PrintAccount(const ReportCommand& command, const ScanAccount& scan, std::int64_t unreadable,
+void PrintAccount(const ReportCommand& command, const ScanAccount& scan,
                   CommandServices& services) {
     if (!command.DiskUsage || (services.Terminal == nullptr && !command.Verbose)) return;
     const std::string working = services.Files.CurrentDirectory();
@@ -117,7 +117,7 @@ void PrintAccount(const ReportCommand& command, const ScanAccount& scan, std::in
     const std::string outside = IsDriveRoot(working) ? "" : services.Files.HostPath(working);
     services.Errors << DiskAccountLine(
         {std::string(1, letter) + ": [" + services.Files.HostPath(root) + "]", *used, scan.Files,
-         scan.Folders, outside, unreadable, scan.MountPoints});
+         scan.Folders, outside, scan.Unreadable, scan.MountPoints});
 }
 
 int Run(const ReportCommand& command, CommandServices& services) {
@@ -198,7 +198,7 @@ int Run(const ReportCommand& command, CommandServices& services) {
     } catch (const std::runtime_error& error) {
         return Fail(services, error.what() + logWritten);
     }
-    PrintAccount(command, result.Account, watch.UnreadCount(), services);
+    PrintAccount(command, result.Account, services);
     return watch.UnreadCount() == 0 ? kExitWritten : kExitIncomplete;
 }
 

@@ -246,7 +246,7 @@ TEST_F(CommandTest, FailuresEndWithStatusOneNamingThePathAndWriteNothing) {
 
 // A sub-folder that cannot be read is named once on standard error, by the host path, though
 // both the nested count and the scan list it; the table is still written whole, counting it
-// as empty, and the status says the totals are short.
+// as empty (json marks it), and the status says the totals are short.
 TEST_F(CommandTest, UnreadableSubFolderIsNamedAndEndsWithStatusThree) {
     Volume.SetUnreadable("C:\\Data\\X\\Z");
     const struct {
@@ -262,6 +262,13 @@ TEST_F(CommandTest, UnreadableSubFolderIsNamedAndEndsWithStatusThree) {
         {{"full", "C:\\Data", "--format", "csv"},
          "C:\\\\Data\\\\X\\\\Z,C:\\Data\\X\\Z,0,0,0\n"
          "C:\\\\Data\\\\Y,C:\\Data\\Y,0,1,1024000\nTOTAL,,4,3,3584000\n"},
+        // ncdu's mark on the folder, or on the summary's tree that holds it.
+        {{"full", "C:\\Data", "--format", "json"},
+         "[{\"name\":\"Z\",\"read_error\":true}]],\n"
+         "[{\"name\":\"Y\"},\n{\"name\":\"d.txt\",\"asize\":1024000}]]]\n"},
+        {{"summary", "C:\\Data", "--format", "json"},
+         "[{\"name\":\"X\",\"asize\":512000,\"read_error\":true}],\n"
+         "[{\"name\":\"Y\",\"asize\":1024000}]]]\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Args[0]);

@@ -117,7 +117,7 @@ void PrintAccount(const ReportCommand& command, const ScanAccount& scan,
     const std::string outside = IsDriveRoot(working) ? "" : services.Files.HostPath(working);
     services.Errors << DiskAccountLine(
         {std::string(1, letter) + ": [" + services.Files.HostPath(root) + "]", *used, scan.Files,
-         scan.Folders, outside, 0, scan.MountPoints});
+         scan.Folders, outside, scan.Unreadable, scan.MountPoints});
 }
 
 int Run(const ReportCommand& command, CommandServices& services) {

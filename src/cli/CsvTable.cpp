@@ -7,6 +7,8 @@
 
 namespace {
 
+constexpr std::size_t kTextBufferBytes = std::size_t{1} << 20;
+
 constexpr std::string_view kHeader = "host_path,drive_path,sub_folders,files,bytes\n";
 
 // A field as RFC 4180 has it: in double quotes, each one doubled, where it holds a comma, a
@@ -41,7 +43,10 @@ std::string ChildPath(const std::string& parent, std::string_view name) {
 }  // namespace
 
 CsvTable::CsvTable(const TableSetting& setting)
-    : TableFormat(setting.Log), files_(setting.Files), folder_(setting.Folder) {}
+    : TableFormat(setting.Log),
+      files_(setting.Files),
+      table_(setting.Table),
+      folder_(setting.Folder) {}
 
 void CsvTable::AddRow(std::uint32_t parent, std::string_view name) {
     names_.append(name);
@@ -122,6 +127,11 @@ std::string CsvTable::Text(const TableEnd& end) {
         AppendField(text, path);
         AppendFigures(text, row.Figures.SubFolders, row.Figures.Files, row.Figures.Bytes);
         paths.emplace_back(i, std::move(path));
+        // A megabyte at a time into the table's file: the rows' whole text is never held.
+        if (text.size() >= kTextBufferBytes) {
+            table_->Append(text);
+            text.clear();
+        }
     }
     text.append("TOTAL,");
     AppendFigures(text, end.Figures.Folders, end.Figures.Files, end.Figures.Bytes);

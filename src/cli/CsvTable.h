@@ -1,7 +1,9 @@
 // The table as CSV for scripts (RFC 4180, LF line ends, UTF-8): a header row, a row per folder
 // row of the results with its host path and drive path, sub-folders, files and bytes as plain
 // integers, and a last row of the totals. A host path's bytes that are no text of their own
-// are escaped one to one (EscapedBytes), so every row names one folder.
+// are escaped one to one (EscapedBytes), so every row names one folder. The counts are kept
+// until the scan ends (a later folder may correct a row's sub-folders); the text is then
+// written to the table's file as it is made.
 #pragma once
 
 #include <cstdint>
@@ -44,6 +46,7 @@ class CsvTable : public TableFormat {
     RowFigures& Figures(int row);
 
     FileSystem& files_;
+    TemporaryFile* table_;  // the rows go here as they are made; the text's end is returned
     std::string folder_;
     std::vector<Row> rows_;
     std::string names_;

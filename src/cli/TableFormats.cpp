@@ -13,7 +13,7 @@ std::unique_ptr<TableFormat> Make(const TableSetting& setting) {
 
 constexpr FormatEntry kFormats[] = {
     {"export", &Make<ExportTable>},
-    {"csv", &Make<CsvTable>},
+    {"csv", &Make<CsvTable>, true},
     {"json", &Make<JsonTable>, true},
 };
 

@@ -13,7 +13,7 @@ using MakeTableFormat = std::unique_ptr<TableFormat> (*)(const TableSetting& set
 struct FormatEntry {
     std::string_view Name;
     MakeTableFormat Make;
-    bool Streams = false;  // it writes the table's file as the scan goes (TableSetting::Table)
+    bool Streams = false;  // it writes into the table's file itself (TableSetting::Table)
 };
 
 // The format named `name`; nothing when there is none of that name.

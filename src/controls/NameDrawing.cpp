@@ -61,6 +61,11 @@ void ForEachPart(const QString& text, Run run, Byte byte) {
 // One line from the top left of `area`, clipped to it, in the painter's font and pen.
 void DrawName(QPainter& painter, const QRect& area, const QString& text) {
     constexpr int kFlags = Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine;
+    // Most names hold no such byte: a grid repaints many cells while a scan runs.
+    if (std::none_of(text.begin(), text.end(), IsByte)) {
+        painter.drawText(area, kFlags, text);
+        return;
+    }
     painter.save();
     painter.setClipRect(area, Qt::IntersectClip);
     const QFont font = painter.font();

@@ -1,5 +1,7 @@
 #include "NcduJson.h"
 
+#include <algorithm>
+#include <charconv>
 #include <utility>
 
 #include "platform/NameCodec.h"
@@ -77,11 +79,11 @@ void NcduJsonWriter::File(const TSearchRec& file) {
     NextEntry();
     text_ += "{\"name\":";
     WriteName(file.Name);
-    WriteNumber("asize", file.Size);
-    WriteNumber("dsize", static_cast<std::int64_t>(file.Usage.Allocated));
+    WriteNumber("asize", static_cast<std::uint64_t>(std::max<std::int64_t>(file.Size, 0)));
+    WriteNumber("dsize", file.Usage.Allocated);
     if (fileIdentities_ && file.Usage.Links > 1) {
-        WriteNumber("ino", static_cast<std::int64_t>(file.Usage.Inode));
-        WriteNumber("nlink", static_cast<std::int64_t>(file.Usage.Links));
+        WriteNumber("ino", file.Usage.Inode);
+        WriteNumber("nlink", file.Usage.Links);
         text_ += ",\"hlnkc\":true";
     }
     if (IsSpecial(file)) text_ += ",\"notreg\":true";
@@ -89,15 +91,10 @@ void NcduJsonWriter::File(const TSearchRec& file) {
     FlushWhenFull();
 }
 
-void NcduJsonWriter::SummedFolder(std::string_view name, const ByteTotal& apparent,
-                                  const ByteTotal& used) {
-    NextEntry();
-    text_ += "[{\"name\":";
-    WriteName(name);
+void NcduJsonWriter::FolderSizes(const ByteTotal& apparent, const ByteTotal& used) {
+    if (!folderPending_) return;
     WriteNumber("asize", apparent);
     WriteNumber("dsize", used);
-    text_ += "}]";
-    FlushWhenFull();
 }
 
 void NcduJsonWriter::Finish() {
@@ -117,12 +114,23 @@ void NcduJsonWriter::WriteName(std::string_view name) {
 }
 
 // Zero is what a missing number means, so it is left out, as ncdu leaves it out.
+void NcduJsonWriter::WriteNumber(std::string_view key, std::uint64_t value) {
+    if (value == 0) return;
+    WriteKey(key);
+    char digits[20];
+    text_.append(digits, std::to_chars(digits, digits + sizeof digits, value).ptr);
+}
+
 void NcduJsonWriter::WriteNumber(std::string_view key, const ByteTotal& value) {
     if (value == ByteTotal{}) return;
+    WriteKey(key);
+    text_ += value.Digits();
+}
+
+void NcduJsonWriter::WriteKey(std::string_view key) {
     text_ += ",\"";
     text_ += key;
     text_ += "\":";
-    text_ += value.Digits();
 }
 
 void NcduJsonWriter::FlushWhenFull() {

@@ -1,5 +1,7 @@
 // The report commands on the in-memory volume: the texts written for the worked example, and
 // every way a command ends (written, folder unreadable, output or log refused, usage, Ctrl+C).
+#include <sstream>
+
 #include "support/CommandFixture.h"
 
 namespace {
@@ -84,6 +86,29 @@ TEST_F(CommandTest, CsvWritesTheWorkedExampleAsPlainNumbers) {
         ASSERT_EQ(Run(c.Args).Status, kExitWritten);
         EXPECT_EQ(Standard, c.Text);
     }
+}
+
+// A table of megabytes is written a piece at a time: every row comes, whole and in order.
+TEST_F(CommandTest, CsvOfManyFoldersComesWholeAndInOrder) {
+    constexpr int kFolders = 20000;
+    const auto name = [](int i) {
+        std::string digits = std::to_string(i);
+        return "f" + std::string(6 - digits.size(), '0') + digits + std::string(40, 'x');
+    };
+    for (int i = 0; i < kFolders; ++i) Volume.AddFolder("C:\\Wide\\" + name(i));
+    ASSERT_EQ(Run({"full", "C:\\Wide", "--format", "csv"}).Status, kExitWritten);
+    ASSERT_GT(Standard.size(), std::size_t{2} << 20);
+    std::istringstream lines(Standard);
+    std::string line;
+    std::getline(lines, line);
+    std::getline(lines, line);
+    EXPECT_EQ(line, "C:\\\\Wide,C:\\Wide," + std::to_string(kFolders) + ",0,0");
+    for (int i = 0; i < kFolders && std::getline(lines, line); ++i) {
+        ASSERT_EQ(line, "C:\\\\Wide\\\\" + name(i) + ",C:\\Wide\\" + name(i) + ",0,0,0");
+    }
+    std::getline(lines, line);
+    EXPECT_EQ(line, "TOTAL,," + std::to_string(kFolders + 1) + ",0,0");
+    EXPECT_FALSE(std::getline(lines, line));
 }
 
 // Sums of sizes past what 64 bits hold: a tree of exactly 2^63 - 1 bytes, one of three 4 EiB
@@ -221,7 +246,7 @@ TEST_F(CommandTest, FailuresEndWithStatusOneNamingThePathAndWriteNothing) {
 
 // A sub-folder that cannot be read is named once on standard error, by the host path, though
 // both the nested count and the scan list it; the table is still written whole, counting it
-// as empty, and the status says the totals are short.
+// as empty (json marks it), and the status says the totals are short.
 TEST_F(CommandTest, UnreadableSubFolderIsNamedAndEndsWithStatusThree) {
     Volume.SetUnreadable("C:\\Data\\X\\Z");
     const struct {
@@ -237,6 +262,13 @@ TEST_F(CommandTest, UnreadableSubFolderIsNamedAndEndsWithStatusThree) {
         {{"full", "C:\\Data", "--format", "csv"},
          "C:\\\\Data\\\\X\\\\Z,C:\\Data\\X\\Z,0,0,0\n"
          "C:\\\\Data\\\\Y,C:\\Data\\Y,0,1,1024000\nTOTAL,,4,3,3584000\n"},
+        // ncdu's mark on the folder, or on the summary's tree that holds it.
+        {{"full", "C:\\Data", "--format", "json"},
+         "[{\"name\":\"Z\",\"read_error\":true}]],\n"
+         "[{\"name\":\"Y\"},\n{\"name\":\"d.txt\",\"asize\":1024000}]]]\n"},
+        {{"summary", "C:\\Data", "--format", "json"},
+         "[{\"name\":\"X\",\"asize\":512000,\"read_error\":true}],\n"
+         "[{\"name\":\"Y\",\"asize\":1024000}]]]\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Args[0]);

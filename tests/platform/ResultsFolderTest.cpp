@@ -2,8 +2,10 @@
 // the user's state folder, made with mode 0700 by descriptor and refused where it is not the
 // user's own. Ownership and write access of the program's folder are injected, since the tests
 // run as root too; another user's folders and links are made with chown and lchown.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -89,6 +91,24 @@ TEST(ResultsFolderTest, PrivateFolderIsMadeWithEveryMissingFolderAboveIt) {
     ASSERT_EQ(::chmod(folder.c_str(), 0750), 0);
     EXPECT_EQ(MakePrivateFolder(folder), "");
     EXPECT_EQ(ModeOf(folder), S_IFDIR | 0750);
+}
+
+// A $XDG_STATE_HOME past the 4,096 bytes a path may have in one call is made level by level.
+TEST(ResultsFolderTest, PrivateFolderPastTheLongestPathIsMade) {
+    const TempFolder temp;
+    std::string folder = temp.Path();
+    while (folder.size() <= 4096) folder += "/level-of-a-deep-state-folder";
+    folder += "/brackenfell";
+    EXPECT_EQ(MakePrivateFolder(folder), "");
+    // Looked at in two halves, each short enough for one call.
+    const std::size_t half = folder.find('/', folder.size() / 2);
+    const int fd = ::open(folder.substr(0, half).c_str(), O_PATH | O_DIRECTORY);
+    ASSERT_GE(fd, 0);
+    struct stat st {};
+    EXPECT_EQ(::fstatat(fd, folder.substr(half + 1).c_str(), &st, AT_SYMLINK_NOFOLLOW), 0);
+    EXPECT_EQ(st.st_mode, S_IFDIR | 0700);
+    ::close(fd);
+    EXPECT_EQ(MakePrivateFolder(folder), "");
 }
 
 TEST(ResultsFolderTest, LinksOfTheUserAboveThePrivateFolderAreFollowed) {

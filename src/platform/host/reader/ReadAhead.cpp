@@ -53,6 +53,10 @@ struct ReadAhead::State {
 
     // The worker's loop, until the end.
     void Run();
+    // Reads `task`, counted busy already, with `lister`, and files what it found. Holds the
+    // lock before and after, not during the read.
+    void Read(std::unique_ptr<ReadTask> task, FolderLister& lister,
+              std::unique_lock<std::mutex>& lock);
     // The next task for this worker, or nothing at the end. Holds `lock`.
     std::unique_ptr<ReadTask> NextTask(std::unique_lock<std::mutex>& lock);
     // Files what a read found; the worker still counts as busy. Takes the lock.
@@ -99,7 +103,8 @@ std::size_t ReadAhead::DefaultThreads() {
 
 ReadAhead::ReadAhead(std::shared_ptr<FolderCache> cache, const MountTable& mounts,
                      Settings settings)
-    : state_(std::make_shared<State>(std::move(cache), mounts, std::move(settings))) {}
+    : state_(std::make_shared<State>(std::move(cache), mounts, std::move(settings))),
+      helping_(state_->Mounts) {}
 
 ReadAhead::~ReadAhead() {
     std::shared_ptr<State> state = std::move(state_);
@@ -234,6 +239,14 @@ void ReadAhead::Claim(std::uint64_t hash, SearchDetail detail) {
         }
         LockBriefly(lock);
         while (state.Queue.StageOf(key) == ReadQueue::Stage::Reading) {
+            // A worker that reads the very folder the walk needs next leaves the walk idle:
+            // meanwhile the walk reads a folder that waits, as a worker would, so that one
+            // worker and the walk read two folders at a time, not one.
+            if (state.Queue.HasNext() && state.HasRoom()) {
+                ++state.Busy;
+                state.Read(state.Queue.Next(), helping_, lock);
+                continue;
+            }
             state.WalkSleeps = true;
             state.ReadEnded.wait(lock);
         }
@@ -315,15 +328,19 @@ void ReadAhead::State::Run() {
     for (;;) {
         std::unique_ptr<ReadTask> task = NextTask(lock);
         if (!task) return;
-        const std::uint64_t generation = Cache->Generation();
-        const bool wakeNext = WakeOne();
-        lock.unlock();
-        if (wakeNext) TaskOrEnd.notify_one();
-        FolderRead found = ReadFolder(*task, lister, Reading, Cache->Rule());
-        // Kept before the read counts as ended, so a walk waiting for it finds it; only while
-        // the cache's generation is the one the read began in.
-        const bool kept = found.Listing && Cache->KeepAhead(found.Listing, found.Bytes, generation);
-        Finish(*task, found, kept, lock);
-        --Busy;
+        if (WakeOne()) TaskOrEnd.notify_one();
+        Read(std::move(task), lister, lock);
     }
+}
+
+void ReadAhead::State::Read(std::unique_ptr<ReadTask> task, FolderLister& lister,
+                            std::unique_lock<std::mutex>& lock) {
+    const std::uint64_t generation = Cache->Generation();
+    lock.unlock();
+    FolderRead found = ReadFolder(*task, lister, Reading, Cache->Rule());
+    // Kept before the read counts as ended, so a walk waiting for it finds it; only while the
+    // cache's generation is the one the read began in.
+    const bool kept = found.Listing && Cache->KeepAhead(found.Listing, found.Bytes, generation);
+    Finish(*task, found, kept, lock);
+    --Busy;
 }

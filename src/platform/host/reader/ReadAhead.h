@@ -6,7 +6,9 @@
 // and meets the same error.
 //
 // Who calls what: the walking thread calls every member; the workers run on their own and
-// never touch the walk's state. The lock guards the queue and the counts of workers waiting
+// never touch the walk's state. A walk that waits for a worker's read of the folder it needs
+// reads a folder that waits meanwhile, as a worker does (with one worker the two would
+// otherwise read one folder at a time). The lock guards the queue and the counts of workers waiting
 // and reading; nothing else is shared but the cache (its own lock) and the count of folders
 // held (atomic).
 // Wake-ups: a worker sleeps only while nothing waits, the queue is paused, or the listings
@@ -33,6 +35,7 @@
 #include <vector>
 
 #include "FolderCache.h"
+#include "FolderLister.h"
 #include "ReadTask.h"
 #include "platform/host/base/MountTable.h"
 
@@ -100,7 +103,9 @@ class ReadAhead {
 
     std::shared_ptr<State> state_;
     // The walking thread's alone: the folders it took from the cache and did not pass yet,
-    // and whether it paused the queue since its last schedule.
+    // whether it paused the queue since its last schedule, and how it reads a folder that
+    // waits while a worker reads the one it needs.
     std::vector<std::uint64_t> passed_;
     bool paused_ = false;
+    FolderLister helping_;
 };

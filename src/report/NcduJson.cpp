@@ -77,11 +77,11 @@ void NcduJsonWriter::File(const TSearchRec& file) {
     NextEntry();
     text_ += "{\"name\":";
     WriteName(file.Name);
-    WriteNumber("asize", file.Size);
-    WriteNumber("dsize", static_cast<std::int64_t>(file.Usage.Allocated));
+    WriteSize("asize", file.Size);
+    WriteSize("dsize", file.Usage.Allocated);
     if (fileIdentities_ && file.Usage.Links > 1) {
-        WriteNumber("ino", static_cast<std::int64_t>(file.Usage.Inode));
-        WriteNumber("nlink", static_cast<std::int64_t>(file.Usage.Links));
+        WriteNumber("ino", file.Usage.Inode);
+        WriteNumber("nlink", file.Usage.Links);
         text_ += ",\"hlnkc\":true";
     }
     if (IsSpecial(file)) text_ += ",\"notreg\":true";
@@ -94,8 +94,8 @@ void NcduJsonWriter::SummedFolder(std::string_view name, const ByteTotal& appare
     NextEntry();
     text_ += "[{\"name\":";
     WriteName(name);
-    WriteNumber("asize", apparent);
-    WriteNumber("dsize", used);
+    WriteSize("asize", apparent);
+    WriteSize("dsize", used);
     text_ += "}]";
     FlushWhenFull();
 }
@@ -123,6 +123,12 @@ void NcduJsonWriter::WriteNumber(std::string_view key, const ByteTotal& value) {
     text_ += key;
     text_ += "\":";
     text_ += value.Digits();
+}
+
+// ncdu reads a size as a signed 64-bit number and stops at a larger one, the rest of the file
+// unread: a folder's sum past it is written as the most it reads.
+void NcduJsonWriter::WriteSize(std::string_view key, const ByteTotal& value) {
+    WriteNumber(key, value.Saturated());
 }
 
 void NcduJsonWriter::FlushWhenFull() {

@@ -46,6 +46,7 @@ class NcduJsonWriter {
     void NextEntry();
     void WriteName(std::string_view name);
     void WriteNumber(std::string_view key, const ByteTotal& value);
+    void WriteSize(std::string_view key, const ByteTotal& value);
     void FlushWhenFull();
 
     Output output_;

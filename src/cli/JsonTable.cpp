@@ -2,6 +2,7 @@
 
 #include <ctime>
 #include <string_view>
+#include <utility>
 
 #include "platform/FileSystem.h"
 
@@ -29,7 +30,10 @@ std::string JsonTable::Text(const TableEnd& /*end*/) {
 
 // Row 1 is the scanned folder, which the writer has begun.
 void JsonTable::RowFinished(int row, const std::string& folder, std::int64_t /*subFolders*/) {
-    if (row > 1) writer_.OpenFolder(LastName(folder));
+    if (row == 1) return;
+    writer_.OpenFolder(LastName(folder));
+    openFolder_.assign(folder, 0, folder.size() - 1);
+    if (unread_.contains(openFolder_)) writer_.MarkUnreadable();
 }
 
 void JsonTable::FileCounted(const TSearchRec& file) {
@@ -48,14 +52,23 @@ void JsonTable::OwnFileCounted(const TSearchRec& file) {
     writer_.File(file);
 }
 
-// A mount point's walk saw nothing: it is marked as ncdu marks one it does not enter.
+// A mount point's walk saw nothing: it is marked as ncdu marks one it does not enter. A tree
+// that held a folder the walk could not read is short: its folder is marked.
 void JsonTable::TreeCounted(const TSearchRec& folder, const ByteTotal& apparent,
                             const ByteTotal& used) {
-    if ((folder.Attr & faReparsePoint) == 0) {
-        writer_.SummedFolder(folder.Name, apparent, used);
-        return;
-    }
     writer_.OpenFolder(folder.Name);
-    writer_.MarkOtherVolume();
+    if ((folder.Attr & faReparsePoint) != 0) {
+        writer_.MarkOtherVolume();
+    } else {
+        writer_.FolderSizes(apparent, used);
+    }
+    if (std::exchange(treeUnread_, false)) writer_.MarkUnreadable();
     writer_.CloseFolder();
+}
+
+// In the full-tree report the folder the scan has just opened, or one the count met before.
+void JsonTable::FolderUnread(const std::string& folder) {
+    if (folder == openFolder_) writer_.MarkUnreadable();
+    unread_.insert(folder);
+    treeUnread_ = true;
 }

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <unordered_set>
 
 #include "TableFormat.h"
 #include "report/NcduJson.h"
@@ -31,7 +32,13 @@ class JsonTable : public TableFormat {
     void OwnFileCounted(const TSearchRec& file) override;
     void TreeCounted(const TSearchRec& folder, const ByteTotal& apparent,
                      const ByteTotal& used) override;
+    void FolderUnread(const std::string& folder) override;
 
   private:
     NcduJsonWriter writer_;
+    // The folders found unreadable, which a count may meet before the scan reaches them, and
+    // the folder opened last, by drive paths without a final "\".
+    std::unordered_set<std::string> unread_;
+    std::string openFolder_;
+    bool treeUnread_ = false;  // since the summary's last tree
 };

@@ -122,19 +122,24 @@ ReportResult RunReport(const ReportCommand& command, const std::string& folder,
     const LocaleInfo locale = services.Regional.Read();
     const Separators separators = SeparatorsFrom(locale);
     // The starting folder can be read: any folder the scan cannot read lies below it.
-    UnreadFolders files(services.Files, [&](const std::string& unread, int code) {
-        services.Watch.Unread(services.Files.HostPath(unread), code);
+    std::unique_ptr<TableFormat> format;
+    std::int64_t unread = 0;
+    UnreadFolders files(services.Files, [&](const std::string& folder, int code) {
+        services.Watch.Unread(services.Files.HostPath(folder), code);
+        format->FolderUnread(folder);
+        ++unread;
     });
     ReportServices scan{files, services.Regional, services.Clock, services.Collator,
                         services.Watch};
-    const std::unique_ptr<TableFormat> format =
-        FindTableFormat(command.Format)->Make({working, log, files, table, command.DiskUsage});
+    format = FindTableFormat(command.Format)->Make({working, log, files, table, command.DiskUsage});
 
     const ScanTotals totals = command.Mode == ReportMode::Full
                                   ? RunFullTree(*format, working, command, separators, scan)
                                   : RunSummary(*format, working, command, separators, scan);
     format->FlushLog();
+    ScanAccount account = totals.Account;
+    account.Unreadable = unread;
     return {format->Text({command.Mask, totals.Texts, totals.Figures, services.Clock.Now(),
                           PatternsFrom(locale)}),
-            totals.Account};
+            account};
 }

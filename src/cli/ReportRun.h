@@ -55,11 +55,13 @@ struct ReportServices {
 };
 
 // What a scan can tell of the drive's space beyond the table, by disk usage: the files' blocks
-// (each file once), the folders' own below the scanned one, the mount points it did not enter.
+// (each file once), the folders' own below the scanned one, the mount points it did not enter
+// and the folders it could not read.
 struct ScanAccount {
     ByteTotal Files;
     ByteTotal Folders;
     std::int64_t MountPoints = 0;
+    std::int64_t Unreadable = 0;  // the folders below it that could not be listed
 };
 
 struct ReportResult {

@@ -47,6 +47,9 @@ class TableFormat : public FullTreeSink, public SummarySink {
     virtual void EndFullTree(const std::string& text, std::int64_t subFolders) = 0;
     virtual std::string Text(const TableEnd& end) = 0;
 
+    // A folder below the scanned one could not be listed: its drive path, without a final "\".
+    virtual void FolderUnread(const std::string& /*folder*/) {}
+
     // The log lines still held go to the log's file.
     void FlushLog();
     void AddLogLine(std::string_view line) final;

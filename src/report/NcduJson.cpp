@@ -1,5 +1,7 @@
 #include "NcduJson.h"
 
+#include <algorithm>
+#include <charconv>
 #include <utility>
 
 #include "platform/NameCodec.h"
@@ -77,7 +79,7 @@ void NcduJsonWriter::File(const TSearchRec& file) {
     NextEntry();
     text_ += "{\"name\":";
     WriteName(file.Name);
-    WriteSize("asize", file.Size);
+    WriteNumber("asize", static_cast<std::uint64_t>(std::max<std::int64_t>(file.Size, 0)));
     WriteSize("dsize", file.Usage.Allocated);
     if (fileIdentities_ && file.Usage.Links > 1) {
         WriteNumber("ino", file.Usage.Inode);
@@ -89,15 +91,10 @@ void NcduJsonWriter::File(const TSearchRec& file) {
     FlushWhenFull();
 }
 
-void NcduJsonWriter::SummedFolder(std::string_view name, const ByteTotal& apparent,
-                                  const ByteTotal& used) {
-    NextEntry();
-    text_ += "[{\"name\":";
-    WriteName(name);
+void NcduJsonWriter::FolderSizes(const ByteTotal& apparent, const ByteTotal& used) {
+    if (!folderPending_) return;
     WriteSize("asize", apparent);
     WriteSize("dsize", used);
-    text_ += "}]";
-    FlushWhenFull();
 }
 
 void NcduJsonWriter::Finish() {
@@ -117,18 +114,29 @@ void NcduJsonWriter::WriteName(std::string_view name) {
 }
 
 // Zero is what a missing number means, so it is left out, as ncdu leaves it out.
+void NcduJsonWriter::WriteNumber(std::string_view key, std::uint64_t value) {
+    if (value == 0) return;
+    WriteKey(key);
+    char digits[20];
+    text_.append(digits, std::to_chars(digits, digits + sizeof digits, value).ptr);
+}
+
 void NcduJsonWriter::WriteNumber(std::string_view key, const ByteTotal& value) {
     if (value == ByteTotal{}) return;
-    text_ += ",\"";
-    text_ += key;
-    text_ += "\":";
+    WriteKey(key);
     text_ += value.Digits();
 }
 
+void NcduJsonWriter::WriteKey(std::string_view key) {
+    text_ += ",\"";
+    text_ += key;
+    text_ += "\":";
+}
+
 // ncdu reads a size as a signed 64-bit number and stops at a larger one, the rest of the file
-// unread: a folder's sum past it is written as the most it reads.
+// unread: a size past it (a folder's sum) is written as the most it reads.
 void NcduJsonWriter::WriteSize(std::string_view key, const ByteTotal& value) {
-    WriteNumber(key, value.Saturated());
+    WriteNumber(key, ByteTotal(value.Saturated()));
 }
 
 void NcduJsonWriter::FlushWhenFull() {

@@ -34,8 +34,9 @@ class NcduJsonWriter {
     void CloseFolder();
     // A file of the folder open last, from its full search record.
     void File(const TSearchRec& file);
-    // A folder given only by the sizes of everything below it, as one entry without entries.
-    void SummedFolder(std::string_view name, const ByteTotal& apparent, const ByteTotal& used);
+    // The sizes of the folder last opened, for one given by the sizes of everything below it
+    // rather than by its entries. Only before its first entry.
+    void FolderSizes(const ByteTotal& apparent, const ByteTotal& used);
     // Closes the folders still open, the scanned one among them, and the array, and hands on the
     // rest of the text.
     void Finish();
@@ -45,7 +46,11 @@ class NcduJsonWriter {
     // when it is still pending.
     void NextEntry();
     void WriteName(std::string_view name);
+    // A file's number, or the sum of a tree's sizes.
+    void WriteNumber(std::string_view key, std::uint64_t value);
     void WriteNumber(std::string_view key, const ByteTotal& value);
+    void WriteKey(std::string_view key);
+    // A size, held to what ncdu reads.
     void WriteSize(std::string_view key, const ByteTotal& value);
     void FlushWhenFull();
 

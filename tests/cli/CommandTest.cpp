@@ -227,7 +227,7 @@ TEST_F(CommandTest, FailuresEndWithStatusOneNamingThePathAndWriteNothing) {
 
 // A sub-folder that cannot be read is named once on standard error, by the host path, though
 // both the nested count and the scan list it; the table is still written whole, counting it
-// as empty, and the status says the totals are short.
+// as empty (json marks it), and the status says the totals are short.
 TEST_F(CommandTest, UnreadableSubFolderIsNamedAndEndsWithStatusThree) {
     Volume.SetUnreadable("C:\\Data\\X\\Z");
     const struct {
@@ -243,6 +243,13 @@ TEST_F(CommandTest, UnreadableSubFolderIsNamedAndEndsWithStatusThree) {
         {{"full", "C:\\Data", "--format", "csv"},
          "C:\\\\Data\\\\X\\\\Z,C:\\Data\\X\\Z,0,0,0\n"
          "C:\\\\Data\\\\Y,C:\\Data\\Y,0,1,1024000\nTOTAL,,4,3,3584000\n"},
+        // ncdu's mark on the folder, or on the summary's tree that holds it.
+        {{"full", "C:\\Data", "--format", "json"},
+         "[{\"name\":\"Z\",\"read_error\":true}]],\n"
+         "[{\"name\":\"Y\"},\n{\"name\":\"d.txt\",\"asize\":1024000}]]]\n"},
+        {{"summary", "C:\\Data", "--format", "json"},
+         "[{\"name\":\"X\",\"asize\":512000,\"read_error\":true}],\n"
+         "[{\"name\":\"Y\",\"asize\":1024000}]]]\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Args[0]);
@@ -252,6 +259,16 @@ TEST_F(CommandTest, UnreadableSubFolderIsNamedAndEndsWithStatusThree) {
         EXPECT_EQ(run.Errors, "brackenfell: cannot read 'C:\\Data\\X\\Z': Access is denied\n");
         EXPECT_TRUE(Standard.ends_with(c.Rows)) << Standard;
     }
+}
+
+// The account of --disk-usage counts the folders named as not read.
+TEST_F(CommandTest, DiskUsageAccountCountsTheUnreadFolders) {
+    Volume.SetUnreadable("C:\\Data\\X\\Z");
+    Volume.SetUnreadable("C:\\Data\\Y");
+    UsedBytes = [](char) { return std::optional<std::uint64_t>(4096000); };
+    const CommandRun run = Run({"full", "C:\\Data", "--disk-usage", "--verbose", "-o", "t.txt"});
+    EXPECT_EQ(run.Status, kExitIncomplete);
+    EXPECT_NE(run.Errors.find("2 folders not readable"), std::string::npos) << run.Errors;
 }
 
 // The disk fills while the log is written: the log is not committed, and so the table is never

@@ -86,8 +86,8 @@ TEST_F(NcduJsonTest, NamesAreTheHostBytes) {
               "{\"name\":\"\xc3\xa9t\xc3\xa9\"}]]\n");
 }
 
-// Identities only when asked, and only for a file of several names; a summed folder carries
-// the sizes of its tree.
+// Identities only when asked, and only for a file of several names; a folder given by its
+// tree's sizes carries them, and a mark after them.
 TEST_F(NcduJsonTest, IdentitiesAndSummedFolders) {
     for (const bool identities : {false, true}) {
         SCOPED_TRACE(identities);
@@ -96,7 +96,9 @@ TEST_F(NcduJsonTest, IdentitiesAndSummedFolders) {
         writer.Begin("/", 5);
         writer.File(File("one", 1, faArchive, {512, 10, 3, 1}));
         writer.File(File("two", 2, faArchive, {512, 11, 3, 2}));
-        writer.SummedFolder("tree", ByteTotal(std::int64_t{1} << 40), ByteTotal(8192));
+        writer.OpenFolder("tree");
+        writer.FolderSizes(ByteTotal(std::int64_t{1} << 40), ByteTotal(8192));
+        writer.MarkUnreadable();
         writer.CloseFolder();
         writer.CloseFolder();
         writer.Finish();
@@ -107,7 +109,9 @@ TEST_F(NcduJsonTest, IdentitiesAndSummedFolders) {
                   "[1,2,{\"progname\":\"brackenfell\",\"timestamp\":5},\n"
                   "[{\"name\":\"/\"},\n"
                   "{\"name\":\"one\",\"asize\":1,\"dsize\":512},\n" +
-                      two + "[{\"name\":\"tree\",\"asize\":1099511627776,\"dsize\":8192}]]]\n");
+                      two +
+                      "[{\"name\":\"tree\",\"asize\":1099511627776,\"dsize\":8192,\"read_error\":"
+                      "true}]]]\n");
     }
 }
 
@@ -118,7 +122,8 @@ TEST_F(NcduJsonTest, LargeNumbersAsNcduReadsThem) {
     NcduJsonWriter writer = Writer(true);
     writer.Begin("/", 0);
     writer.File(File("f", 1, faArchive, {kTopBit, kTopBit + 5, 3, 2}));
-    writer.SummedFolder("tree", ByteTotal(kTopBit) += ByteTotal(kTopBit), ByteTotal(kTopBit));
+    writer.OpenFolder("tree");
+    writer.FolderSizes(ByteTotal(kTopBit) += ByteTotal(kTopBit), ByteTotal(kTopBit));
     writer.Finish();
     EXPECT_EQ(Text(),
               "[1,2,{\"progname\":\"brackenfell\",\"timestamp\":0},\n"

@@ -2,6 +2,7 @@
 // every way a command ends (written, folder unreadable, output or log refused, usage, Ctrl+C).
 #include <sstream>
 
+#include "platform/FindError.h"
 #include "support/CommandFixture.h"
 
 namespace {
@@ -131,6 +132,23 @@ TEST_F(CommandTest, DiskUsageChangesTheTotalsLineAndTheFigures) {
     ASSERT_EQ(Run({"full", "C:\\Data", "--disk-usage", "--format", "csv"}).Status, kExitWritten);
     EXPECT_NE(Standard.find("C:\\\\Data\\\\Y,C:\\Data\\Y,0,1,0\n"), std::string::npos) << Standard;
     EXPECT_TRUE(Standard.ends_with("TOTAL,,4,4,1536000\n")) << Standard;
+}
+
+// A mount point whose listing leads onto another volume is ncdu's "otherfs", no read error,
+// however many times the counts meet it.
+TEST_F(CommandTest, JsonMarksAMountPointAsAnotherVolume) {
+    Volume.SetUnreadable("C:\\Data\\X\\Z", kErrorNotSameDevice);
+    for (const char* mode : {"full", "summary"}) {
+        SCOPED_TRACE(mode);
+        Standard.clear();
+        Run({mode, "C:\\Data", "--format", "json"});
+        EXPECT_EQ(Standard.find("read_error"), std::string::npos) << Standard;
+    }
+    EXPECT_NE(Standard.find("[{\"name\":\"X\",\"asize\":512000}]"), std::string::npos) << Standard;
+    Standard.clear();
+    Run({"full", "C:\\Data", "--format", "json"});
+    EXPECT_NE(Standard.find("[{\"name\":\"Z\",\"excluded\":\"otherfs\"}]"), std::string::npos)
+        << Standard;
 }
 
 // json to standard output waits in a scratch file and comes out whole; the in-memory volume's

@@ -51,16 +51,16 @@ class CommandWatch : public ScanWatch {
         if (progress_ != nullptr) progress_->Clear();
         services_.Errors << kProgram << "cannot read " << QuotedPath(hostPath) << ": "
                          << FindErrorText(code) << '\n';
-        complete_ = false;
+        ++unread_;
     }
 
-    // False once a folder could not be read.
-    bool Complete() const { return complete_; }
+    // The folders that could not be read.
+    std::int64_t UnreadCount() const { return unread_; }
 
   private:
     CommandServices& services_;
     ProgressLine* progress_;
-    bool complete_ = true;
+    std::int64_t unread_ = 0;
 };
 
 int Fail(CommandServices& services, const std::string& message) {
@@ -199,7 +199,7 @@ int Run(const ReportCommand& command, CommandServices& services) {
         return Fail(services, error.what() + logWritten);
     }
     PrintAccount(command, result.Account, services);
-    return watch.Complete() ? kExitWritten : kExitIncomplete;
+    return watch.UnreadCount() == 0 ? kExitWritten : kExitIncomplete;
 }
 
 }  // namespace

@@ -298,6 +298,16 @@ TEST_F(CommandTest, UnreadableSubFolderIsNamedAndEndsWithStatusThree) {
     }
 }
 
+// The account of --disk-usage counts the folders named as not read.
+TEST_F(CommandTest, DiskUsageAccountCountsTheUnreadFolders) {
+    Volume.SetUnreadable("C:\\Data\\X\\Z");
+    Volume.SetUnreadable("C:\\Data\\Y");
+    UsedBytes = [](char) { return std::optional<std::uint64_t>(4096000); };
+    const CommandRun run = Run({"full", "C:\\Data", "--disk-usage", "--verbose", "-o", "t.txt"});
+    EXPECT_EQ(run.Status, kExitIncomplete);
+    EXPECT_NE(run.Errors.find("2 folders not readable"), std::string::npos) << run.Errors;
+}
+
 // The disk fills while the log is written: the log is not committed, and so the table is never
 // written either.
 class FullDiskWriter : public MemoryWriter {

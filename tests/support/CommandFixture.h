@@ -58,6 +58,8 @@ class CommandFixture {
             [](char) { return std::optional<std::uint64_t>(); },
             nullptr,
             [&] { return InterruptAfter && ++updates > *InterruptAfter; },
+            false,
+            UsedBytes,
         };
         const int status = RunCommand(args, services);
         return {status, errors.str()};
@@ -77,4 +79,6 @@ class CommandFixture {
     MemoryWriter Writer;
     std::string Standard;  // what went to standard output
     std::optional<int> InterruptAfter;
+    // The drives' used bytes, for the account of --disk-usage; none by default.
+    std::function<std::optional<std::uint64_t>(char letter)> UsedBytes;
 };

@@ -240,9 +240,9 @@ void ReadAhead::Claim(std::uint64_t hash, SearchDetail detail) {
         LockBriefly(lock);
         while (state.Queue.StageOf(key) == ReadQueue::Stage::Reading) {
             // A worker that reads the very folder the walk needs next leaves the walk idle:
-            // meanwhile the walk reads a folder that waits, as a worker would, so that one
-            // worker and the walk read two folders at a time, not one.
-            if (state.Queue.HasNext() && state.HasRoom()) {
+            // while every worker reads, the walk reads a folder that waits, as a worker would,
+            // so that one worker and the walk read two folders at a time, not one.
+            if (state.Sleeping == 0 && state.Queue.HasNext() && state.HasRoom()) {
                 ++state.Busy;
                 state.Read(state.Queue.Next(), helping_, lock);
                 continue;

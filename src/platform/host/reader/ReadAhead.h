@@ -7,15 +7,14 @@
 //
 // Who calls what: the walking thread calls every member; the workers run on their own and
 // never touch the walk's state. A walk that waits for a worker's read of the folder it needs
-// reads a folder that waits meanwhile, as a worker does (with one worker the two would
-// otherwise read one folder at a time). The lock guards the queue and the counts of workers waiting
-// and reading; nothing else is shared but the cache (its own lock) and the count of folders
-// held (atomic).
-// Wake-ups: a worker sleeps only while nothing waits, the queue is paused, or the listings
-// read ahead fill the budget. The walk wakes one when it schedules folders or takes a listing
-// that makes room again (a worker short of room says so before it looks at the room a last
-// time, so the walk's taking and the worker's sleep cannot miss each other); a worker that
-// takes a task wakes the next while more wait. No timer stands in for a wake-up.
+// while every worker reads reads a folder that waits meanwhile, as a worker does (with one
+// worker the two would otherwise read one folder at a time). The lock guards the queue and the
+// counts of workers waiting and reading; nothing else is shared but the cache (its own lock) and
+// the count of folders held (atomic). Wake-ups: a worker sleeps only while nothing waits, the queue
+// is paused, or the listings read ahead fill the budget. The walk wakes one when it schedules
+// folders or takes a listing that makes room again (a worker short of room says so before it looks
+// at the room a last time, so the walk's taking and the worker's sleep cannot miss each other); a
+// worker that takes a task wakes the next while more wait. No timer stands in for a wake-up.
 // Threads: as many as the system grants, down to none; with none the walk reads every folder
 // itself, with the same results.
 // Lifetimes: the workers share the cache and the pool's state with this object, so destroying

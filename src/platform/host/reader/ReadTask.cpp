@@ -31,6 +31,7 @@ ReadTasks TasksBelow(const std::shared_ptr<HeldFolder>& parent, std::uint64_t ha
                      const FolderListing& listing, const ReadSettings& settings) {
     ReadTasks tasks;
     for (const TSearchRec& rec : listing.Entries) {
+        if (tasks.size() == kMostTasksBelow) break;
         if (!Enters(*shape, rec)) continue;
         auto task = std::make_unique<ReadTask>();
         task->Parent = parent;

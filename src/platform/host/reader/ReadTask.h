@@ -86,9 +86,14 @@ struct ReadSettings {
 // True when a walk of `shape` enters the entry `rec`.
 bool Enters(const WalkShape& shape, const TSearchRec& rec);
 
-// The tasks of the folders in `listing` that a walk of `shape` enters, below the folder open
-// as `parent` whose hash is `hash` and whose host path (where mount points lie below) is
-// `hostPath`; their places are left to the caller.
+// Of one folder's sub-folders, the most read ahead: a task costs some 400 bytes until the walk
+// passes it, so a folder of 100,000 sub-folders would hold 40 MB of them. The walk reads
+// those past the first kMostTasksBelow itself.
+inline constexpr std::size_t kMostTasksBelow = 4096;
+
+// The tasks of the first kMostTasksBelow folders in `listing` that a walk of `shape` enters,
+// below the folder open as `parent` whose hash is `hash` and whose host path (where mount
+// points lie below) is `hostPath`; their places are left to the caller.
 ReadTasks TasksBelow(const std::shared_ptr<HeldFolder>& parent, std::uint64_t hash,
                      const std::string* hostPath, const std::shared_ptr<const WalkShape>& shape,
                      const FolderListing& listing, const ReadSettings& settings);

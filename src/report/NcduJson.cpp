@@ -48,6 +48,7 @@ void NcduJsonWriter::Begin(std::string_view hostFolder, std::time_t timestamp) {
     text_ += "},\n[{\"name\":";
     AppendString(text_, hostFolder);
     folderPending_ = true;
+    unreadMarked_ = otherVolumeMarked_ = false;
     open_ = 1;
 }
 
@@ -56,15 +57,18 @@ void NcduJsonWriter::OpenFolder(std::string_view name) {
     text_ += "[{\"name\":";
     WriteName(name);
     folderPending_ = true;
+    unreadMarked_ = otherVolumeMarked_ = false;
     ++open_;
 }
 
 void NcduJsonWriter::MarkUnreadable() {
-    if (folderPending_) text_ += ",\"read_error\":true";
+    if (folderPending_ && !std::exchange(unreadMarked_, true)) text_ += ",\"read_error\":true";
 }
 
 void NcduJsonWriter::MarkOtherVolume() {
-    if (folderPending_) text_ += ",\"excluded\":\"otherfs\"";
+    if (folderPending_ && !std::exchange(otherVolumeMarked_, true)) {
+        text_ += ",\"excluded\":\"otherfs\"";
+    }
 }
 
 void NcduJsonWriter::CloseFolder() {

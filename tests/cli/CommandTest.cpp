@@ -2,6 +2,7 @@
 // every way a command ends (written, folder unreadable, output or log refused, usage, Ctrl+C).
 #include <sstream>
 
+#include "platform/FindError.h"
 #include "support/CommandFixture.h"
 
 namespace {
@@ -109,6 +110,69 @@ TEST_F(CommandTest, CsvOfManyFoldersComesWholeAndInOrder) {
     std::getline(lines, line);
     EXPECT_EQ(line, "TOTAL,," + std::to_string(kFolders + 1) + ",0,0");
     EXPECT_FALSE(std::getline(lines, line));
+}
+
+// By disk usage a.txt and d.txt are one file of two names and count once, by its blocks: the
+// export's totals line changes, its rows stay the apparent sizes; csv's figures change too.
+TEST_F(CommandTest, DiskUsageChangesTheTotalsLineAndTheFigures) {
+    Volume.SetUsage("C:\\Data\\a.txt", {1024000, 5, 1, 2});
+    Volume.SetUsage("C:\\Data\\Y\\d.txt", {1024000, 5, 1, 2});
+    Volume.SetUsage("C:\\Data\\X\\b.txt", {512000, 6, 1, 1});
+    ASSERT_EQ(Run({"full", "C:\\Data", "--disk-usage", "-o", "out.txt"}).Status, kExitWritten);
+    const std::string& text = Writer.Files["out.txt"];
+    EXPECT_NE(text.find("Data,3,1,2.00\r\nX,1,1,0.50\r\nZ,NO SUBS,1,0.00\r\nY,NO SUBS,1,1.00\r\n"),
+              std::string::npos)
+        << text;
+    EXPECT_TRUE(text.ends_with("TOTAL:,4,4,1.50 MB\r\n")) << text;
+    ASSERT_EQ(Run({"summary", "C:\\Data", "--disk-usage", "-o", "out.txt"}).Status, kExitWritten);
+    EXPECT_TRUE(Writer.Files["out.txt"].ends_with("TOTAL:,1,4,1.46 MB\r\n"))
+        << Writer.Files["out.txt"];
+    ASSERT_EQ(Run({"full", "C:\\Data", "--disk-usage", "--format", "csv"}).Status, kExitWritten);
+    EXPECT_NE(Standard.find("C:\\\\Data\\\\Y,C:\\Data\\Y,0,1,0\n"), std::string::npos) << Standard;
+    EXPECT_TRUE(Standard.ends_with("TOTAL,,4,4,1536000\n")) << Standard;
+}
+
+// A mount point whose listing leads onto another volume is ncdu's "otherfs", no read error,
+// however many times the counts meet it.
+TEST_F(CommandTest, JsonMarksAMountPointAsAnotherVolume) {
+    Volume.SetUnreadable("C:\\Data\\X\\Z", kErrorNotSameDevice);
+    for (const char* mode : {"full", "summary"}) {
+        SCOPED_TRACE(mode);
+        Standard.clear();
+        Run({mode, "C:\\Data", "--format", "json"});
+        EXPECT_EQ(Standard.find("read_error"), std::string::npos) << Standard;
+    }
+    EXPECT_NE(Standard.find("[{\"name\":\"X\",\"asize\":512000}]"), std::string::npos) << Standard;
+    Standard.clear();
+    Run({"full", "C:\\Data", "--format", "json"});
+    EXPECT_NE(Standard.find("[{\"name\":\"Z\",\"excluded\":\"otherfs\"}]"), std::string::npos)
+        << Standard;
+}
+
+// json to standard output waits in a scratch file and comes out whole; the in-memory volume's
+// host path is its drive path.
+TEST_F(CommandTest, JsonGoesToStandardOutputThroughAScratchFile) {
+    const CommandRun run = Run({"full", "C:\\Data", "--format", "json"});
+    ASSERT_EQ(run.Status, kExitWritten) << run.Errors;
+    EXPECT_EQ(Writer.Scratches, 1);
+    EXPECT_EQ(Writer.Open, 0);
+    ASSERT_TRUE(Standard.starts_with("[1,2,{\"progname\":\"brackenfell\",\"timestamp\":"));
+    EXPECT_EQ(Standard.substr(Standard.find('\n')),
+              "\n[{\"name\":\"C:\\\\Data\"},\n"
+              "{\"name\":\"a.txt\",\"asize\":2048000},\n"
+              "[{\"name\":\"X\"},\n"
+              "{\"name\":\"b.txt\",\"asize\":512000},\n"
+              "[{\"name\":\"Z\"},\n"
+              "{\"name\":\"c.txt\"}]],\n"
+              "[{\"name\":\"Y\"},\n"
+              "{\"name\":\"d.txt\",\"asize\":1024000}]]]\n");
+    Standard.clear();
+    ASSERT_EQ(Run({"summary", "C:\\Data", "--format", "json"}).Status, kExitWritten);
+    EXPECT_EQ(Standard.substr(Standard.find('\n')),
+              "\n[{\"name\":\"C:\\\\Data\"},\n"
+              "{\"name\":\"a.txt\",\"asize\":2048000},\n"
+              "[{\"name\":\"X\",\"asize\":512000}],\n"
+              "[{\"name\":\"Y\",\"asize\":1024000}]]]\n");
 }
 
 // Sums of sizes past what 64 bits hold: a tree of exactly 2^63 - 1 bytes, one of three 4 EiB

@@ -34,7 +34,8 @@ class NcduJsonTest : public ::testing::Test {
 };
 
 // Folders open before their entries and close after them, those still open at the end; marks go
-// into the folder's own object; sizes of zero are left out; links and devices are not regular.
+// into the folder's own object, once; sizes of zero are left out; links and devices are not
+// regular.
 TEST_F(NcduJsonTest, TreeOfFoldersAndFiles) {
     NcduJsonWriter writer = Writer(false);
     writer.Begin("/srv/data", 1798737250);
@@ -45,6 +46,7 @@ TEST_F(NcduJsonTest, TreeOfFoldersAndFiles) {
     writer.MarkUnreadable();
     writer.CloseFolder();
     writer.OpenFolder("mnt");
+    writer.MarkOtherVolume();
     writer.MarkOtherVolume();
     writer.CloseFolder();
     writer.OpenFolder("sub");

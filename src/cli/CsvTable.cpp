@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr std::size_t kTextBufferBytes = std::size_t{1} << 20;
+constexpr std::size_t kTextBufferBytes = std::size_t{64} << 10;
 
 constexpr std::string_view kHeader = "host_path,drive_path,sub_folders,files,bytes\n";
 
@@ -127,7 +127,7 @@ std::string CsvTable::Text(const TableEnd& end) {
         AppendField(text, path);
         AppendFigures(text, row.Figures.SubFolders, row.Figures.Files, row.Figures.Bytes);
         paths.emplace_back(i, std::move(path));
-        // A megabyte at a time into the table's file: the rows' whole text is never held.
+        // 64 KiB at a time into the table's file: the rows' whole text is never held.
         if (text.size() >= kTextBufferBytes) {
             table_->Append(text);
             text.clear();

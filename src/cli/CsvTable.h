@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -48,7 +49,7 @@ class CsvTable : public TableFormat {
     FileSystem& files_;
     TemporaryFile* table_;  // the rows go here as they are made; the text's end is returned
     std::string folder_;
-    std::vector<Row> rows_;
+    std::deque<Row> rows_;  // grows by blocks: no copy of all rows as it grows
     std::string names_;
     // The full-tree report's open folders, outermost first: each one's row and the length of
     // its drive path, a beginning of openPath_.

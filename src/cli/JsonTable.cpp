@@ -33,7 +33,9 @@ void JsonTable::RowFinished(int row, const std::string& folder, std::int64_t /*s
     if (row == 1) return;
     writer_.OpenFolder(LastName(folder));
     openFolder_.assign(folder, 0, folder.size() - 1);
-    if (unread_.contains(openFolder_)) writer_.MarkUnreadable();
+    if (const auto unread = unread_.find(openFolder_); unread != unread_.end()) {
+        Mark(unread->second);
+    }
 }
 
 void JsonTable::FileCounted(const TSearchRec& file) {
@@ -66,9 +68,18 @@ void JsonTable::TreeCounted(const TSearchRec& folder, const ByteTotal& apparent,
     writer_.CloseFolder();
 }
 
-// In the full-tree report the folder the scan has just opened, or one the count met before.
-void JsonTable::FolderUnread(const std::string& folder) {
-    if (folder == openFolder_) writer_.MarkUnreadable();
-    unread_.insert(folder);
-    treeUnread_ = true;
+// In the full-tree report the folder the scan has just opened, or one the count met before. A
+// mount point is no read error: the scan does not enter it, by design.
+void JsonTable::FolderUnread(const std::string& folder, bool otherVolume) {
+    if (folder == openFolder_) Mark(otherVolume);
+    unread_.emplace(folder, otherVolume);
+    treeUnread_ = treeUnread_ || !otherVolume;
+}
+
+void JsonTable::Mark(bool otherVolume) {
+    if (otherVolume) {
+        writer_.MarkOtherVolume();
+    } else {
+        writer_.MarkUnreadable();
+    }
 }

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 #include <string>
-#include <unordered_set>
+#include <unordered_map>
 
 #include "TableFormat.h"
 #include "report/NcduJson.h"
@@ -32,13 +32,16 @@ class JsonTable : public TableFormat {
     void OwnFileCounted(const TSearchRec& file) override;
     void TreeCounted(const TSearchRec& folder, const ByteTotal& apparent,
                      const ByteTotal& used) override;
-    void FolderUnread(const std::string& folder) override;
+    void FolderUnread(const std::string& folder, bool otherVolume) override;
 
   private:
+    // The folder open last could not be read, or is a mount point.
+    void Mark(bool otherVolume);
+
     NcduJsonWriter writer_;
     // The folders found unreadable, which a count may meet before the scan reaches them, and
     // the folder opened last, by drive paths without a final "\".
-    std::unordered_set<std::string> unread_;
+    std::unordered_map<std::string, bool> unread_;  // true for a mount point
     std::string openFolder_;
     bool treeUnread_ = false;  // since the summary's last tree
 };

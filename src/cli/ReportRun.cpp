@@ -126,8 +126,9 @@ ReportResult RunReport(const ReportCommand& command, const std::string& folder,
     std::int64_t unread = 0;
     UnreadFolders files(services.Files, [&](const std::string& folder, int code) {
         services.Watch.Unread(services.Files.HostPath(folder), code);
-        format->FolderUnread(folder);
-        ++unread;
+        const bool otherVolume = code == kErrorNotSameDevice;
+        format->FolderUnread(folder, otherVolume);
+        if (!otherVolume) ++unread;
     });
     ReportServices scan{files, services.Regional, services.Clock, services.Collator,
                         services.Watch};

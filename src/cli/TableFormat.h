@@ -47,8 +47,9 @@ class TableFormat : public FullTreeSink, public SummarySink {
     virtual void EndFullTree(const std::string& text, std::int64_t subFolders) = 0;
     virtual std::string Text(const TableEnd& end) = 0;
 
-    // A folder below the scanned one could not be listed: its drive path, without a final "\".
-    virtual void FolderUnread(const std::string& /*folder*/) {}
+    // A folder below the scanned one could not be listed: its drive path, without a final "\";
+    // `otherVolume` when it is the mount point of another volume, which the scan does not enter.
+    virtual void FolderUnread(const std::string& /*folder*/, bool /*otherVolume*/) {}
 
     // The log lines still held go to the log's file.
     void FlushLog();

@@ -48,6 +48,7 @@ void NcduJsonWriter::Begin(std::string_view hostFolder, std::time_t timestamp) {
     text_ += "},\n[{\"name\":";
     AppendString(text_, hostFolder);
     folderPending_ = true;
+    unreadMarked_ = otherVolumeMarked_ = false;
     open_ = 1;
 }
 
@@ -56,15 +57,18 @@ void NcduJsonWriter::OpenFolder(std::string_view name) {
     text_ += "[{\"name\":";
     WriteName(name);
     folderPending_ = true;
+    unreadMarked_ = otherVolumeMarked_ = false;
     ++open_;
 }
 
 void NcduJsonWriter::MarkUnreadable() {
-    if (folderPending_) text_ += ",\"read_error\":true";
+    if (folderPending_ && !std::exchange(unreadMarked_, true)) text_ += ",\"read_error\":true";
 }
 
 void NcduJsonWriter::MarkOtherVolume() {
-    if (folderPending_) text_ += ",\"excluded\":\"otherfs\"";
+    if (folderPending_ && !std::exchange(otherVolumeMarked_, true)) {
+        text_ += ",\"excluded\":\"otherfs\"";
+    }
 }
 
 void NcduJsonWriter::CloseFolder() {
@@ -80,7 +84,7 @@ void NcduJsonWriter::File(const TSearchRec& file) {
     text_ += "{\"name\":";
     WriteName(file.Name);
     WriteNumber("asize", static_cast<std::uint64_t>(std::max<std::int64_t>(file.Size, 0)));
-    WriteNumber("dsize", file.Usage.Allocated);
+    WriteSize("dsize", file.Usage.Allocated);
     if (fileIdentities_ && file.Usage.Links > 1) {
         WriteNumber("ino", file.Usage.Inode);
         WriteNumber("nlink", file.Usage.Links);
@@ -93,8 +97,8 @@ void NcduJsonWriter::File(const TSearchRec& file) {
 
 void NcduJsonWriter::FolderSizes(const ByteTotal& apparent, const ByteTotal& used) {
     if (!folderPending_) return;
-    WriteNumber("asize", apparent);
-    WriteNumber("dsize", used);
+    WriteSize("asize", apparent);
+    WriteSize("dsize", used);
 }
 
 void NcduJsonWriter::Finish() {
@@ -131,6 +135,12 @@ void NcduJsonWriter::WriteKey(std::string_view key) {
     text_ += ",\"";
     text_ += key;
     text_ += "\":";
+}
+
+// ncdu reads a size as a signed 64-bit number and stops at a larger one, the rest of the file
+// unread: a size past it (a folder's sum) is written as the most it reads.
+void NcduJsonWriter::WriteSize(std::string_view key, const ByteTotal& value) {
+    WriteNumber(key, ByteTotal(value.Saturated()));
 }
 
 void NcduJsonWriter::FlushWhenFull() {

@@ -27,7 +27,7 @@ class NcduJsonWriter {
     // A folder below the last one opened and not yet closed; `name` is the program's name of it.
     void OpenFolder(std::string_view name);
     // The folder last opened could not be listed, or is another volume's mount point that the
-    // scan does not enter. Only before its first entry.
+    // scan does not enter. Only before its first entry; a second mark of a kind is left out.
     void MarkUnreadable();
     void MarkOtherVolume();
     // Closes the folder open last; the scanned folder too.
@@ -50,11 +50,15 @@ class NcduJsonWriter {
     void WriteNumber(std::string_view key, std::uint64_t value);
     void WriteNumber(std::string_view key, const ByteTotal& value);
     void WriteKey(std::string_view key);
+    // A size, held to what ncdu reads.
+    void WriteSize(std::string_view key, const ByteTotal& value);
     void FlushWhenFull();
 
     Output output_;
     bool fileIdentities_;
     std::string text_;
     bool folderPending_ = false;  // its info object is open, so marks may follow
-    std::size_t open_ = 0;        // the folders opened and not yet closed
+    bool unreadMarked_ = false;
+    bool otherVolumeMarked_ = false;
+    std::size_t open_ = 0;  // the folders opened and not yet closed
 };

@@ -1,6 +1,7 @@
 #include "ByteTotal.h"
 
 #include <algorithm>
+#include <limits>
 
 std::string ByteTotal::Digits() const {
     // The magnitude is unsigned, so even the most negative sum has one.
@@ -14,6 +15,14 @@ std::string ByteTotal::Digits() const {
     if (bytes_ < 0) digits += '-';
     std::reverse(digits.begin(), digits.end());
     return digits;
+}
+
+std::int64_t ByteTotal::Saturated() const {
+    constexpr std::int64_t kMost = std::numeric_limits<std::int64_t>::max();
+    constexpr std::int64_t kLeast = std::numeric_limits<std::int64_t>::min();
+    if (bytes_ > kMost) return kMost;
+    if (bytes_ < kLeast) return kLeast;
+    return static_cast<std::int64_t>(bytes_);
 }
 
 std::string MegabyteText(const ByteTotal& bytes, const Separators& separators) {

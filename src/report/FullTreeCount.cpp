@@ -68,7 +68,7 @@ void FullTreeCount::FileFound(const std::string& path) {
         c_.TotalBytes += file_.Size;
         ++c_.FolderFileCount;
         c_.FolderBytes += file_.Size;
-        const ByteTotal used = static_cast<std::int64_t>(usage_.Add(file_.Usage));
+        const ByteTotal used = usage_.Add(file_.Usage);
         c_.UsedBytes += used;
         c_.FolderUsedBytes += used;
     } else {

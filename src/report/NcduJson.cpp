@@ -84,7 +84,7 @@ void NcduJsonWriter::File(const TSearchRec& file) {
     text_ += "{\"name\":";
     WriteName(file.Name);
     WriteNumber("asize", static_cast<std::uint64_t>(std::max<std::int64_t>(file.Size, 0)));
-    WriteNumber("dsize", file.Usage.Allocated);
+    WriteSize("dsize", file.Usage.Allocated);
     if (fileIdentities_ && file.Usage.Links > 1) {
         WriteNumber("ino", file.Usage.Inode);
         WriteNumber("nlink", file.Usage.Links);
@@ -97,8 +97,8 @@ void NcduJsonWriter::File(const TSearchRec& file) {
 
 void NcduJsonWriter::FolderSizes(const ByteTotal& apparent, const ByteTotal& used) {
     if (!folderPending_) return;
-    WriteNumber("asize", apparent);
-    WriteNumber("dsize", used);
+    WriteSize("asize", apparent);
+    WriteSize("dsize", used);
 }
 
 void NcduJsonWriter::Finish() {
@@ -135,6 +135,12 @@ void NcduJsonWriter::WriteKey(std::string_view key) {
     text_ += ",\"";
     text_ += key;
     text_ += "\":";
+}
+
+// ncdu reads a size as a signed 64-bit number and stops at a larger one, the rest of the file
+// unread: a size past it (a folder's sum) is written as the most it reads.
+void NcduJsonWriter::WriteSize(std::string_view key, const ByteTotal& value) {
+    WriteNumber(key, ByteTotal(value.Saturated()));
 }
 
 void NcduJsonWriter::FlushWhenFull() {

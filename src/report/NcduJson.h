@@ -50,6 +50,8 @@ class NcduJsonWriter {
     void WriteNumber(std::string_view key, std::uint64_t value);
     void WriteNumber(std::string_view key, const ByteTotal& value);
     void WriteKey(std::string_view key);
+    // A size, held to what ncdu reads.
+    void WriteSize(std::string_view key, const ByteTotal& value);
     void FlushWhenFull();
 
     Output output_;

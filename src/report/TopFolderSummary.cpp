@@ -145,7 +145,7 @@ void TopFolderSummary::ProcessFile(const TSearchRec& Info) {
 void TopFolderSummary::CountFileBytes(const TSearchRec& file) {
     f_.TreeBytes += file.Size;
     f_.SummaryBytes += file.Size;
-    const ByteTotal used = static_cast<std::int64_t>(usage_.Add(file.Usage));
+    const ByteTotal used = usage_.Add(file.Usage);
     f_.TreeUsedBytes += used;
     f_.SummaryUsedBytes += used;
 }

@@ -112,8 +112,6 @@ TEST_F(CommandTest, CsvOfManyFoldersComesWholeAndInOrder) {
     EXPECT_FALSE(std::getline(lines, line));
 }
 
-// Sums of sizes past what 64 bits hold: a tree of exactly 2^63 - 1 bytes, one of three 4 EiB
-// files (past 2^63) and a total past 2^64, in the rows and the totals of both modes.
 // By disk usage a.txt and d.txt are one file of two names and count once, by its blocks: the
 // export's totals line changes, its rows stay the apparent sizes; csv's figures change too.
 TEST_F(CommandTest, DiskUsageChangesTheTotalsLineAndTheFigures) {
@@ -177,15 +175,25 @@ TEST_F(CommandTest, JsonGoesToStandardOutputThroughAScratchFile) {
               "[{\"name\":\"Y\",\"asize\":1024000}]]]\n");
 }
 
+// Sums of sizes past what 64 bits hold: a tree of exactly 2^63 - 1 bytes, one of three 4 EiB
+// files (past 2^63) and a total past 2^64, in the rows and the totals of both modes; the same
+// for the space on the disk, each file taking 2^63 bytes of blocks, past what a signed 64-bit
+// number holds. ncdu reads no size past 2^63 - 1: the json's sizes stop there.
 TEST_F(CommandTest, SizesPastEightExbibytes) {
     constexpr std::int64_t kFourEiB = std::int64_t{1} << 62;
+    constexpr FileUsage kEightEiBOfBlocks{.Allocated = std::uint64_t{1} << 63};
     Volume.AddFile("C:\\Big\\a", std::numeric_limits<std::int64_t>::max());
-    for (const char* name : {"b", "c", "d"})
+    Volume.SetUsage("C:\\Big\\a", kEightEiBOfBlocks);
+    for (const char* name : {"b", "c", "d"}) {
         Volume.AddFile("C:\\Big\\X\\" + std::string(name), kFourEiB);
+        Volume.SetUsage("C:\\Big\\X\\" + std::string(name), kEightEiBOfBlocks);
+    }
     const struct {
         const char* Mode;
         std::string Rows;
-        std::string Csv;  // the end of the same as csv
+        std::string Csv;           // the end of the same as csv
+        std::string DiskUsageCsv;  // and by the space on the disk
+        std::string Json;          // the end of the same as json
     } cases[] = {
         {"full",
          "Big,1,1,9.007199255E12\r\n"
@@ -193,7 +201,15 @@ TEST_F(CommandTest, SizesPastEightExbibytes) {
              kSeparator + "TOTAL:,2,4,2.251799814E13 MB\r\n",
          ",1,1,9223372036854775807\n"
          "C:\\\\Big\\\\X,C:\\Big\\X,0,3,13835058055282163712\n"
-         "TOTAL,,2,4,23058430092136939519\n"},
+         "TOTAL,,2,4,23058430092136939519\n",
+         ",1,1,9223372036854775808\n"
+         "C:\\\\Big\\\\X,C:\\Big\\X,0,3,27670116110564327424\n"
+         "TOTAL,,2,4,36893488147419103232\n",
+         "{\"name\":\"a\",\"asize\":9223372036854775807,\"dsize\":9223372036854775807},\n"
+         "[{\"name\":\"X\"},\n"
+         "{\"name\":\"b\",\"asize\":4611686018427387904,\"dsize\":9223372036854775807},\n"
+         "{\"name\":\"c\",\"asize\":4611686018427387904,\"dsize\":9223372036854775807},\n"
+         "{\"name\":\"d\",\"asize\":4611686018427387904,\"dsize\":9223372036854775807}]]]\n"},
         {"summary",
          "\\Big,1,1,9.007199255E12\r\n"
          "X,NO SUBS,3,1.351079888E13\r\n"
@@ -201,7 +217,12 @@ TEST_F(CommandTest, SizesPastEightExbibytes) {
              kSeparator + "TOTAL:,0,4,2.199023256E13 MB\r\n",
          ",1,1,9223372036854775807\n"
          "C:\\\\Big\\\\X,C:\\Big\\X,0,3,13835058055282163712\n"
-         "TOTAL,,0,4,23058430092136939519\n"},
+         "TOTAL,,0,4,23058430092136939519\n",
+         ",1,1,9223372036854775808\n"
+         "C:\\\\Big\\\\X,C:\\Big\\X,0,3,27670116110564327424\n"
+         "TOTAL,,0,4,36893488147419103232\n",
+         "{\"name\":\"a\",\"asize\":9223372036854775807,\"dsize\":9223372036854775807},\n"
+         "[{\"name\":\"X\",\"asize\":9223372036854775807,\"dsize\":9223372036854775807}]]]\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Mode);
@@ -212,6 +233,12 @@ TEST_F(CommandTest, SizesPastEightExbibytes) {
         Standard.clear();
         ASSERT_EQ(Run({c.Mode, "C:\\Big", "--format", "csv"}).Status, kExitWritten);
         EXPECT_TRUE(Standard.ends_with(c.Csv)) << Standard;
+        Standard.clear();
+        ASSERT_EQ(Run({c.Mode, "C:\\Big", "--format", "csv", "--disk-usage"}).Status, kExitWritten);
+        EXPECT_TRUE(Standard.ends_with(c.DiskUsageCsv)) << Standard;
+        Standard.clear();
+        ASSERT_EQ(Run({c.Mode, "C:\\Big", "--format", "json"}).Status, kExitWritten);
+        EXPECT_TRUE(Standard.ends_with(c.Json)) << Standard;
     }
 }
 

@@ -117,6 +117,25 @@ TEST_F(NcduJsonTest, IdentitiesAndSummedFolders) {
     }
 }
 
+// An inode number with its top bit set (overlayfs puts its layer there) is written as it is;
+// sizes past 2^63 - 1, which ncdu does not read, as 2^63 - 1.
+TEST_F(NcduJsonTest, LargeNumbersAsNcduReadsThem) {
+    constexpr std::uint64_t kTopBit = std::uint64_t{1} << 63;
+    NcduJsonWriter writer = Writer(true);
+    writer.Begin("/", 0);
+    writer.File(File("f", 1, faArchive, {kTopBit, kTopBit + 5, 3, 2}));
+    writer.OpenFolder("tree");
+    writer.FolderSizes(ByteTotal(kTopBit) += ByteTotal(kTopBit), ByteTotal(kTopBit));
+    writer.Finish();
+    EXPECT_EQ(Text(),
+              "[1,2,{\"progname\":\"brackenfell\",\"timestamp\":0},\n"
+              "[{\"name\":\"/\"},\n"
+              "{\"name\":\"f\",\"asize\":1,\"dsize\":9223372036854775807,"
+              "\"ino\":9223372036854775813,\"nlink\":2,\"hlnkc\":true},\n"
+              "[{\"name\":\"tree\",\"asize\":9223372036854775807,"
+              "\"dsize\":9223372036854775807}]]]\n");
+}
+
 // The text is handed on in pieces of about a megabyte while the scan goes, not at its end.
 TEST_F(NcduJsonTest, HandsOnTheTextAsItGrows) {
     NcduJsonWriter writer = Writer(false);

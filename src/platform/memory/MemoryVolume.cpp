@@ -217,7 +217,10 @@ std::string MemoryVolume::HostPath(const std::string& path) {
     const auto mapped = hostFolders_.find(target->Drive);
     if (mapped == hostFolders_.end()) return path;
     std::string hostPath = mapped->second;
-    for (const std::string& name : target->Components) hostPath += "/" + EncodeName(name);
+    for (const std::string& name : target->Components) {
+        hostPath += '/';
+        hostPath += EncodeName(name);
+    }
     return hostPath;
 }
 

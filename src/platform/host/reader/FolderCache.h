@@ -58,7 +58,8 @@ class FolderCache {
     const ReuseRule& Rule() const { return rule_; }
     // The listing kept of the folder `now` when the rule proves it current and it holds
     // `detail` (a full listing holds a by-kind one when `fullServesKind`), now taken; else
-    // nullptr. `first` tells whether it was taken now for the first time.
+    // nullptr, and a listing kept of it goes: the folder is read again, and a wide one is not
+    // held twice meanwhile. `first` tells whether it was taken now for the first time.
     SharedListing Take(const FolderState& now, SearchDetail detail, bool fullServesKind,
                        bool& first);
     // The listing kept of the folder `id`, current or not: what it held when it was read.

@@ -121,13 +121,14 @@ ReportResult RunReport(const ReportCommand& command, const std::string& folder,
     services.Watch.Begin(working);
     const LocaleInfo locale = services.Regional.Read();
     const Separators separators = SeparatorsFrom(locale);
-    // The starting folder can be read: any folder the scan cannot read lies below it.
+    // The starting folder can be read: any folder the scan cannot read lies below it. The
+    // format is made after the file system it reads, and is told once it is there.
     std::unique_ptr<TableFormat> format;
     std::int64_t unread = 0;
     UnreadFolders files(services.Files, [&](const std::string& folder, int code) {
         services.Watch.Unread(services.Files.HostPath(folder), code);
         const bool otherVolume = code == kErrorNotSameDevice;
-        format->FolderUnread(folder, otherVolume);
+        if (format) format->FolderUnread(folder, otherVolume);
         if (!otherVolume) ++unread;
     });
     ReportServices scan{files, services.Regional, services.Clock, services.Collator,

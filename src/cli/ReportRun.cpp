@@ -125,11 +125,14 @@ ReportResult RunReport(const ReportCommand& command, const std::string& folder,
     // format is made after the file system it reads, and is told once it is there.
     std::unique_ptr<TableFormat> format;
     std::int64_t unread = 0;
+    // Another volume's mount point is not entered by design, as `du -x` does: it is marked in
+    // the formats that can say so, but it is no folder that could not be read.
     UnreadFolders files(services.Files, [&](const std::string& folder, int code) {
-        services.Watch.Unread(services.Files.HostPath(folder), code);
         const bool otherVolume = code == kErrorNotSameDevice;
         if (format) format->FolderUnread(folder, otherVolume);
-        if (!otherVolume) ++unread;
+        if (otherVolume) return;
+        services.Watch.Unread(services.Files.HostPath(folder), code);
+        ++unread;
     });
     ReportServices scan{files, services.Regional, services.Clock, services.Collator,
                         services.Watch};

@@ -325,6 +325,18 @@ TEST_F(CommandTest, UnreadableSubFolderIsNamedAndEndsWithStatusThree) {
     }
 }
 
+// Another volume's mount point is not entered, as `du -x` does: no folder the scan could not
+// read, so nothing is named and the status stays 0.
+TEST_F(CommandTest, MountPointBelowTheFolderIsNotAnUnreadFolder) {
+    Volume.AddEntry("C:\\Data\\mnt", faDirectory | faReparsePoint, 0);
+    for (const char* mode : {"full", "summary"}) {
+        SCOPED_TRACE(mode);
+        const CommandRun run = Run({mode, "C:\\Data", "-o", "t.txt"});
+        EXPECT_EQ(run.Status, kExitWritten);
+        EXPECT_EQ(run.Errors, "");
+    }
+}
+
 // The account of --disk-usage counts the folders named as not read.
 TEST_F(CommandTest, DiskUsageAccountCountsTheUnreadFolders) {
     Volume.SetUnreadable("C:\\Data\\X\\Z");

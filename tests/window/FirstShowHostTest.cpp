@@ -18,6 +18,20 @@
 
 namespace {
 
+// The window on the host's file system, with fixed settings, shown as the program's start does.
+struct ShownWindow {
+    explicit ShownWindow(FileSystem& files)
+        : Form(MainServices{files, Regional, Clock, Collator, App, Writer}) {
+        Form.show();
+    }
+    FixedRegionalSettings Regional;
+    FixedClock Clock;
+    const NameCollator Collator{"en_US"};
+    RecordingServices App;
+    MemoryWriter Writer;
+    TMain_Form Form;
+};
+
 TEST(FirstShowHostTest, StartedInAFolderThatIsGone) {
     QGuiApplication::setQuitOnLastWindowClosed(false);
     TempFolder temp;
@@ -28,15 +42,10 @@ TEST(FirstShowHostTest, StartedInAFolderThatIsGone) {
     ASSERT_EQ(files.SetCurrentDirectory(FormatDrivePath(*started)), kFindOk);
     std::filesystem::remove(temp.Make("gone"));
 
-    FixedRegionalSettings regional;
-    FixedClock clock;
-    const NameCollator collator("en_US");
-    RecordingServices app;
-    MemoryWriter writer;
-    TMain_Form form(MainServices{files, regional, clock, collator, app, writer});
-    form.show();
+    const ShownWindow shown(files);
+    const TMain_Form& form = shown.Form;
 
-    EXPECT_TRUE(app.Boxes.empty()) << app.Boxes[0].Text.toStdString();
+    EXPECT_TRUE(shown.App.Boxes.empty()) << shown.App.Boxes[0].Text.toStdString();
     const std::string root{static_cast<char>(std::toupper(started->Drive)), ':', '\\'};
     EXPECT_EQ(form.findChild<DirectoryListBox*>("DirectoryListBox1")->Directory(), root);
     EXPECT_EQ(files.CurrentDirectory(), root);
@@ -66,16 +75,11 @@ TEST(FirstShowHostTest, StartedInAFolderDeeperThanAPath) {
     HostFileSystem files;
     EXPECT_EQ(files.CurrentDirectory(), FormatDrivePath(*started));
 
-    FixedRegionalSettings regional;
-    FixedClock clock;
-    const NameCollator collator("en_US");
-    RecordingServices app;
-    MemoryWriter writer;
-    TMain_Form form(MainServices{files, regional, clock, collator, app, writer});
-    form.show();
+    const ShownWindow shown(files);
+    const TMain_Form& form = shown.Form;
     ASSERT_EQ(::fchdir(before.Get()), 0);
 
-    EXPECT_TRUE(app.Boxes.empty()) << app.Boxes[0].Text.toStdString();
+    EXPECT_TRUE(shown.App.Boxes.empty()) << shown.App.Boxes[0].Text.toStdString();
     const std::string root{static_cast<char>(std::toupper(started->Drive)), ':', '\\'};
     EXPECT_EQ(form.findChild<DirectoryListBox*>("DirectoryListBox1")->Directory(), root);
 }

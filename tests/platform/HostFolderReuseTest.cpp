@@ -317,6 +317,53 @@ TEST_P(HostFolderReuseTest, LookupIgnoringCaseAfterTheFolderWasListed) {
     }
 }
 
+// A name of the folder just listed in full is answered from its listing as it would be from
+// the folder itself: every spelling of the path, mask and detail.
+TEST_P(HostFolderReuseTest, LookupsAfterTheFolderWasListedAsWithoutTheListing) {
+    temp_.AddFile("a/.h", 3);
+    temp_.AddFolder("a/s");
+    StampsBehind(temp_.Make("a"));
+    struct Case {
+        const char* Spec;
+        std::int32_t Mask;
+        SearchDetail Detail;
+        int Code;
+        const char* Name;
+        std::int64_t Size;  // -1: a folder's, not compared
+    };
+    const Case cases[] = {
+        {"D:\\a\\f", faAnyFile, SearchDetail::Full, kFindOk, "f", 5},
+        {"d:\\a\\b.txt", faAnyFile, SearchDetail::Full, kFindOk, "b.txt", 7},
+        {"D:\\a\\B.TXT", faAnyFile, SearchDetail::Full, kFindOk, "b.txt", 7},
+        {"D:\\a\\\\f", faAnyFile, SearchDetail::Full, kFindOk, "f", 5},
+        {"D:\\a\\f", faAnyFile, SearchDetail::Kind, kFindOk, "f", 0},
+        {"D:\\a\\.h", faAnyFile, SearchDetail::Full, kFindOk, ".h", 3},
+        {"D:\\a\\.h", faAnyFile & ~faHidden, SearchDetail::Full, kErrorFileNotFound, "", 0},
+        {"D:\\a\\s", faAnyFile & ~faDirectory, SearchDetail::Full, kErrorFileNotFound, "", 0},
+        {"D:\\a\\S", faAnyFile, SearchDetail::Full, kFindOk, "s", -1},
+        {"D:\\a\\missing", faAnyFile, SearchDetail::Full, kErrorFileNotFound, "", 0},
+        {"D:\\a\\f\\", faAnyFile, SearchDetail::Full, kErrorPathNotFound, "", 0},
+    };
+    for (const bool listed : {true, false}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.Spec) + (listed ? " listed" : " not listed"));
+            fs_.Idle(false);
+            if (listed) {
+                ASSERT_EQ(Names("D:\\a\\*.*", SearchDetail::Full).size(), 6u);
+            }
+            TSearchRec rec;
+            ASSERT_EQ(fs_.FindFirst(c.Spec, c.Mask, rec, c.Detail), c.Code);
+            const SearchScope scope(fs_, rec);
+            if (c.Code != kFindOk) continue;
+            EXPECT_EQ(rec.Name, c.Name);
+            if (c.Size >= 0) {
+                EXPECT_EQ(rec.Size, c.Size);
+            }
+            EXPECT_EQ(fs_.FindNext(rec), kErrorNoMoreFiles);
+        }
+    }
+}
+
 // A walk opens each folder from the one above it, held open since it was listed.
 TEST_P(HostFolderReuseTest, FolderRemadeBetweenSearchesOfItsChildren) {
     for (const char* child : {"s1", "s2"}) {

@@ -344,9 +344,31 @@ int HostFileSystem::LookUp(const std::string& asked, std::string_view name, std:
     return kFindOk;
 }
 
+bool HostFileSystem::InVisitedFolder(std::string_view folder) const {
+    // As ChainPath would give it and LookUp compare it, in one pass.
+    if (!visit_ || visit_->Detail != SearchDetail::Full || chain_.Empty()) return false;
+    if (folder.size() > 3 && folder.ends_with('\\')) folder.remove_suffix(1);
+    const std::string_view held = chain_.AskedPath();
+    return folder.size() == held.size() && !folder.empty() && UpperLetter(folder[0]) == held[0] &&
+           folder.substr(1) == held.substr(1);
+}
+
 int HostFileSystem::FindFirst(const std::string& spec, std::int32_t attr, TSearchRec& rec,
                               SearchDetail detail) {
     const SplitSpecification split = SplitSpec(spec);
+    if (!HasWildcard(split.Pattern) && split.Pattern != "." && split.Pattern != ".." &&
+        !split.Pattern.empty() && InVisitedFolder(split.Folder)) {
+        // A name of the folder the walk just listed in full, as a walk looks up each of its
+        // files: the listing answers it, missing names too. Every name it holds is a host name,
+        // so the name needs no encoding to be checked.
+        const std::size_t found = visit_->Find(split.Pattern);
+        if (found == FolderListing::kNone) return kErrorFileNotFound;
+        const TSearchRec& entry = visit_->Entries[found];
+        if (!PassesMask(entry.Attr, attr)) return kErrorFileNotFound;
+        FillRecord(rec, entry, detail == SearchDetail::Kind);
+        rec.Handle = ++lastHandle_;
+        return kFindOk;
+    }
     // The text is kept between searches: a walk's next path reuses its room.
     std::string& asked = askedText_;
     if (!ChainPath(split.Folder, asked)) return kErrorPathNotFound;

@@ -80,6 +80,9 @@ class HostFileSystem : public FileSystem {
     // The folder `path` as the chain takes it ("X:\" or "X:\a\b"); nothing when unresolvable.
     // False when it cannot be resolved.
     bool ChainPath(std::string_view path, std::string& text) const;
+    // True when `folder` (as a search's specification gives it) names the chain's folder and
+    // the listing the walk took of it is in full.
+    bool InVisitedFolder(std::string_view folder) const;
     // The open root of a drive; nothing when the drive is unknown or its root will not open.
     const DriveRoot* Root(char letter);
     // Opens the folder `asked` (a chain path) as the one searches go to; with `state` it is

@@ -17,8 +17,13 @@ class UnreadFolders : public ForwardingFileSystem {
 
     int FindFirst(const std::string& spec, std::int32_t attr, TSearchRec& rec,
                   SearchDetail detail = SearchDetail::Full) override;
+    bool FindFirstCollated(const std::string& spec, std::int32_t attr, const NameCollator& collator,
+                           TSearchRec& rec, SearchDetail detail, int& code) override;
 
   private:
+    // Tells the folder of a listing `spec` that failed with `code`; gives back `code`.
+    int Watched(const std::string& spec, int code);
+
     std::function<void(const std::string& folder, int code)> unread_;
     std::unordered_set<std::string> told_;
 };

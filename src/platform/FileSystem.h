@@ -39,6 +39,15 @@ class FileSystem {
     // On an error no search stays open.
     virtual int FindFirst(const std::string& spec, std::int32_t attr, TSearchRec& rec,
                           SearchDetail detail = SearchDetail::Full) = 0;
+    // As FindFirst, with the entries after "." and ".." in the order of `collator`: by its
+    // comparison of their names, a folder's with "\" after it; entries it ties keep the order
+    // FindFirst gives them. False when this file system gives no such order: no search is
+    // begun, and the caller orders the entries itself.
+    virtual bool FindFirstCollated(const std::string& /*spec*/, std::int32_t /*attr*/,
+                                   const NameCollator& /*collator*/, TSearchRec& /*rec*/,
+                                   SearchDetail /*detail*/, int& /*code*/) {
+        return false;
+    }
     // Moves to the next entry: kFindOk, or kErrorNoMoreFiles at the end.
     virtual int FindNext(TSearchRec& rec) = 0;
     // Ends the search of `rec`; harmless when it is already closed.

@@ -1,5 +1,6 @@
 // A file system that hands every call to another one: the base of those that watch or change
-// a few calls of it and leave the rest as they are.
+// a few calls of it and leave the rest as they are. An ordered search is the exception: it
+// would pass by a derived class's FindFirst, so it is handed on only by a class that says so.
 #pragma once
 
 #include "FileSystem.h"
@@ -40,6 +41,9 @@ class ForwardingFileSystem : public FileSystem {
     std::string DrivePathOf(const std::string& hostPath) override {
         return inner_.DrivePathOf(hostPath);
     }
+
+  protected:
+    FileSystem& Inner() const { return inner_; }
 
   private:
     FileSystem& inner_;

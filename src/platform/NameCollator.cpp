@@ -41,6 +41,10 @@ std::unique_ptr<NameCollator> NameCollator::Clone() const {
     return std::unique_ptr<NameCollator>(new NameCollator(std::move(copy)));
 }
 
+bool NameCollator::SameOrder(const NameCollator& other) const {
+    return *collator_ == *other.collator_;
+}
+
 int NameCollator::Compare(std::string_view a, std::string_view b) const {
     UErrorCode status = U_ZERO_ERROR;
     const UCollationResult order =

@@ -23,6 +23,9 @@ class NameCollator {
     // The same order for another thread: one collator is never shared by two threads.
     std::unique_ptr<NameCollator> Clone() const;
 
+    // True when the two order every pair of names alike.
+    bool SameOrder(const NameCollator& other) const;
+
     // Negative, zero (identical names only) or positive.
     int Compare(std::string_view a, std::string_view b) const;
 

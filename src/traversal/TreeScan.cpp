@@ -87,14 +87,16 @@ void TTreeScanner::EnterFolder(std::string& path, std::vector<OpenFolder>& open)
     // pattern itself makes the two searches the same: one of them gives both lists.
     OpenFolder folder{{}, 0, path.size()};
     std::deque<std::string> files;
+    bool foldersSorted = false;
+    bool filesSorted = false;
     if (FFileMask == kEveryName) {
-        Search(path, kEveryName, &folder.SubFolders, &files);
+        foldersSorted = filesSorted = Search(path, kEveryName, &folder.SubFolders, &files);
     } else {
-        Search(path, kEveryName, &folder.SubFolders, nullptr);
-        if (NamesFiles(FFileMask)) Search(path, FFileMask, nullptr, &files);
+        foldersSorted = Search(path, kEveryName, &folder.SubFolders, nullptr);
+        if (NamesFiles(FFileMask)) filesSorted = Search(path, FFileMask, nullptr, &files);
     }
-    Sort(folder.SubFolders);
-    Sort(files);
+    Sort(folder.SubFolders, foldersSorted);
+    Sort(files, filesSorted);
     for (const std::string& file : files) {
         FFileFound.assign(path).append(file);
         Fire(OnFileFound, *this);
@@ -102,29 +104,36 @@ void TTreeScanner::EnterFolder(std::string& path, std::vector<OpenFolder>& open)
     open.push_back(std::move(folder));
 }
 
-void TTreeScanner::Search(std::string& folder, std::string_view pattern,
+bool TTreeScanner::Search(std::string& folder, std::string_view pattern,
                           std::vector<std::string>* subFolders,
                           std::deque<std::string>* files) const {
     TSearchRec rec;
     const std::size_t folderLength = folder.size();
     folder += pattern;
-    const int found = fs_.FindFirst(folder, faAnyFile, rec, SearchDetail::Kind);
+    // The file system orders the names where it can, off this thread; else they are sorted here.
+    int found = kFindOk;
+    const bool sorted =
+        fs_.FindFirstCollated(folder, faAnyFile, collator_, rec, SearchDetail::Kind, found);
+    if (!sorted) found = fs_.FindFirst(folder, faAnyFile, rec, SearchDetail::Kind);
     folder.resize(folderLength);
-    if (found != kFindOk) return;
+    if (found != kFindOk) return sorted;
     const SearchScope search(fs_, rec);
     do {
         if (subFolders != nullptr && IsSubFolder(rec)) subFolders->push_back(rec.Name + '\\');
         if (files != nullptr && IsFile(rec)) files->push_back(rec.Name);
     } while (fs_.FindNext(rec) == kFindOk);
+    return sorted;
 }
 
 template <class Names>
-void TTreeScanner::Sort(Names& names) const {
+void TTreeScanner::Sort(Names& names, bool sorted) const {
     // All paths of one list start with the folder's, which leaves their order to the names
     // and suffix. One sort per folder gives the order that inserting one by one would: the
     // comparison ties only identical names, and of those one stays.
-    std::sort(names.begin(), names.end(), [this](const std::string& a, const std::string& b) {
-        return collator_.Compare(a, b) < 0;
-    });
+    if (!sorted) {
+        std::sort(names.begin(), names.end(), [this](const std::string& a, const std::string& b) {
+            return collator_.Compare(a, b) < 0;
+        });
+    }
     names.erase(std::unique(names.begin(), names.end()), names.end());
 }

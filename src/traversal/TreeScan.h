@@ -60,11 +60,13 @@ class TTreeScanner {
     // each with its "\", and files. The search uses the mask 63, so it skips no entry for its
     // bits. `folder` is lent for the search's specification and given back as it was.
     // Files go into blocks: a folder of many files never holds a list grown by doubling.
-    void Search(std::string& folder, std::string_view pattern, std::vector<std::string>* subFolders,
+    // True when the file system gave the names sorted, as Sort would leave them but for
+    // identical ones.
+    bool Search(std::string& folder, std::string_view pattern, std::vector<std::string>* subFolders,
                 std::deque<std::string>* files) const;
-    // Sorts a list of names of one folder, and of identical names keeps one.
+    // Sorts a list of names of one folder unless `sorted`, and of identical names keeps one.
     template <class Names>
-    void Sort(Names& names) const;
+    void Sort(Names& names, bool sorted) const;
 
     FileSystem& fs_;
     const NameCollator& collator_;

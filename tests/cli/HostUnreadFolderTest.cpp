@@ -13,23 +13,37 @@
 
 namespace {
 
-// The host's file system, but every listing of the folder `refused` fails.
+// The host's file system, but every listing of the folder `refused` fails; with `ordered` it
+// hands on the host's ordered searches too, refused alike.
 class RefusingFileSystem : public ForwardingFileSystem {
   public:
-    RefusingFileSystem(FileSystem& files, std::string refused)
-        : ForwardingFileSystem(files), refused_(std::move(refused)) {}
+    RefusingFileSystem(FileSystem& files, std::string refused, bool ordered)
+        : ForwardingFileSystem(files), refused_(std::move(refused)), ordered_(ordered) {}
 
     int FindFirst(const std::string& spec, std::int32_t attr, TSearchRec& rec,
                   SearchDetail detail) override {
-        const SplitSpecification split = SplitSpec(spec);
-        std::string folder(split.Folder);
-        if (folder.ends_with('\\')) folder.pop_back();
-        if (HasWildcard(split.Pattern) && HostPath(folder) == refused_) return kErrorAccessDenied;
+        if (Refuses(spec)) return kErrorAccessDenied;
         return ForwardingFileSystem::FindFirst(spec, attr, rec, detail);
+    }
+    bool FindFirstCollated(const std::string& spec, std::int32_t attr, const NameCollator& collator,
+                           TSearchRec& rec, SearchDetail detail, int& code) override {
+        if (!ordered_) return false;
+        if (!Refuses(spec))
+            return Inner().FindFirstCollated(spec, attr, collator, rec, detail, code);
+        code = kErrorAccessDenied;
+        return true;
     }
 
   private:
+    bool Refuses(const std::string& spec) {
+        const SplitSpecification split = SplitSpec(spec);
+        std::string folder(split.Folder);
+        if (folder.ends_with('\\')) folder.pop_back();
+        return HasWildcard(split.Pattern) && HostPath(folder) == refused_;
+    }
+
     std::string refused_;
+    bool ordered_;
 };
 
 class HostUnreadFolderTest : public ::testing::Test, public CommandFixture {
@@ -50,8 +64,7 @@ class HostUnreadFolderTest : public ::testing::Test, public CommandFixture {
 
 TEST_F(HostUnreadFolderTest, NamedOnceTableWrittenStatusThree) {
     const std::string locked = temp_.Make("t/a/locked");
-    RefusingFileSystem files(host_, locked);
-    const std::string tree = files.DrivePathOf(temp_.Make("t"));
+    const std::string tree = host_.DrivePathOf(temp_.Make("t"));
     ASSERT_FALSE(tree.empty());
     const std::string lockedRow = "\n" + locked + ",";
     const struct {
@@ -66,16 +79,19 @@ TEST_F(HostUnreadFolderTest, NamedOnceTableWrittenStatusThree) {
         {{"full", tree}, {"\r\nlocked,NO SUBS,,NO FILES\r\nb,NO SUBS,1,0.00\r\n"}},
         {{"summary", tree}, {"\r\na,1,1,0.00\r\nb,NO SUBS,1,0.00\r\n"}},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.Args[0] + " " + c.Args.back());
-        Standard.clear();
-        const CommandRun run = RunOn(files, c.Args);
-        EXPECT_EQ(run.Status, kExitIncomplete);
-        EXPECT_EQ(run.Errors, "brackenfell: cannot read '" + locked + "': Access is denied\n");
-        std::size_t at = 0;
-        for (const std::string& row : c.Rows) {
-            at = Standard.find(row, at);
-            ASSERT_NE(at, std::string::npos) << row << " in\n" << Standard;
+    for (const bool ordered : {false, true}) {
+        RefusingFileSystem files(host_, locked, ordered);
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.Args[0] + " " + c.Args.back() + (ordered ? " ordered" : ""));
+            Standard.clear();
+            const CommandRun run = RunOn(files, c.Args);
+            EXPECT_EQ(run.Status, kExitIncomplete);
+            EXPECT_EQ(run.Errors, "brackenfell: cannot read '" + locked + "': Access is denied\n");
+            std::size_t at = 0;
+            for (const std::string& row : c.Rows) {
+                at = Standard.find(row, at);
+                ASSERT_NE(at, std::string::npos) << row << " in\n" << Standard;
+            }
         }
     }
     // Without the refusal the same commands end with 0 and say nothing.

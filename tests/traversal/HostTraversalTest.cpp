@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/FindError.h"
+#include "platform/ForwardingFileSystem.h"
 #include "platform/NameCodec.h"
 #include "platform/NameCollator.h"
 #include "platform/host/reader/HostFileSystem.h"
@@ -134,6 +135,73 @@ TEST_F(HostTraversalTest, ScannerReportsEveryEntryOnce) {
     scanner.StartSearch();
     ExpectSameEntries(reported);
     EXPECT_EQ(FileBytes(reported), FileBytes({found_->begin(), found_->end()}));
+}
+
+// The scanner's events, each with the FileFound it saw, over `fs` from `start`.
+std::vector<std::string> ScanEvents(FileSystem& fs, const std::string& start,
+                                    const std::string& mask) {
+    std::vector<std::string> events;
+    NoEvents pump;
+    const NameCollator collator("en_US");
+    TTreeScanner scanner(fs, collator, pump);
+    scanner.SetInitialDirectory(start);
+    scanner.SetFileMask(mask);
+    scanner.OnDirectoryFound = [&](TTreeScanner& sender) {
+        events.push_back("found " + sender.FileFound());
+    };
+    scanner.OnFileFound = [&](TTreeScanner& sender) {
+        TSearchRec rec;
+        const int code = fs.FindFirst(sender.FileFound(), faAnyFile, rec);
+        fs.FindClose(rec);
+        events.push_back("file " + sender.FileFound() + " " + std::to_string(code) + " " +
+                         std::to_string(rec.Size));
+    };
+    scanner.OnDirectoryDone = [&](TTreeScanner& sender) {
+        events.push_back("done " + sender.FileFound());
+    };
+    scanner.StartSearch();
+    return events;
+}
+
+// A file system that gives no order of its own: the scanner sorts every folder itself.
+class UnorderedFileSystem : public ForwardingFileSystem {
+  public:
+    using ForwardingFileSystem::ForwardingFileSystem;
+};
+
+// The host orders each folder's names for the scanner, on the workers that read them or on the
+// walking thread, exactly as the scanner's own sort does, at any number of threads: names that
+// differ only in case or by a space or a mark, a folder beside a file that begins with its name.
+TEST_F(HostTraversalTest, ScannerOrderIsItsOwnSortAtAnyThreadCount) {
+    const TempFolder edge;
+    edge.AddFolder("in");
+    for (const char* folder : {"a", "a b", "A_c", "ab", "e", "\xc3\xa9", "E", "a-b", "a.b"}) {
+        edge.AddFolder(std::string("in/") + folder);
+        edge.AddFile(std::string("in/") + folder + "/x", 1);
+        for (const char* file : {"a b", "a", "A", "a.txt", "A.TXT", "a_b", "\xc3\x89"}) {
+            edge.AddFile(std::string("in/") + folder + "/" + file, 2);
+        }
+    }
+    for (const char* file : {"a b.c", "ab.c", "A b", "b", "a~", "\xc3\xa9.txt"}) {
+        edge.AddFile(std::string("in/") + file, 3);
+    }
+    const std::optional<DrivePath> edgeStart = MountTable::ReadHost().DrivePathOf(edge.Path());
+    ASSERT_TRUE(edgeStart);
+    for (const std::string& start : {start_, FormatDrivePath(*edgeStart) + "\\"}) {
+        for (const char* mask : {"*.*", "*.txt"}) {
+            HostFileSystem unorderedHost(MountTable::ReadHost(), FolderChain::Openat2Available(),
+                                         ReuseRule(), 0);
+            UnorderedFileSystem unordered(unorderedHost);
+            const std::vector<std::string> expected = ScanEvents(unordered, start, mask);
+            ASSERT_GT(expected.size(), 20u);
+            for (const std::size_t threads : {0u, 1u, 2u, 15u}) {
+                SCOPED_TRACE(start + " " + mask + " " + std::to_string(threads));
+                HostFileSystem fs(MountTable::ReadHost(), FolderChain::Openat2Available(),
+                                  ReuseRule(), threads);
+                EXPECT_EQ(ScanEvents(fs, start, mask), expected);
+            }
+        }
+    }
 }
 
 // The file system's count on threads finds what a folder-only scan enters, in its order, at any

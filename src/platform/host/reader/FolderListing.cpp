@@ -9,6 +9,16 @@
 
 std::size_t FolderListing::Find(std::string_view name) const {
     if (next_ < Entries.size() && Entries[next_].Name == name) return next_++;
+    // A walk that reports the files sorted looks them up in that order, with the folders
+    // between them skipped.
+    constexpr std::size_t kFoldersSkipped = 3;
+    for (std::size_t at = collatedNext_;
+         at < Collated.size() && at <= collatedNext_ + kFoldersSkipped; ++at) {
+        if (Entries[Collated[at]].Name == name) {
+            collatedNext_ = at + 1;
+            return Collated[at];
+        }
+    }
     // The listing order is by key, then by the name's own bytes.
     const std::string key = ListingKey(name);
     const auto exact =
@@ -39,7 +49,8 @@ std::size_t FolderListing::Find(std::string_view name) const {
 }
 
 std::size_t FolderListing::Bytes() const {
-    std::size_t bytes = sizeof(FolderListing) + Entries.capacity() * sizeof(TSearchRec);
+    std::size_t bytes = sizeof(FolderListing) + Entries.capacity() * sizeof(TSearchRec) +
+                        Collated.capacity() * sizeof(std::uint32_t);
     for (const TSearchRec& entry : Entries) {
         if (entry.Name.size() >= sizeof(std::string)) bytes += entry.Name.capacity() + 1;
     }

@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <ctime>
 #include <memory>
 #include <string>
@@ -30,11 +31,16 @@ class FolderListing {
     // that the walk schedules them itself when it first takes the listing.
     mutable std::atomic<bool> BelowScheduled = false;
     std::vector<TSearchRec> Entries;
+    // The positions of the entries in the order of the collation `CollatedBy` (EntryCollation.h),
+    // when a walk that reports them sorted asked for one; empty, and 0, when none did.
+    std::vector<std::uint32_t> Collated;
+    std::uint64_t CollatedBy = 0;
 
     // The entry named exactly `name`, else the first in listing order equal to it without
-    // regard to case; kNone when there is none. Look-ups in listing order find each name next
-    // to the one before; the first one ignoring case indexes the listing, so every later one
-    // is a binary search. Only the walking thread may call it.
+    // regard to case; kNone when there is none. Look-ups in listing order, or of files in the
+    // collated order, find each name next to the one before (past a few folders); the first one
+    // ignoring case indexes the listing, so every later one is a binary search. Only the
+    // walking thread may call it.
     std::size_t Find(std::string_view name) const;
     // About what the listing takes in memory, for the cache's budget.
     std::size_t Bytes() const;
@@ -44,8 +50,9 @@ class FolderListing {
         std::u32string Name;
         std::size_t Position;
     };
-    mutable std::vector<Folded> folded_;  // by folded name, then position; empty until asked
-    mutable std::size_t next_ = 0;        // just past the entry found last
+    mutable std::vector<Folded> folded_;    // by folded name, then position; empty until asked
+    mutable std::size_t next_ = 0;          // just past the entry found last
+    mutable std::size_t collatedNext_ = 0;  // in Collated, just past the entry found last there
 };
 
 using SharedListing = std::shared_ptr<const FolderListing>;

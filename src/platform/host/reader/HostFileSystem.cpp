@@ -221,8 +221,16 @@ void HostFileSystem::AddDots(std::string_view pattern, std::int32_t attr, Search
     }
 }
 
+const std::vector<std::uint32_t>& HostFileSystem::CollatedPositions(const FolderListing& listing,
+                                                                    const EntryCollation& order) {
+    if (listing.CollatedBy == order.Id()) return listing.Collated;
+    collated_ = CollatedOrder(listing.Entries, order.ForWalk(), collationKeys_);
+    return collated_;
+}
+
 int HostFileSystem::List(const std::string& asked, std::string_view pattern, std::int32_t attr,
-                         SearchDetail detail, Search& search) {
+                         SearchDetail detail, const std::shared_ptr<EntryCollation>& order,
+                         Search& search) {
     FolderState now;
     const int reached = Reach(asked, now);
     if (reached != kFindOk) return reached;
@@ -261,6 +269,7 @@ int HostFileSystem::List(const std::string& asked, std::string_view pattern, std
                                    : lister_.Read(folder, pattern, attr, detail, read->Entries);
         if (error != 0) return FindErrorOf(error);
         selected = !complete;
+        if (order) Collate(*read, *order, order->ForWalk(), collationKeys_);
         if (complete) cache_->Keep(read);
         listing = std::move(read);
     }
@@ -270,8 +279,8 @@ int HostFileSystem::List(const std::string& asked, std::string_view pattern, std
         // first; a worker that read it saw to them already, unless a pause let them go.
         if (!taken || (firstTaking && !listing->BelowScheduled)) {
             readAhead_.Schedule([this] { return chain_.Fd(); }, chain_.PathHash(), chain_.Depth(),
-                                chain_.Volume(), chain_.HostPath(), *listing, pattern, attr,
-                                needed);
+                                chain_.Volume(), chain_.HostPath(), *listing, pattern, attr, needed,
+                                order);
         }
     }
 
@@ -280,8 +289,11 @@ int HostFileSystem::List(const std::string& asked, std::string_view pattern, std
     search.Kind = detail == SearchDetail::Kind && listing->Detail == SearchDetail::Full;
     const std::vector<TSearchRec>& entries = listing->Entries;
     const bool all = selected || FolderLister::TakesEverything(pattern, attr);
+    const std::vector<std::uint32_t>* positions =
+        order ? &CollatedPositions(*listing, *order) : nullptr;
     search.Selected.reserve(all ? entries.size() : 0);
-    for (std::uint32_t i = 0; i < entries.size(); ++i) {
+    for (std::uint32_t at = 0; at < entries.size(); ++at) {
+        const std::uint32_t i = positions != nullptr ? (*positions)[at] : at;
         if (all ||
             (MatchesPattern(pattern, entries[i].Name) && PassesMask(entries[i].Attr, attr))) {
             search.Selected.push_back(i);
@@ -353,6 +365,18 @@ bool HostFileSystem::InVisitedFolder(std::string_view folder) const {
            folder.substr(1) == held.substr(1);
 }
 
+bool HostFileSystem::FindFirstCollated(const std::string& spec, std::int32_t attr,
+                                       const NameCollator& collator, TSearchRec& rec,
+                                       SearchDetail detail, int& code) {
+    if (!collation_ || !collation_->Orders(collator)) {
+        // A copy for each worker and for the walk's own reads while it waits for one.
+        collation_ =
+            std::make_shared<EntryCollation>(collator, readAhead_.MostThreads() + 1, ++collations_);
+    }
+    code = Begin(spec, attr, rec, detail, collation_);
+    return true;
+}
+
 int HostFileSystem::FindFirst(const std::string& spec, std::int32_t attr, TSearchRec& rec,
                               SearchDetail detail) {
     const SplitSpecification split = SplitSpec(spec);
@@ -369,6 +393,12 @@ int HostFileSystem::FindFirst(const std::string& spec, std::int32_t attr, TSearc
         rec.Handle = ++lastHandle_;
         return kFindOk;
     }
+    return Begin(spec, attr, rec, detail, nullptr);
+}
+
+int HostFileSystem::Begin(const std::string& spec, std::int32_t attr, TSearchRec& rec,
+                          SearchDetail detail, const std::shared_ptr<EntryCollation>& order) {
+    const SplitSpecification split = SplitSpec(spec);
     // The text is kept between searches: a walk's next path reuses its room.
     std::string& asked = askedText_;
     if (!ChainPath(split.Folder, asked)) return kErrorPathNotFound;
@@ -377,7 +407,7 @@ int HostFileSystem::FindFirst(const std::string& spec, std::int32_t attr, TSearc
     if (split.Pattern.empty()) {
         code = OpenFolder(asked);
     } else if (HasWildcard(split.Pattern)) {
-        code = List(asked, split.Pattern, attr, detail, search);
+        code = List(asked, split.Pattern, attr, detail, order, search);
     } else {
         code = LookUp(asked, split.Pattern, attr, detail, search);
     }

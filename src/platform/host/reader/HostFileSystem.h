@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "EntryCollation.h"
 #include "FolderCache.h"
 #include "FolderChain.h"
 #include "FolderLister.h"
@@ -38,6 +39,8 @@ class HostFileSystem : public FileSystem {
 
     int FindFirst(const std::string& spec, std::int32_t attr, TSearchRec& rec,
                   SearchDetail detail = SearchDetail::Full) override;
+    bool FindFirstCollated(const std::string& spec, std::int32_t attr, const NameCollator& collator,
+                           TSearchRec& rec, SearchDetail detail, int& code) override;
     int FindNext(TSearchRec& rec) override;
     void FindClose(TSearchRec& rec) override;
     void Idle(bool scanGoesOn) override;
@@ -96,8 +99,14 @@ class HostFileSystem : public FileSystem {
     // A listing of the open folder by kind of every entry, read now, cached.
     SharedListing ReadNames(int fd, const FolderState& now);
 
+    // FindFirst, its listings in the order of `order` where one is given.
+    int Begin(const std::string& spec, std::int32_t attr, TSearchRec& rec, SearchDetail detail,
+              const std::shared_ptr<EntryCollation>& order);
     int List(const std::string& asked, std::string_view pattern, std::int32_t attr,
-             SearchDetail detail, Search& search);
+             SearchDetail detail, const std::shared_ptr<EntryCollation>& order, Search& search);
+    // The positions of `listing`'s entries in `order`'s collation, its own where it carries it.
+    const std::vector<std::uint32_t>& CollatedPositions(const FolderListing& listing,
+                                                        const EntryCollation& order);
     int LookUp(const std::string& asked, std::string_view name, std::int32_t attr,
                SearchDetail detail, Search& search);
     void AddDots(std::string_view pattern, std::int32_t attr, SearchDetail detail,
@@ -124,4 +133,10 @@ class HostFileSystem : public FileSystem {
     std::size_t foldersRead_ = 0;
     // A walk looks files up by name after listing their folder by kind: read ahead in full.
     bool sizesWanted_ = false;
+    // The collation the last ordered search asked for, the collations made so far, and room
+    // for the walking thread's ordering of a listing that does not carry it.
+    std::shared_ptr<EntryCollation> collation_;
+    std::uint64_t collations_ = 0;
+    std::vector<std::uint32_t> collated_;
+    std::string collationKeys_;
 };

@@ -55,7 +55,7 @@ struct ReadAhead::State {
     void Run();
     // Reads `task`, counted busy already, with `lister`, and files what it found. Holds the
     // lock before and after, not during the read.
-    void Read(std::unique_ptr<ReadTask> task, FolderLister& lister,
+    void Read(std::unique_ptr<ReadTask> task, FolderLister& lister, ThreadCollator& collator,
               std::unique_lock<std::mutex>& lock);
     // The next task for this worker, or nothing at the end. Holds `lock`.
     std::unique_ptr<ReadTask> NextTask(std::unique_lock<std::mutex>& lock);
@@ -132,6 +132,10 @@ std::size_t ReadAhead::Threads() const {
     return state_->Threads;
 }
 
+std::size_t ReadAhead::MostThreads() const {
+    return state_->Config.Threads;
+}
+
 std::size_t ReadAhead::Busy() const {
     const std::lock_guard lock(state_->Mutex);
     return state_->Busy;
@@ -146,10 +150,11 @@ bool ReadAhead::State::WakeOne() {
 void ReadAhead::Schedule(const std::function<int()>& fd, std::uint64_t hash, std::size_t depth,
                          std::uint64_t volume, std::string_view hostPath,
                          const FolderListing& listing, std::string_view pattern, std::int32_t mask,
-                         SearchDetail detail) {
+                         SearchDetail detail, std::shared_ptr<EntryCollation> order) {
     State& state = *state_;
     if (state.Config.Threads == 0 || (state.Started && state.Threads == 0)) return;
-    auto shape = std::make_shared<WalkShape>(WalkShape{std::string(pattern), mask, detail, volume});
+    auto shape = std::make_shared<WalkShape>(
+        WalkShape{std::string(pattern), mask, detail, volume, std::move(order)});
     ReadTasks tasks;
     if (*state.Reading.Held < state.Config.MostHeld &&
         std::any_of(listing.Entries.begin(), listing.Entries.end(),
@@ -244,7 +249,7 @@ void ReadAhead::Claim(std::uint64_t hash, SearchDetail detail) {
             // so that one worker and the walk read two folders at a time, not one.
             if (state.Sleeping == 0 && state.Queue.HasNext() && state.HasRoom()) {
                 ++state.Busy;
-                state.Read(state.Queue.Next(), helping_, lock);
+                state.Read(state.Queue.Next(), helping_, helpingOrder_, lock);
                 continue;
             }
             state.WalkSleeps = true;
@@ -324,20 +329,21 @@ void ReadAhead::State::Finish(const ReadTask& task, FolderRead& found, bool kept
 
 void ReadAhead::State::Run() {
     FolderLister lister(Mounts);
+    ThreadCollator collator;
     std::unique_lock lock(Mutex);
     for (;;) {
         std::unique_ptr<ReadTask> task = NextTask(lock);
         if (!task) return;
         if (WakeOne()) TaskOrEnd.notify_one();
-        Read(std::move(task), lister, lock);
+        Read(std::move(task), lister, collator, lock);
     }
 }
 
 void ReadAhead::State::Read(std::unique_ptr<ReadTask> task, FolderLister& lister,
-                            std::unique_lock<std::mutex>& lock) {
+                            ThreadCollator& collator, std::unique_lock<std::mutex>& lock) {
     const std::uint64_t generation = Cache->Generation();
     lock.unlock();
-    FolderRead found = ReadFolder(*task, lister, Reading, Cache->Rule());
+    FolderRead found = ReadFolder(*task, lister, collator, Reading, Cache->Rule());
     // Kept before the read counts as ended, so a walk waiting for it finds it; only while the
     // cache's generation is the one the read began in.
     const bool kept = found.Listing && Cache->KeepAhead(found.Listing, found.Bytes, generation);

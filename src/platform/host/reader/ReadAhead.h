@@ -33,6 +33,7 @@
 #include <string_view>
 #include <vector>
 
+#include "EntryCollation.h"
 #include "FolderCache.h"
 #include "FolderLister.h"
 #include "ReadTask.h"
@@ -67,11 +68,13 @@ class ReadAhead {
     // it is read ahead; -1 when it cannot be opened), named by `hash` (ChildHash), `depth`
     // folders below its drive's root on `volume`, with the host path `hostPath`. Its
     // sub-folders in `listing`, and below them every folder a walk by `pattern` and `mask`
-    // enters, are read ahead in `detail`, in the order of the listing. The first call starts
-    // the workers.
+    // enters, are read ahead in `detail`, in the order of the listing, or with `order` in the
+    // order of that collation, which their listings then carry. The first call starts the
+    // workers.
     void Schedule(const std::function<int()>& fd, std::uint64_t hash, std::size_t depth,
                   std::uint64_t volume, std::string_view hostPath, const FolderListing& listing,
-                  std::string_view pattern, std::int32_t mask, SearchDetail detail);
+                  std::string_view pattern, std::int32_t mask, SearchDetail detail,
+                  std::shared_ptr<EntryCollation> order);
     // The walk is about to read the folder `hash` in `detail`: a read of it under way ends
     // first (its listing is then in the cache); one not begun is left to the walk.
     void Claim(std::uint64_t hash, SearchDetail detail);
@@ -90,6 +93,8 @@ class ReadAhead {
 
     // Workers running.
     std::size_t Threads() const;
+    // Workers asked for: at most this many run.
+    std::size_t MostThreads() const;
     // Workers inside a read at this moment.
     std::size_t Busy() const;
 
@@ -102,9 +107,10 @@ class ReadAhead {
 
     std::shared_ptr<State> state_;
     // The walking thread's alone: the folders it took from the cache and did not pass yet,
-    // whether it paused the queue since its last schedule, and how it reads a folder that
-    // waits while a worker reads the one it needs.
+    // whether it paused the queue since its last schedule, and how it reads and orders a folder
+    // that waits while a worker reads the one it needs.
     std::vector<std::uint64_t> passed_;
     bool paused_ = false;
     FolderLister helping_;
+    ThreadCollator helpingOrder_;
 };

@@ -30,7 +30,9 @@ ReadTasks TasksBelow(const std::shared_ptr<HeldFolder>& parent, std::uint64_t ha
                      const std::string* hostPath, const std::shared_ptr<const WalkShape>& shape,
                      const FolderListing& listing, const ReadSettings& settings) {
     ReadTasks tasks;
-    for (const TSearchRec& rec : listing.Entries) {
+    const bool collated = shape->Order && listing.CollatedBy == shape->Order->Id();
+    for (std::size_t i = 0; i < listing.Entries.size(); ++i) {
+        const TSearchRec& rec = listing.Entries[collated ? listing.Collated[i] : i];
         if (tasks.size() == kMostTasksBelow) break;
         if (!Enters(*shape, rec)) continue;
         auto task = std::make_unique<ReadTask>();
@@ -52,8 +54,14 @@ ReadTasks TasksBelow(const std::shared_ptr<HeldFolder>& parent, std::uint64_t ha
     return tasks;
 }
 
-FolderRead ReadFolder(ReadTask& task, FolderLister& lister, const ReadSettings& settings,
-                      const ReuseRule& rule) {
+void Collate(FolderListing& listing, const EntryCollation& collation, const NameCollator& collator,
+             std::string& keys) {
+    listing.Collated = CollatedOrder(listing.Entries, collator, keys);
+    listing.CollatedBy = collation.Id();
+}
+
+FolderRead ReadFolder(ReadTask& task, FolderLister& lister, ThreadCollator& collator,
+                      const ReadSettings& settings, const ReuseRule& rule) {
     const WalkShape& shape = *task.Shape;
     UniqueFd fd(OpenChildFolder(task.Parent->Fd(), task.HostName.c_str(), shape.Volume,
                                 settings.UseOpenat2));
@@ -69,6 +77,12 @@ FolderRead ReadFolder(ReadTask& task, FolderLister& lister, const ReadSettings& 
     const std::string_view hostPath = task.HostPath ? *task.HostPath : std::string_view();
     const SearchedFolder folder{fd.Get(), false, shape.Volume, hostPath, task.HostPath != nullptr};
     if (lister.Read(folder, "*", faAnyFile, shape.Detail, listing->Entries) != 0) return found;
+    if (shape.Order) {
+        // Without a copy of its own the thread leaves the order to the walk.
+        if (const NameCollator* own = collator.For(shape.Order)) {
+            Collate(*listing, *shape.Order, *own, collator.Keys);
+        }
+    }
     found.Bytes = listing->Bytes();
     const auto& entries = listing->Entries;
     const bool entersAny = std::any_of(entries.begin(), entries.end(),

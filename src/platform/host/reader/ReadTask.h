@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "EntryCollation.h"
 #include "FolderListing.h"
 #include "ReuseRule.h"
 #include "WalkOrder.h"
@@ -43,12 +44,15 @@ class HeldFolder {
     std::weak_ptr<const FolderListing> listing_;
 };
 
-// What a walk enters: the same for every folder scheduled from one of its listings.
+// What a walk enters: the same for every folder scheduled from one of its listings. With an
+// order, the walk enters each folder's sub-folders in the order of that collation, and its
+// listings carry it.
 struct WalkShape {
     std::string Pattern;
     std::int32_t Mask = 0;
     SearchDetail Detail = SearchDetail::Kind;
     std::uint64_t Volume = 0;
+    std::shared_ptr<EntryCollation> Order;
 };
 
 // The key of a folder's read: its hash (ChildHash) and the detail it is read in.
@@ -91,14 +95,21 @@ bool Enters(const WalkShape& shape, const TSearchRec& rec);
 // those past the first kMostTasksBelow itself.
 inline constexpr std::size_t kMostTasksBelow = 4096;
 
-// The tasks of the first kMostTasksBelow folders in `listing` that a walk of `shape` enters,
+// The tasks of the first kMostTasksBelow folders in `listing` that a walk of `shape` enters, in
+// the order it enters them (the collated one where the listing carries the shape's),
 // below the folder open as `parent` whose hash is `hash` and whose host path (where mount
 // points lie below) is `hostPath`; their places are left to the caller.
 ReadTasks TasksBelow(const std::shared_ptr<HeldFolder>& parent, std::uint64_t hash,
                      const std::string* hostPath, const std::shared_ptr<const WalkShape>& shape,
                      const FolderListing& listing, const ReadSettings& settings);
 
-// Reads the task's folder as the walk will ask for it, its start timed by `rule`, and makes
-// ready the tasks below it while fewer than MostHeld folders are held. Lets go of the parent.
-FolderRead ReadFolder(ReadTask& task, FolderLister& lister, const ReadSettings& settings,
-                      const ReuseRule& rule);
+// Reads the task's folder as the walk will ask for it, its start timed by `rule`, in the
+// shape's order by `collator`'s copy, and makes ready the tasks below it while fewer than
+// MostHeld folders are held. Lets go of the parent.
+FolderRead ReadFolder(ReadTask& task, FolderLister& lister, ThreadCollator& collator,
+                      const ReadSettings& settings, const ReuseRule& rule);
+
+// Gives `listing` the order of `collation` by `collator` (the calling thread's copy); `keys` is
+// room the caller lends.
+void Collate(FolderListing& listing, const EntryCollation& collation, const NameCollator& collator,
+             std::string& keys);

@@ -167,8 +167,8 @@ TEST_P(HostFileSystemTest, AttributesAndSizes) {
     EXPECT_EQ(List("D:\\a\\fifo", 0), std::vector<Listed>{});
 }
 
-// A full search gives what `stat` says of the blocks and identity, to a listing and to a
-// look-up alike; a search by kind gives none of it.
+// A full search gives what `stat` says of the blocks, and of the identity of a file of several
+// names, to a listing and to a look-up alike; a search by kind gives none of it.
 TEST_P(HostFileSystemTest, UsageIsTheBlocksAndIdentityOfTheFile) {
     temp_.AddFolder("u");
     temp_.AddWrittenFile("u/data", 10000);
@@ -178,8 +178,10 @@ TEST_P(HostFileSystemTest, UsageIsTheBlocksAndIdentityOfTheFile) {
         SCOPED_TRACE(name);
         struct stat st {};
         ASSERT_EQ(::lstat(temp_.Make(std::string("u/") + name).c_str(), &st), 0);
-        const FileUsage expected{static_cast<std::uint64_t>(st.st_blocks) * 512, st.st_ino,
-                                 (major(st.st_dev) << 20) | minor(st.st_dev),
+        const bool linked = st.st_nlink > 1;
+        const FileUsage expected{static_cast<std::uint64_t>(st.st_blocks) * 512,
+                                 linked ? st.st_ino : 0,
+                                 linked ? (major(st.st_dev) << 20) | minor(st.st_dev) : 0,
                                  static_cast<std::uint32_t>(st.st_nlink)};
         TSearchRec rec;
         ASSERT_EQ(fs_->FindFirst(std::string("D:\\u\\") + name, faAnyFile, rec), kFindOk);

@@ -156,9 +156,10 @@ int FolderLister::Read(const SearchedFolder& folder, std::string_view pattern, s
         });
     if (fits) Sort(entries);
     if (keys_.capacity() > kKeptKeyBytes) {
-        keys_ = std::string();
-        keyEnds_ = std::vector<std::uint32_t>();
-        order_ = std::vector<std::uint32_t>();
+        // Swapped, not assigned: a string assigned an empty one keeps its room.
+        std::string().swap(keys_);
+        std::vector<std::uint32_t>().swap(keyEnds_);
+        std::vector<std::uint32_t>().swap(order_);
     }
     if (!fits) return EOVERFLOW;
     return error;

@@ -7,11 +7,13 @@
 
 #include <climits>
 #include <ctime>
+#include <map>
 #include <set>
 #include <tuple>
 
 #include "platform/FindError.h"
 #include "platform/NameCodec.h"
+#include "platform/NameMatch.h"
 #include "platform/host/reader/HostFileSystem.h"
 #include "support/TempFolder.h"
 
@@ -118,6 +120,41 @@ TEST_P(HostFileSystemTest, ListsDotsFirstThenByUpperCaseNameThenBytes) {
     EXPECT_EQ(Names("D:\\sub\\*"), sub);
     EXPECT_EQ(Names("D:\\sub\\*", SearchDetail::Kind), sub);
     EXPECT_EQ(Names("D:\\sub\\B*.T?T"), (std::vector<std::string>{"b.txt"}));
+}
+
+// A folder the host gives as wider than the lister's count before reading (its size, so long
+// names make it wide with few entries) lists as any other: every name once, whatever its bytes
+// and case, in the listing order, with its size, and each found again by a look-up.
+TEST_P(HostFileSystemTest, AWideFolderListsInOrderWithItsSizes) {
+    constexpr off_t kWide = off_t{256} * 1024;
+    temp_.AddFolder("wide");
+    std::map<std::string, std::int64_t> made;  // by host name
+    struct stat st {};
+    for (int i = 0; (i < 64 || st.st_size <= kWide) && i < 20'000; ++i) {
+        std::string name = std::to_string(i * 7919 % 20'011) + std::string(150, i % 2 ? 'q' : 'Q');
+        if (i % 5 == 0) name += "\xFF";
+        temp_.AddFile("wide/" + name, i % 13);
+        made[name] = i % 13;
+        if (i % 64 == 0) {
+            ASSERT_EQ(::stat(temp_.Make("wide").c_str(), &st), 0);
+        }
+    }
+    ASSERT_GT(st.st_size, kWide);
+
+    std::map<std::string, std::int64_t> listed;
+    std::string before;
+    for (const Listed& entry : List("D:\\wide\\*.*")) {
+        if (entry.Name == "." || entry.Name == "..") continue;
+        EXPECT_LT(std::pair(ListingKey(before), before),
+                  std::pair(ListingKey(entry.Name), entry.Name));
+        before = entry.Name;
+        EXPECT_TRUE(listed.emplace(EncodeName(entry.Name), entry.Size).second) << entry.Name;
+    }
+    EXPECT_EQ(listed, made);
+    for (const auto& [name, size] : made) {
+        const std::string decoded = DecodeName(name);
+        ASSERT_EQ(List("D:\\wide\\" + decoded), (std::vector<Listed>{{decoded, 32, size}}));
+    }
 }
 
 TEST_P(HostFileSystemTest, AttributesAndSizes) {

@@ -34,21 +34,22 @@ const NameCollator* ThreadCollator::For(const std::shared_ptr<EntryCollation>& c
     return collator_;
 }
 
-std::vector<std::uint32_t> CollatedOrder(const std::vector<TSearchRec>& entries,
+std::vector<std::uint32_t> CollatedOrder(const ListedEntries& entries,
                                          const NameCollator& collator, std::string& keys) {
     // Each entry's key end to end in one text: its name, and "\" after a folder's.
-    std::vector<std::size_t> ends(entries.size());
+    const std::size_t count = entries.Count();
+    std::vector<std::size_t> ends(count);
     keys.clear();
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-        keys += entries[i].Name;
-        if ((entries[i].Attr & faDirectory) != 0) keys += '\\';
+    for (std::size_t i = 0; i < count; ++i) {
+        keys += entries.Name(i);
+        if ((entries.Attr(i) & faDirectory) != 0) keys += '\\';
         ends[i] = keys.size();
     }
     const auto key = [&](std::uint32_t at) {
         const std::size_t begin = at == 0 ? 0 : ends[at - 1];
         return std::string_view(keys).substr(begin, ends[at] - begin);
     };
-    std::vector<std::uint32_t> order(entries.size());
+    std::vector<std::uint32_t> order(count);
     std::iota(order.begin(), order.end(), 0u);
     std::stable_sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
         return collator.Compare(key(a), key(b)) < 0;

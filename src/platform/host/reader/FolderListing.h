@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "FolderState.h"
+#include "ListedEntries.h"
 #include "platform/FileSystem.h"
 
 class FolderListing {
@@ -30,7 +31,7 @@ class FolderListing {
     // none: a worker sets it once they wait and clears it when one is let go of unread, so
     // that the walk schedules them itself when it first takes the listing.
     mutable std::atomic<bool> BelowScheduled = false;
-    std::vector<TSearchRec> Entries;
+    ListedEntries Entries;
     // The positions of the entries in the order of the collation `CollatedBy` (EntryCollation.h),
     // when a walk that reports them sorted asked for one; empty, and 0, when none did.
     std::vector<std::uint32_t> Collated;
@@ -42,7 +43,8 @@ class FolderListing {
     // ignoring case indexes the listing, so every later one is a binary search. Only the
     // walking thread may call it.
     std::size_t Find(std::string_view name) const;
-    // About what the listing takes in memory, for the cache's budget.
+    // What the listing takes in memory, the block it shares with its count of owners
+    // included, for the cache's budget.
     std::size_t Bytes() const;
 
   private:

@@ -34,8 +34,8 @@ const NameCollator* ThreadCollator::For(const std::shared_ptr<EntryCollation>& c
     return collator_;
 }
 
-std::vector<std::uint32_t> CollatedOrder(const ListedEntries& entries,
-                                         const NameCollator& collator, std::string& keys) {
+std::vector<std::uint32_t> CollatedOrder(const ListedEntries& entries, const NameCollator& collator,
+                                         std::string& keys) {
     // Each entry's key end to end in one text: its name, and "\" after a folder's.
     const std::size_t count = entries.Count();
     std::vector<std::size_t> ends(count);

@@ -60,5 +60,5 @@ class ThreadCollator {
 
 // The positions of `entries` in the collation's order by `collator`; entries it ties keep their
 // order. `keys` is room the caller lends, so that a worker makes no text per entry.
-std::vector<std::uint32_t> CollatedOrder(const ListedEntries& entries,
-                                         const NameCollator& collator, std::string& keys);
+std::vector<std::uint32_t> CollatedOrder(const ListedEntries& entries, const NameCollator& collator,
+                                         std::string& keys);

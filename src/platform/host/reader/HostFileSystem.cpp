@@ -288,7 +288,8 @@ int HostFileSystem::List(const std::string& asked, std::string_view pattern, std
     const ListedEntries& entries = listing->Entries;
     for (std::uint32_t at = 0; at < entries.Count(); ++at) {
         const std::uint32_t i = positions != nullptr ? (*positions)[at] : at;
-        if (all || (MatchesPattern(pattern, entries.Name(i)) && PassesMask(entries.Attr(i), attr))) {
+        if (all ||
+            (MatchesPattern(pattern, entries.Name(i)) && PassesMask(entries.Attr(i), attr))) {
             search.Selected.push_back(i);
         }
     }
@@ -442,7 +443,7 @@ int HostFileSystem::FindNext(TSearchRec& rec) {
         rec.Usage = own.Usage;
     } else {
         const std::size_t listed = at - search->Own.size();
-        const std::size_t position = !search->All         ? search->Selected[listed]
+        const std::size_t position = !search->All                 ? search->Selected[listed]
                                      : search->InOrder != nullptr ? (*search->InOrder)[listed]
                                                                   : listed;
         search->Listing->Entries.Fill(position, rec);

@@ -76,7 +76,7 @@ class HostFileSystem : public FileSystem {
         bool All = false;                     // every entry of Listing
         // With All, the order of its collation that Listing carries; nullptr: listing order.
         const std::vector<std::uint32_t>* InOrder = nullptr;
-        bool Kind = false;                    // a by-kind search of a listing read in full
+        bool Kind = false;  // a by-kind search of a listing read in full
         std::size_t Next = 0;
         std::size_t Size() const {
             return Own.size() + (All ? Listing->Entries.Count() : Selected.size());

@@ -41,7 +41,8 @@ class FileSystem {
                           SearchDetail detail = SearchDetail::Full) = 0;
     // As FindFirst, with the entries after "." and ".." in the order of `collator`: by its
     // comparison of their names, a folder's with "\" after it; entries it ties keep the order
-    // FindFirst gives them. False when this file system gives no such order: no search is
+    // FindFirst gives them; its entries are those the folder held when it began, whatever
+    // changes while it is open. False when this file system gives no such order: no search is
     // begun, and the caller orders the entries itself.
     virtual bool FindFirstCollated(const std::string& /*spec*/, std::int32_t /*attr*/,
                                    const NameCollator& /*collator*/, TSearchRec& /*rec*/,

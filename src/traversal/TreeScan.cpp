@@ -88,25 +88,25 @@ void TTreeScanner::EnterFolder(std::string& path, std::vector<OpenFolder>& open)
     OpenFolder folder{{}, 0, path.size()};
     std::deque<std::string> files;
     bool foldersSorted = false;
-    bool filesSorted = false;
     if (FFileMask == kEveryName) {
-        foldersSorted = filesSorted = Search(path, kEveryName, &folder.SubFolders, &files);
+        foldersSorted = Search(path, kEveryName, &folder.SubFolders, &files);
     } else {
         foldersSorted = Search(path, kEveryName, &folder.SubFolders, nullptr);
-        if (NamesFiles(FFileMask)) filesSorted = Search(path, FFileMask, nullptr, &files);
+        if (NamesFiles(FFileMask)) Search(path, FFileMask, nullptr, &files);
     }
     Sort(folder.SubFolders, foldersSorted);
-    Sort(files, filesSorted);
-    for (const std::string& file : files) {
-        FFileFound.assign(path).append(file);
-        Fire(OnFileFound, *this);
-    }
+    Sort(files, false);
+    for (const std::string& file : files) ReportFile(path, file);
     open.push_back(std::move(folder));
 }
 
+void TTreeScanner::ReportFile(const std::string& folder, std::string_view name) {
+    FFileFound.assign(folder).append(name);
+    Fire(OnFileFound, *this);
+}
+
 bool TTreeScanner::Search(std::string& folder, std::string_view pattern,
-                          std::vector<std::string>* subFolders,
-                          std::deque<std::string>* files) const {
+                          std::vector<std::string>* subFolders, std::deque<std::string>* files) {
     TSearchRec rec;
     const std::size_t folderLength = folder.size();
     folder += pattern;
@@ -118,9 +118,19 @@ bool TTreeScanner::Search(std::string& folder, std::string_view pattern,
     folder.resize(folderLength);
     if (found != kFindOk) return sorted;
     const SearchScope search(fs_, rec);
+    // In order, each file is reported as the search gives it, once of identical names: the
+    // search holds the entries as they were when it began, so the list is whole before the
+    // first file's event, as one copied out would be.
+    bool reported = false;
     do {
         if (subFolders != nullptr && IsSubFolder(rec)) subFolders->push_back(rec.Name + '\\');
-        if (files != nullptr && IsFile(rec)) files->push_back(rec.Name);
+        if (files == nullptr || !IsFile(rec)) continue;
+        if (!sorted) {
+            files->push_back(rec.Name);
+        } else if (!reported || std::string_view(FFileFound).substr(folderLength) != rec.Name) {
+            ReportFile(folder, rec.Name);
+            reported = true;
+        }
     } while (fs_.FindNext(rec) == kFindOk);
     return sorted;
 }

@@ -56,14 +56,16 @@ class TTreeScanner {
     // One folder visit up to its sub-folders: the pump, the folder's event and its files.
     // A folder it enters joins `open`, which keeps its sub-folders for the walk to visit.
     void EnterFolder(std::string& path, std::vector<OpenFolder>& open);
-    // Adds the names of the entries of `folder` + `pattern` to the lists given: sub-folders,
-    // each with its "\", and files. The search uses the mask 63, so it skips no entry for its
-    // bits. `folder` is lent for the search's specification and given back as it was.
-    // Files go into blocks: a folder of many files never holds a list grown by doubling.
-    // True when the file system gave the names sorted, as Sort would leave them but for
-    // identical ones.
+    // The entries of `folder` + `pattern`: sub-folders, each with its "\\", to `subFolders`,
+    // and files to `files`, where those are given. The search uses the mask 63, so it skips
+    // no entry for its bits. `folder` is lent for the search's specification and given back as
+    // it was. True when the file system gave them in order: the files are then reported at
+    // once, in that order, and `files` stays empty. Files go into blocks: a folder of many
+    // files never holds a list grown by doubling.
     bool Search(std::string& folder, std::string_view pattern, std::vector<std::string>* subFolders,
-                std::deque<std::string>* files) const;
+                std::deque<std::string>* files);
+    // Fires OnFileFound for the file `name` of `folder`.
+    void ReportFile(const std::string& folder, std::string_view name);
     // Sorts a list of names of one folder unless `sorted`, and of identical names keeps one.
     template <class Names>
     void Sort(Names& names, bool sorted) const;

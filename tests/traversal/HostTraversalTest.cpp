@@ -204,6 +204,33 @@ TEST_F(HostTraversalTest, ScannerOrderIsItsOwnSortAtAnyThreadCount) {
     }
 }
 
+// The files of a folder are those it held when the scanner listed it: removing some during the
+// first file's event changes none of the events, the files reported in order from the host's
+// search included.
+TEST(HostScannerTest, FilesRemovedDuringAFileEventAreStillReported) {
+    const TempFolder temp;
+    for (const char* file : {"c", "a", "B"}) temp.AddFile(file, 1);
+    const std::optional<DrivePath> start = MountTable::ReadHost().DrivePathOf(temp.Path());
+    ASSERT_TRUE(start);
+    for (const std::size_t threads : {0u, 2u}) {
+        HostFileSystem fs(MountTable::ReadHost(), FolderChain::Openat2Available(), ReuseRule(),
+                          threads);
+        NoEvents pump;
+        const NameCollator collator("en_US");
+        TTreeScanner scanner(fs, collator, pump);
+        scanner.SetInitialDirectory(FormatDrivePath(*start));
+        scanner.SetFileMask("*.*");
+        std::vector<std::string> files;
+        scanner.OnFileFound = [&](TTreeScanner& sender) {
+            files.push_back(sender.FileFound().substr(sender.FileFound().rfind('\\') + 1));
+            for (const char* file : {"B", "c"}) std::filesystem::remove(temp.Make(file));
+        };
+        scanner.StartSearch();
+        EXPECT_EQ(files, (std::vector<std::string>{"a", "B", "c"})) << threads;
+        for (const char* file : {"B", "c"}) temp.AddFile(file, 1);
+    }
+}
+
 // The file system's count on threads finds what a folder-only scan enters, in its order, at any
 // number of threads.
 TEST_F(HostTraversalTest, FolderCountIsWhatTheFolderOnlyScanEnters) {

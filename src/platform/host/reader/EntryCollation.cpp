@@ -35,24 +35,21 @@ const NameCollator* ThreadCollator::For(const std::shared_ptr<EntryCollation>& c
 }
 
 std::vector<std::uint32_t> CollatedOrder(const ListedEntries& entries, const NameCollator& collator,
-                                         std::string& keys) {
-    // Each entry's key end to end in one text: its name, and "\" after a folder's.
-    const std::size_t count = entries.Count();
-    std::vector<std::size_t> ends(count);
-    keys.clear();
-    for (std::size_t i = 0; i < count; ++i) {
-        keys += entries.Name(i);
-        if ((entries.Attr(i) & faDirectory) != 0) keys += '\\';
-        ends[i] = keys.size();
-    }
-    const auto key = [&](std::uint32_t at) {
-        const std::size_t begin = at == 0 ? 0 : ends[at - 1];
-        return std::string_view(keys).substr(begin, ends[at] - begin);
+                                         CollationRoom& room) {
+    // A folder's key is its name with "\" after it, made in the room lent; a file's is its
+    // name as the listing holds it. Entries the collator ties keep their listing order.
+    const auto key = [&](std::uint32_t at, std::string& made) {
+        const std::string_view name = entries.Name(at);
+        if ((entries.Attr(at) & faDirectory) == 0) return name;
+        made.assign(name);
+        made += '\\';
+        return std::string_view(made);
     };
-    std::vector<std::uint32_t> order(count);
+    std::vector<std::uint32_t> order(entries.Count());
     std::iota(order.begin(), order.end(), 0u);
-    std::stable_sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
-        return collator.Compare(key(a), key(b)) < 0;
+    std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
+        const int compared = collator.Compare(key(a, room.First), key(b, room.Second));
+        return compared != 0 ? compared < 0 : a < b;
     });
     return order;
 }

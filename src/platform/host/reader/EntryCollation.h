@@ -45,13 +45,20 @@ class EntryCollation {
     std::vector<std::unique_ptr<const NameCollator>> taken_;
 };
 
+// Room for the keys of two folders compared, lent by the thread that orders: a comparison makes
+// no text of its own, and no key is kept for an entry.
+struct CollationRoom {
+    std::string First;
+    std::string Second;
+};
+
 // One thread's copy of the collation it orders listings with, taken once per collation.
 class ThreadCollator {
   public:
     // The copy of `collation`'s collator for this thread; nullptr when none is left.
     const NameCollator* For(const std::shared_ptr<EntryCollation>& collation);
 
-    std::string Keys;  // room for the keys of the listing it orders
+    CollationRoom Room;
 
   private:
     std::shared_ptr<EntryCollation> collation_;
@@ -59,6 +66,6 @@ class ThreadCollator {
 };
 
 // The positions of `entries` in the collation's order by `collator`; entries it ties keep their
-// order. `keys` is room the caller lends, so that a worker makes no text per entry.
+// listing order.
 std::vector<std::uint32_t> CollatedOrder(const ListedEntries& entries, const NameCollator& collator,
-                                         std::string& keys);
+                                         CollationRoom& room);

@@ -213,7 +213,7 @@ void HostFileSystem::AddDots(std::string_view pattern, std::int32_t attr, Search
 const std::vector<std::uint32_t>& HostFileSystem::CollatedPositions(const FolderListing& listing,
                                                                     const EntryCollation& order) {
     if (listing.CollatedBy == order.Id()) return listing.Collated;
-    collated_ = CollatedOrder(listing.Entries, order.ForWalk(), collationKeys_);
+    collated_ = CollatedOrder(listing.Entries, order.ForWalk(), collationRoom_);
     return collated_;
 }
 
@@ -258,7 +258,7 @@ int HostFileSystem::List(const std::string& asked, std::string_view pattern, std
                                    : lister_.Read(folder, pattern, attr, detail, read->Entries);
         if (error != 0) return FindErrorOf(error);
         selected = !complete;
-        if (order) Collate(*read, *order, order->ForWalk(), collationKeys_);
+        if (order) Collate(*read, *order, order->ForWalk(), collationRoom_);
         if (complete) cache_->Keep(read);
         listing = std::move(read);
     }

@@ -143,5 +143,5 @@ class HostFileSystem : public FileSystem {
     std::shared_ptr<EntryCollation> collation_;
     std::uint64_t collations_ = 0;
     std::vector<std::uint32_t> collated_;
-    std::string collationKeys_;
+    CollationRoom collationRoom_;
 };

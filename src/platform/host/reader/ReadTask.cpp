@@ -61,8 +61,8 @@ ReadTasks TasksBelow(const std::shared_ptr<HeldFolder>& parent, std::uint64_t ha
 }
 
 void Collate(FolderListing& listing, const EntryCollation& collation, const NameCollator& collator,
-             std::string& keys) {
-    listing.Collated = CollatedOrder(listing.Entries, collator, keys);
+             CollationRoom& room) {
+    listing.Collated = CollatedOrder(listing.Entries, collator, room);
     listing.CollatedBy = collation.Id();
 }
 
@@ -86,7 +86,7 @@ FolderRead ReadFolder(ReadTask& task, FolderLister& lister, ThreadCollator& coll
     if (shape.Order) {
         // Without a copy of its own the thread leaves the order to the walk.
         if (const NameCollator* own = collator.For(shape.Order)) {
-            Collate(*listing, *shape.Order, *own, collator.Keys);
+            Collate(*listing, *shape.Order, *own, collator.Room);
         }
     }
     found.Bytes = FolderCache::KeptBytes(*listing);

@@ -111,7 +111,7 @@ ReadTasks TasksBelow(const std::shared_ptr<HeldFolder>& parent, std::uint64_t ha
 FolderRead ReadFolder(ReadTask& task, FolderLister& lister, ThreadCollator& collator,
                       const ReadSettings& settings, const ReuseRule& rule);
 
-// Gives `listing` the order of `collation` by `collator` (the calling thread's copy); `keys` is
+// Gives `listing` the order of `collation` by `collator` (the calling thread's copy), in the
 // room the caller lends.
 void Collate(FolderListing& listing, const EntryCollation& collation, const NameCollator& collator,
-             std::string& keys);
+             CollationRoom& room);

@@ -71,6 +71,13 @@ void FolderChain::DropDeepest() {
     Truncate(levels_.size() - 1);
 }
 
+void FolderChain::AdoptDeepest(UniqueFd fd) {
+    if (levels_.size() < 2 || levels_.back().Fd.Valid()) return;
+    levels_.back().Fd = std::move(fd);
+    held_.push_back(levels_.size() - 1);
+    if (held_.size() > kMostHeld) Thin();
+}
+
 void FolderChain::Push(std::string_view name, std::string_view hostName, int fd,
                        const FolderState* state) {
     if (levels_.size() > 1) asked_ += '\\';

@@ -55,6 +55,9 @@ class FolderChain {
               FolderState& state);
     // Lets the deepest folder go, found removed; it is opened again by its name if asked.
     void DropDeepest();
+    // Holds `fd` as the deepest folder's descriptor, unless it holds one: a descriptor of the
+    // very folder its state was last found to be (the same mount and inode).
+    void AdoptDeepest(UniqueFd fd);
     void Clear();
 
     bool Empty() const { return levels_.empty(); }

@@ -236,12 +236,14 @@ int HostFileSystem::List(const std::string& asked, std::string_view pattern, std
                                     ? SearchDetail::Full
                                     : detail;
     bool firstTaking = false;
-    SharedListing listing = cache_->Take(now, needed, fullServesKind, firstTaking);
+    UniqueFd open;  // the folder's, where the worker that read it kept one
+    SharedListing listing = cache_->Take(now, needed, fullServesKind, firstTaking, open);
     if (!listing && complete) {
         // Perhaps a worker reads it right now: that read ends first, it is not made twice.
         readAhead_.Claim(chain_.PathHash(), needed);
-        listing = cache_->Take(now, needed, fullServesKind, firstTaking);
+        listing = cache_->Take(now, needed, fullServesKind, firstTaking, open);
     }
+    if (open.Valid()) chain_.AdoptDeepest(std::move(open));
     if (listing && firstTaking && listing->ReadAhead) {
         readAhead_.Taken(chain_.PathHash(), listing->Detail);
     }

@@ -1,5 +1,6 @@
 #include "ReadAhead.h"
 
+#include <fcntl.h>
 #include <sched.h>
 #include <unistd.h>
 
@@ -13,6 +14,8 @@
 #include <system_error>
 #include <thread>
 
+#include "DescriptorTable.h"
+#include "FolderChain.h"
 #include "FolderLister.h"
 #include "LockBriefly.h"
 #include "ReadQueue.h"
@@ -32,14 +35,6 @@ bool StartStdThread(std::function<void()> work) {
 // How long the walk looks at a read it waits for before it sleeps: about a read of a small
 // folder, so that a chain of folders read one by one does not pay a wake-up for each.
 constexpr auto kWatchBriefly = std::chrono::microseconds(20);
-
-void SpinPause() {
-#if defined(__x86_64__) || defined(__i386__)
-    __builtin_ia32_pause();
-#elif defined(__aarch64__)
-    asm volatile("yield");
-#endif
-}
 
 }  // namespace
 
@@ -121,6 +116,9 @@ ReadAhead::~ReadAhead() {
 
 void ReadAhead::State::StartWorkers(const std::shared_ptr<State>& self) {
     Started = true;
+    // The folders held for their sub-folders, those kept with listings, the walk's chain and
+    // some room for the rest of the process.
+    ReserveDescriptors(Config.MostHeld + Cache->MostOpen() + FolderChain::kMostHeld + 64);
     const ThreadStarter& start = Config.StartThread ? Config.StartThread : StartStdThread;
     for (std::size_t i = 0; i < Config.Threads; ++i) {
         if (start([self] { self->Run(); })) ++Threads;
@@ -155,7 +153,7 @@ void ReadAhead::Schedule(const std::function<int()>& fd, std::uint64_t hash, std
         std::any_of(listing.Entries.begin(), listing.Entries.end(),
                     [&](const TSearchRec& rec) { return Enters(*shape, rec); })) {
         const int open = fd();
-        const int held = open < 0 ? -1 : ::dup(open);
+        const int held = open < 0 ? -1 : ::fcntl(open, F_DUPFD_CLOEXEC, 0);
         if (held >= 0) {
             auto parent = std::make_shared<HeldFolder>(held, state.Reading.Held,
                                                        std::weak_ptr<const FolderListing>());
@@ -166,6 +164,7 @@ void ReadAhead::Schedule(const std::function<int()>& fd, std::uint64_t hash, std
     }
     // The walk passed the folder already (it claimed it, or took its listing).
     if (tasks.empty() && !paused_ && state.Started) return;
+    if (paused_) state.Cache->KeepDescriptors(true);
     ReadTasks dropped;  // let go of outside the lock
     std::unique_lock lock(state.Mutex, std::defer_lock);
     LockBriefly(lock);
@@ -274,6 +273,7 @@ void ReadAhead::Pause(Drop drop) {
     }
     // Paused first: no worker begins a read that the dropping below would miss, and the
     // reads under way keep nothing of what is dropped (the cache's generation moves on).
+    if (drop == Drop::Nothing) state.Cache->KeepDescriptors(false);
     if (drop == Drop::ReadAhead) state.Cache->DropAhead();
     if (drop == Drop::Everything) state.Cache->Forget();
 }
@@ -337,10 +337,11 @@ void ReadAhead::State::Read(std::unique_ptr<ReadTask> task, FolderLister& lister
                             std::unique_lock<std::mutex>& lock) {
     const std::uint64_t generation = Cache->Generation();
     lock.unlock();
-    FolderRead found = ReadFolder(*task, lister, Reading, Cache->Rule());
+    FolderRead found = ReadFolder(*task, lister, Reading, Cache->Rule(), Cache->WantsOpen());
     // Kept before the read counts as ended, so a walk waiting for it finds it; only while the
     // cache's generation is the one the read began in.
-    const bool kept = found.Listing && Cache->KeepAhead(found.Listing, found.Bytes, generation);
+    const bool kept = found.Listing && Cache->KeepAhead(found.Listing, found.Bytes, generation,
+                                                        std::move(found.Open));
     Finish(*task, found, kept, lock);
     --Busy;
 }

@@ -17,6 +17,14 @@ std::size_t FolderCache::DefaultMostOpen() {
     return std::min<std::size_t>(limit.rlim_cur / 8, kMostOpen);
 }
 
+std::size_t FolderCache::KeptBytes(const FolderListing& listing) {
+    // A node of the map (its link and hash beside the slot), the map's bucket and the place
+    // in the order of takings.
+    constexpr std::size_t kPlaceBytes = sizeof(Kept::value_type) + 2 * sizeof(void*) +
+                                        sizeof(void*) + sizeof(decltype(taken_)::value_type);
+    return listing.Bytes() + kPlaceBytes;
+}
+
 SharedListing FolderCache::Take(const FolderState& now, SearchDetail detail, bool fullServesKind,
                                 bool& first, UniqueFd& open) {
     Gone gone;  // freed after the lock
@@ -70,7 +78,7 @@ void FolderCache::Release(Slot& slot, Gone& gone) {
 }
 
 void FolderCache::Keep(SharedListing listing) {
-    const std::size_t bytes = listing->Bytes();
+    const std::size_t bytes = KeptBytes(*listing);
     Gone gone;
     const FavouredLock lock(mutex_);
     KeepLocked(std::move(listing), true, bytes, UniqueFd(), gone);

@@ -9,6 +9,7 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "platform/host/reader/FolderCache.h"
 
@@ -129,27 +130,24 @@ TEST(FolderCacheTest, DescriptorsKeptWithListingsFollowEveryEvent) {
     enum class Event { KeepAhead, KeepStale, Take, Refuse, Allow, DropAhead, Forget };
     struct Step {
         Event Did;
+        bool Handed;  // a descriptor came with the taking
         std::uint64_t Inode;
-        bool Handed;       // a descriptor came with the taking
         std::size_t Open;  // after the event
     };
     using enum Event;
     const Step steps[] = {
-        {KeepAhead, 1, false, 1}, {KeepAhead, 2, false, 2},
-        {KeepAhead, 3, false, 2},                            // past the budget of two: it closes
-        {Take, 1, true, 1},       {Take, 1, false, 1},       // handed over once
-        {Take, 3, false, 1},                                 // kept without one
-        {KeepAhead, 2, false, 1},                            // replaced: the old one goes
-        {Refuse, 0, false, 0},    {KeepAhead, 4, false, 0},  // none kept while refused
-        {Allow, 0, false, 0},     {KeepAhead, 5, false, 1},
-        {DropAhead, 0, false, 0}, {KeepStale, 6, false, 0},  // begun before: it closes
-        {KeepAhead, 6, false, 1}, {Forget, 0, false, 0},
+        {KeepAhead, false, 1, 1}, {KeepAhead, false, 2, 2},
+        {KeepAhead, false, 3, 2},                            // past the budget of two: it closes
+        {Take, true, 1, 1},       {Take, false, 1, 1},       // handed over once
+        {Take, false, 3, 1},                                 // kept without one
+        {KeepAhead, false, 2, 1},                            // replaced: the old one goes
+        {Refuse, false, 0, 0},    {KeepAhead, false, 4, 0},  // none kept while refused
+        {Allow, false, 0, 0},     {KeepAhead, false, 5, 1},
+        {DropAhead, false, 0, 0}, {KeepStale, false, 6, 0},  // begun before: it closes
+        {KeepAhead, false, 6, 1}, {Forget, false, 0, 0},
     };
-    FolderCache cache(ReuseRule(0,
-                                [] {
-                                    return timespec{1000, 0};
-                                }),
-                      FolderCache::kDefaultTakenBytes, 2);
+    ReuseRule rule(0, [] { return timespec{1000, 0}; });
+    FolderCache cache(std::move(rule), FolderCache::kDefaultTakenBytes, 2);
     std::uint64_t before = cache.Generation();
     bool refused = false;
     for (std::size_t i = 0; i < std::size(steps); ++i) {

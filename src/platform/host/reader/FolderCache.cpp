@@ -122,11 +122,13 @@ void FolderCache::KeepLocked(SharedListing listing, bool taken, std::size_t byte
     const FolderId id = listing->Id;
     const auto [at, fresh] = kept_.try_emplace(id);
     if (!fresh) Release(at->second, gone);
-    if (open.Valid() && (!keepOpen_ || open_ >= mostOpen_)) {
-        gone.push_back(Slot{nullptr, 0, 0, std::move(open)});
+    UniqueFd kept;  // closed after the lock when there is no room for it
+    if (open.Valid() && keepOpen_ && open_ < mostOpen_) {
+        kept.Reset(open.Release());
+        ++open_;
     }
-    if (open.Valid()) ++open_;
-    Slot& slot = at->second = Slot{std::move(listing), bytes, 0, std::move(open)};
+    if (open.Valid()) gone.push_back(Slot{nullptr, 0, 0, std::move(open)});
+    Slot& slot = at->second = Slot{std::move(listing), bytes, 0, std::move(kept)};
     bytes_ += bytes;
     aheadBytes_ += bytes;
     if (taken) MarkTaken(id, slot);

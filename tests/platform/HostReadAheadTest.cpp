@@ -231,6 +231,26 @@ TEST_P(HostReadAheadTest, StopDuringReadAheadLeavesNothingRunningOrOpen) {
     }
 }
 
+// The descriptors a whole walk leaves behind (folders read ahead, those the walk went through,
+// those it left for the workers to close) are all closed once the program waits for input,
+// inside a command or between two.
+TEST_P(HostReadAheadTest, WalkOfManyFoldersLeavesNothingOpenOnceIdle) {
+    const std::string made = Output("python3 '" + MakeTreeTool() + "' '" + temp_.Make("t") +
+                                    "' --folders 600 --files 600 --depth 6 --seed 7");
+    ASSERT_TRUE(made.starts_with("folders=")) << made;
+    const int before = OpenDescriptors();
+    const auto fs = NewFileSystem(GetParam());
+    for (const bool nested : {true, false}) {
+        SCOPED_TRACE(nested ? "inside a command" : "between two");
+        EXPECT_GT(Walk(*fs, "D:\\t", SearchDetail::Full).size(), 1200u);
+        fs->Idle(nested);
+        for (int i = 0; i < 20000 && fs->ReadAheadBusy() > 0; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        EXPECT_EQ(OpenDescriptors(), before);
+    }
+}
+
 // Threads the system refuses (a limit of tasks) are done without: the walk goes on with the
 // workers it got, or with none, and gives the same records.
 TEST_P(HostReadAheadTest, ThreadsRefusedLeaveTheWalkAsItIs) {

@@ -50,6 +50,7 @@ int FolderChain::LookAtChild(int at, const char* hostName, FolderState& state) c
 
 void FolderChain::Clear() {
     levels_.clear();
+    left_.clear();
     asked_.clear();
     host_.clear();
     held_.clear();
@@ -59,7 +60,10 @@ void FolderChain::Clear() {
 
 void FolderChain::Truncate(std::size_t levels) {
     while (levels_.size() > levels) {
-        if (levels_.back().Fd.Valid()) held_.pop_back();
+        if (levels_.back().Fd.Valid()) {
+            held_.pop_back();
+            left_.push_back(std::move(levels_.back().Fd));
+        }
         levels_.pop_back();
     }
     if (levels_.empty()) return;

@@ -349,6 +349,8 @@ int HostFileSystem::FindFirst(const std::string& spec, std::int32_t attr, TSearc
     } else {
         code = LookUp(asked, split.Pattern, attr, detail, search);
     }
+    // The folders the chain left are closed off the walking thread where workers run.
+    if (chain_.LeftCount() >= FolderChain::kMostLeft) readAhead_.CloseLater(chain_.TakeLeft());
     if (code != kFindOk) return code;
     if (search.Size() == 0) return kErrorFileNotFound;
     search.Handle = rec.Handle = ++lastHandle_;

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
+#include <iterator>
 #include <mutex>
 #include <string>
 #include <system_error>
@@ -84,6 +85,7 @@ struct ReadAhead::State {
     std::atomic<bool> WatchedEnded = false;  // looked at by the walk without the lock
     // A worker found no room: the walk's next taking looks whether it made some.
     std::atomic<bool> RoomWanted = false;
+    std::vector<UniqueFd> ToClose;  // the walk's, closed by a worker after its read
 };
 
 std::size_t ReadAhead::DefaultThreads() {
@@ -104,12 +106,14 @@ ReadAhead::ReadAhead(std::shared_ptr<FolderCache> cache, const MountTable& mount
 ReadAhead::~ReadAhead() {
     std::shared_ptr<State> state = std::move(state_);
     ReadTasks dropped;  // let go of outside the lock
+    std::vector<UniqueFd> closing;
     {
         const std::lock_guard lock(state->Mutex);
         state->Ending = true;
         // The folders waiting hold their parents open: those go now. The rest of the state
         // goes with the last worker to end, or with this thread when none runs.
         state->Queue.Forget(dropped);
+        closing.swap(state->ToClose);
         state->TaskOrEnd.notify_all();
     }
 }
@@ -118,7 +122,8 @@ void ReadAhead::State::StartWorkers(const std::shared_ptr<State>& self) {
     Started = true;
     // The folders held for their sub-folders, those kept with listings, the walk's chain and
     // some room for the rest of the process.
-    ReserveDescriptors(Config.MostHeld + Cache->MostOpen() + FolderChain::kMostHeld + 64);
+    ReserveDescriptors(Config.MostHeld + Cache->MostOpen() + FolderChain::kMostHeld + kMostToClose +
+                       FolderChain::kMostLeft + 64);
     const ThreadStarter& start = Config.StartThread ? Config.StartThread : StartStdThread;
     for (std::size_t i = 0; i < Config.Threads; ++i) {
         if (start([self] { self->Run(); })) ++Threads;
@@ -213,6 +218,15 @@ void ReadAhead::Taken(std::uint64_t hash, SearchDetail detail) {
     if (wake) state.TaskOrEnd.notify_one();
 }
 
+void ReadAhead::CloseLater(std::vector<UniqueFd> fds) {
+    State& state = *state_;
+    if (state.Threads == 0 || fds.empty()) return;
+    std::unique_lock lock(state.Mutex, std::defer_lock);
+    LockBriefly(lock);
+    if (state.ToClose.size() + fds.size() > kMostToClose) return;  // closed here, unlocked
+    std::move(fds.begin(), fds.end(), std::back_inserter(state.ToClose));
+}
+
 void ReadAhead::Claim(std::uint64_t hash, SearchDetail detail) {
     State& state = *state_;
     if (state.Threads == 0) return;
@@ -255,10 +269,12 @@ void ReadAhead::Claim(std::uint64_t hash, SearchDetail detail) {
 void ReadAhead::Pause(Drop drop) {
     State& state = *state_;
     ReadTasks dropped;  // let go of outside the lock
+    std::vector<UniqueFd> closing;
     if (state.Threads > 0) {
         std::unique_lock lock(state.Mutex, std::defer_lock);
         LockBriefly(lock);
         PassLocked(dropped);
+        closing.swap(state.ToClose);
         if (drop == Drop::Nothing) {
             state.Queue.Pause(dropped);
         } else {
@@ -301,7 +317,9 @@ void ReadAhead::State::Finish(const ReadTask& task, FolderRead& found, bool kept
     ReadTasks forgotten;
     ReadTasks& below = kept ? found.Below : forgotten;
     const bool any = !below.empty();
+    std::vector<UniqueFd> closing;
     LockBriefly(lock);
+    closing.swap(ToClose);
     if (Watching && task.Key == Watched) WatchedEnded.store(true, std::memory_order_release);
     const std::size_t waiting = Queue.Finish(task.Key, below);
     // Known to the queue now, the folders below are the workers' to read; those a pause
@@ -309,11 +327,12 @@ void ReadAhead::State::Finish(const ReadTask& task, FolderRead& found, bool kept
     if (any && !Queue.Paused()) found.Listing->BelowScheduled = true;
     const bool wakeWalk = WalkSleeps && task.Key == Watched;
     const bool wake = waiting > 0 && WakeOne();
-    if (!found.Below.empty() || wakeWalk || wake) {
+    if (!found.Below.empty() || !closing.empty() || wakeWalk || wake) {
         // What is let go of goes outside the lock, and before the worker stops counting as
         // busy: a stop that finds none busy finds no folder of theirs open.
         lock.unlock();
         found.Below.clear();
+        closing.clear();
         if (wakeWalk) ReadEnded.notify_all();
         if (wake) TaskOrEnd.notify_one();
         LockBriefly(lock);

@@ -1,11 +1,14 @@
 // The nested count on threads: every folder of a real tree counted once, the same at any
-// number of threads; links and files are no folders; a stop and a tree too deep for its
-// descriptors end it early.
+// number of threads and with threads refused; links and files are no folders; a stop and a
+// tree too deep for its descriptors end it early.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <atomic>
+#include <functional>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -59,6 +62,49 @@ TEST_F(ParallelFolderCountTest, EveryFolderOnce) {
         Flatten(counted.Below.get(), "", got);
         EXPECT_EQ(got, expected) << threads;
         EXPECT_EQ(counted.Folders, 6u) << threads;
+    }
+}
+
+// Threads the system refuses (a limit of tasks) are done without: the count goes on with those
+// it got, or with none, and returns once every one granted has ended.
+TEST_F(ParallelFolderCountTest, ThreadsRefusedLeaveTheCountAsItIs) {
+    for (const char* folder : {"b", "a", "a/z", "a/y", "a/y/x", "c", "c/w"}) {
+        temp_.AddFolder(folder);
+    }
+    const Folders expected = {{"a\\", 4}, {" y\\", 2}, {"  x\\", 1}, {" z\\", 1},
+                              {"b\\", 1}, {"c\\", 2},  {" w\\", 1}};
+    struct Case {
+        const char* Name;
+        bool (*Refuses)(int start);  // the starts counted from 1
+    };
+    const Case cases[] = {
+        {"the first refused", [](int start) { return start == 1; }},
+        {"the third refused", [](int start) { return start == 3; }},
+        {"every one refused", [](int) { return true; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        int starts = 0;
+        int granted = 0;
+        std::atomic<int> ran = 0;
+        ParallelFolderCount::Settings settings{4};
+        settings.StartThread = [&](std::function<void()> work) {
+            if (c.Refuses(++starts)) return false;
+            ++granted;
+            std::thread([&ran, work = std::move(work)] {
+                ++ran;
+                work();
+            }).detach();
+            return true;
+        };
+        CountedFolder counted;
+        ASSERT_EQ(Count(settings, counted), ParallelFolderCount::Result::Counted);
+        Folders got;
+        Flatten(counted.Below.get(), "", got);
+        EXPECT_EQ(got, expected);
+        EXPECT_EQ(counted.Folders, 8u);
+        EXPECT_EQ(starts, 4);
+        EXPECT_EQ(ran, granted);
     }
 }
 

@@ -78,7 +78,9 @@ HostFileSystem::HostFileSystem(MountTable mounts, bool useOpenat2, ReuseRule rul
                  }()),
       countSettings_{threads, useOpenat2},
       lister_(mounts_),
-      working_(StartingFolder(mounts_)) {}
+      working_(StartingFolder(mounts_)) {
+    countSettings_.StartThread = std::move(startThread);
+}
 
 HostFileSystem::~HostFileSystem() = default;
 

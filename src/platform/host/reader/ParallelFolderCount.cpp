@@ -10,8 +10,6 @@
 #include <memory>
 #include <mutex>
 #include <string>
-#include <system_error>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -99,6 +97,10 @@ struct CountState {
     // Takes a task to run; false once the count is over. With `until`, gives up at that time.
     bool Take(Task& task, const Clock::time_point* until);
     void End(ParallelFolderCount::Result result);
+    // A thread started for the count has ended, or was refused.
+    void Left();
+    // Waits until every thread started has ended.
+    void WaitForThreads();
 
     const std::uint64_t Volume;
     const ParallelFolderCount::Settings Config;
@@ -109,6 +111,8 @@ struct CountState {
     std::condition_variable Wake;  // a task, or the end
     std::vector<Task> Tasks;       // the newest first out: the count goes deep before wide
     std::size_t Idle = 0;
+    std::size_t Running = 0;           // threads started and not ended yet
+    std::condition_variable LastLeft;  // Running fell to 0
     bool Over = false;
     ParallelFolderCount::Result Outcome = ParallelFolderCount::Result::Counted;
     CountedFolder Counted;
@@ -124,6 +128,20 @@ void CountState::End(ParallelFolderCount::Result result) {
         dropped.swap(Tasks);
     }
     Wake.notify_all();
+}
+
+void CountState::Left() {
+    bool last = false;
+    {
+        const std::lock_guard lock(Mutex);
+        last = --Running == 0;
+    }
+    if (last) LastLeft.notify_all();
+}
+
+void CountState::WaitForThreads() {
+    std::unique_lock lock(Mutex);
+    LastLeft.wait(lock, [this] { return Running == 0; });
 }
 
 bool CountState::Take(Task& task, const Clock::time_point* until) {
@@ -235,27 +253,30 @@ ParallelFolderCount::Result ParallelFolderCount::Count(
     UniqueFd root, std::uint64_t volume, const NameCollator& collator, const Settings& settings,
     const std::function<bool(std::size_t)>& waiting, CountedFolder& counted) {
     const auto state = std::make_shared<CountState>(volume, settings);
-    // Each thread gets its copy of the order here, while only this thread uses `collator`.
-    std::vector<std::thread> threads;
+    // Each thread gets its copy of the order here, while only this thread uses `collator`, and
+    // lets go of it before it says it has ended.
     for (std::size_t i = 0; i < settings.Threads; ++i) {
-        try {
-            threads.emplace_back(
-                [state, reader = std::make_shared<Reader>(collator)] { state->Work(*reader); });
-        } catch (const std::system_error&) {
-            break;  // as many as the system grants
+        {
+            const std::lock_guard lock(state->Mutex);
+            ++state->Running;
         }
+        const bool started = StartThread(
+            settings.StartThread, [state, reader = std::make_shared<Reader>(collator)]() mutable {
+                state->Work(*reader);
+                reader.reset();
+                state->Left();
+            });
+        if (!started) state->Left();  // as many as the system grants
     }
     // However this call ends, the threads stop. After a count that ended they are idle and end
-    // at once; after a stop one may be inside a read, which it need not be waited for.
+    // at once, and are waited for; after a stop one may be inside a read, which it need not be.
     struct Stop {
         CountState& State;
-        std::vector<std::thread>& Threads;
         ~Stop() {
             State.End(ParallelFolderCount::Result::Stopped);
-            const bool stopped = State.Outcome == ParallelFolderCount::Result::Stopped;
-            for (std::thread& thread : Threads) stopped ? thread.detach() : thread.join();
+            if (State.Outcome != ParallelFolderCount::Result::Stopped) State.WaitForThreads();
         }
-    } stop{*state, threads};
+    } stop{*state};
 
     Reader reader(collator);
     auto first = std::make_shared<Node>();

@@ -10,9 +10,10 @@
 //
 // Who calls what: one thread calls Count, which starts the threads it is granted (none is
 // fine: it then reads every folder itself), works with them and returns once the count is
-// over. Lifetimes: the threads share their state with the call, so a count that ends early
-// (stopped, or `waiting` throws) leaves no thread behind that could reach the caller's objects;
-// one blocked in the kernel lets go of the rest when its call returns.
+// over and its threads have ended. Lifetimes: the threads share their state with the call, so
+// a count that ends early (stopped, or `waiting` throws) returns at once and leaves no thread
+// behind that could reach the caller's objects; one blocked in the kernel lets go of the rest
+// when its call returns.
 #pragma once
 
 #ifndef BRACKENFELL_HOST_READER
@@ -24,6 +25,7 @@
 #include <cstdint>
 #include <functional>
 
+#include "ThreadStarter.h"
 #include "platform/FolderTree.h"
 #include "platform/host/base/UniqueFd.h"
 
@@ -38,6 +40,7 @@ class ParallelFolderCount {
         // for this count, and its caller walks it instead.
         std::size_t MostHeld = 256;
         std::chrono::milliseconds WaitingEvery{10};  // how often `waiting` is called
+        ThreadStarter StartThread{};                 // empty: std::thread, detached
     };
     enum class Result { Counted, Stopped, TooDeep };
 

@@ -10,8 +10,6 @@
 #include <cstdlib>
 #include <mutex>
 #include <string>
-#include <system_error>
-#include <thread>
 
 #include "FolderLister.h"
 #include "LockBriefly.h"
@@ -19,15 +17,6 @@
 #include "platform/ThreadsSetting.h"
 
 namespace {
-
-bool StartStdThread(std::function<void()> work) {
-    try {
-        std::thread(std::move(work)).detach();
-        return true;
-    } catch (const std::system_error&) {
-        return false;  // EAGAIN: a limit of tasks or of memory
-    }
-}
 
 // How long the walk looks at a read it waits for before it sleeps: about a read of a small
 // folder, so that a chain of folders read one by one does not pay a wake-up for each.
@@ -121,9 +110,8 @@ ReadAhead::~ReadAhead() {
 
 void ReadAhead::State::StartWorkers(const std::shared_ptr<State>& self) {
     Started = true;
-    const ThreadStarter& start = Config.StartThread ? Config.StartThread : StartStdThread;
     for (std::size_t i = 0; i < Config.Threads; ++i) {
-        if (start([self] { self->Run(); })) ++Threads;
+        if (StartThread(Config.StartThread, [self] { self->Run(); })) ++Threads;
     }
 }
 

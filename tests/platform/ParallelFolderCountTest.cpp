@@ -55,13 +55,19 @@ TEST_F(ParallelFolderCountTest, EveryFolderOnce) {
     temp_.AddFile("file");
     temp_.AddLink("link", temp_.Make("a"));
     const Folders expected = {{"a\\", 4}, {" y\\", 2}, {"  x\\", 1}, {" z\\", 1}, {"b\\", 1}};
-    for (const std::size_t threads : {0u, 1u, 2u, 15u}) {
-        CountedFolder counted;
-        ASSERT_EQ(Count({threads}, counted), ParallelFolderCount::Result::Counted) << threads;
-        Folders got;
-        Flatten(counted.Below.get(), "", got);
-        EXPECT_EQ(got, expected) << threads;
-        EXPECT_EQ(counted.Folders, 6u) << threads;
+    for (const bool leavesByLinks : {false, true}) {
+        for (const std::size_t threads : {0u, 1u, 2u, 15u}) {
+            SCOPED_TRACE(testing::Message()
+                         << threads << " threads, leaves by links " << leavesByLinks);
+            ParallelFolderCount::Settings settings{threads};
+            settings.LeavesByLinks = leavesByLinks;
+            CountedFolder counted;
+            ASSERT_EQ(Count(settings, counted), ParallelFolderCount::Result::Counted);
+            Folders got;
+            Flatten(counted.Below.get(), "", got);
+            EXPECT_EQ(got, expected);
+            EXPECT_EQ(counted.Folders, 6u);
+        }
     }
 }
 
@@ -129,6 +135,29 @@ TEST_F(ParallelFolderCountTest, DescriptorsHeld) {
 
     temp_.AddFolder("d");
     EXPECT_EQ(Count(settings, counted), ParallelFolderCount::Result::TooDeep);
+}
+
+// Where the links say so, a folder without sub-folders is not read: it is no task and holds
+// its parent open for none, so a chain beside it counts within one descriptor.
+TEST_F(ParallelFolderCountTest, FolderWithoutSubFoldersIsNotRead) {
+    const UniqueFd fd(::open(temp_.Path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!FolderLinksCountSubFolders(fd.Get())) {
+        GTEST_SKIP() << "the temporary folder's links do not count its sub-folders";
+    }
+    std::string chain = "c";
+    for (int level = 0; level < 20; ++level, chain += "/c") temp_.AddFolder(chain);
+    temp_.AddFolder("d");
+    temp_.AddFolder("c/e");
+    ParallelFolderCount::Settings settings{0};
+    settings.MostHeld = 1;
+    CountedFolder counted;
+    EXPECT_EQ(Count(settings, counted), ParallelFolderCount::Result::TooDeep);
+    settings.LeavesByLinks = true;
+    for (const std::size_t threads : {0u, 2u}) {
+        settings.Threads = threads;
+        ASSERT_EQ(Count(settings, counted), ParallelFolderCount::Result::Counted) << threads;
+        EXPECT_EQ(counted.Folders, 23u) << threads;
+    }
 }
 
 TEST_F(ParallelFolderCountTest, StopsWhenWaitingSaysSo) {

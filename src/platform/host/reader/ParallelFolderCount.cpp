@@ -79,6 +79,15 @@ bool IsFolder(int fd, const char* hostName, unsigned char type) {
     return ::fstatat(fd, hostName, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode);
 }
 
+// The sub-folder `hostName` of the open folder `fd` holds no sub-folder by its two links. Its
+// read would find it so too, or not open or not read it, or find it on another volume, and
+// count it alone all the same.
+bool HoldsNoFolder(int fd, const char* hostName) {
+    struct statx st {};
+    return ::statx(fd, hostName, AT_SYMLINK_NOFOLLOW | AT_STATX_DONT_SYNC, STATX_NLINK, &st) == 0 &&
+           (st.stx_mask & STATX_NLINK) != 0 && st.stx_nlink == 2;
+}
+
 }  // namespace
 
 struct CountState {
@@ -203,26 +212,44 @@ void CountState::Read(const std::shared_ptr<Node>& node, UniqueFd fd, Reader& re
     const NameCollator& collator = *reader.Collator;
     std::sort(subFolders.begin(), subFolders.end(),
               [&](const auto& a, const auto& b) { return collator.Compare(a.first, b.first) < 0; });
+    auto tree = std::make_unique<FolderTree>();
+    tree->SubFolders.reserve(subFolders.size());
+    for (const auto& sub : subFolders) tree->Add(sub.first);
+    // Those that hold no sub-folder are counted here; each of the others is a task.
+    std::size_t tasks = subFolders.size();
+    if (Config.LeavesByLinks) {
+        for (std::size_t i = 0; i < subFolders.size(); ++i) {
+            if (!HoldsNoFolder(fd.Get(), subFolders[i].second.c_str())) continue;
+            subFolders[i].second.clear();  // counted alone, as added
+            --tasks;
+        }
+    }
+    const std::size_t leaves = subFolders.size() - tasks;
+    Found += subFolders.size();
+    if (tasks == 0) {
+        Finish(std::move(node->Parent), node->Index, 1 + leaves, std::move(tree));
+        return;
+    }
     if (Held.load() >= Config.MostHeld) {
         End(ParallelFolderCount::Result::TooDeep);
         return;
     }
-    auto tree = std::make_unique<FolderTree>();
-    tree->SubFolders.reserve(subFolders.size());
-    for (const auto& sub : subFolders) tree->Add(sub.first);
     node->Below = std::move(tree);
-    node->Waiting = subFolders.size();
-    Found += subFolders.size();
+    node->Folders = 1 + leaves;
+    node->Waiting = tasks;
     auto held = std::make_shared<HeldOpen>(std::move(fd), Held);
     std::size_t wake = 0;
     {
         const std::lock_guard lock(Mutex);
         if (Over) return;
         // The first sub-folder is taken first, so the count runs roughly in the scan's order.
-        for (std::size_t i = subFolders.size(); i-- > 0;) {
-            Tasks.push_back({node, i, std::move(subFolders[i].second), held});
+        // The tasks alone hold the folder open: it closes once the last of them has opened.
+        for (std::size_t i = subFolders.size(), left = tasks; i-- > 0;) {
+            if (subFolders[i].second.empty()) continue;
+            Tasks.push_back(
+                {node, i, std::move(subFolders[i].second), --left == 0 ? std::move(held) : held});
         }
-        wake = std::min(Idle, subFolders.size());
+        wake = std::min(Idle, tasks);
     }
     for (; wake > 0; --wake) Wake.notify_one();
 }

@@ -33,7 +33,7 @@ void Flatten(const FolderTree* tree, const std::string& indent, Folders& out) {
 class ParallelFolderCountTest : public ::testing::Test {
   public:
     ParallelFolderCount::Result Count(
-        ParallelFolderCount::Settings settings, CountedFolder& counted,
+        const ParallelFolderCount::Settings& settings, CountedFolder& counted,
         const std::function<bool(std::size_t)>& waiting = [](std::size_t) { return true; }) const {
         UniqueFd root(::open(temp_.Path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
         struct statx st {};

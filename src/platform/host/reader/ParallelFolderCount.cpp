@@ -92,7 +92,7 @@ bool HoldsNoFolder(int fd, const char* hostName) {
 
 struct CountState {
     CountState(std::uint64_t volume, ParallelFolderCount::Settings settings)
-        : Volume(volume), Config(settings) {}
+        : Volume(volume), Config(std::move(settings)) {}
 
     // Runs tasks until the count is over or stopped.
     void Work(Reader& reader);
@@ -243,12 +243,13 @@ void CountState::Read(const std::shared_ptr<Node>& node, UniqueFd fd, Reader& re
         const std::lock_guard lock(Mutex);
         if (Over) return;
         // The first sub-folder is taken first, so the count runs roughly in the scan's order.
-        // The tasks alone hold the folder open: it closes once the last of them has opened.
-        for (std::size_t i = subFolders.size(), left = tasks; i-- > 0;) {
+        for (std::size_t i = subFolders.size(); i-- > 0;) {
             if (subFolders[i].second.empty()) continue;
-            Tasks.push_back(
-                {node, i, std::move(subFolders[i].second), --left == 0 ? std::move(held) : held});
+            Tasks.push_back({node, i, std::move(subFolders[i].second), held});
         }
+        // Before any task can be taken, the tasks alone hold the folder open: it closes once
+        // the last of them has opened.
+        held.reset();
         wake = std::min(Idle, tasks);
     }
     for (; wake > 0; --wake) Wake.notify_one();

@@ -173,7 +173,8 @@ void FolderLister::Sort(ListedEntries& entries) {
     order_.resize(entries.Count());
     for (std::uint32_t i = 0; i < order_.size(); ++i) order_[i] = i;
     std::sort(order_.begin(), order_.end(), [&](std::uint32_t a, std::uint32_t b) {
-        return std::pair(key(a), entries.Name(a)) < std::pair(key(b), entries.Name(b));
+        const int byKey = key(a).compare(key(b));
+        return byKey != 0 ? byKey < 0 : entries.Name(a) < entries.Name(b);
     });
     entries.Reorder(order_);
 }

@@ -2,11 +2,6 @@
 
 #include <limits>
 
-std::string_view ListedEntries::Name(std::size_t at) const {
-    const Record& record = records_[at];
-    return std::string_view(names_).substr(record.NameAt, record.NameSize);
-}
-
 void ListedEntries::Fill(std::size_t at, TSearchRec& rec) const {
     const Record& record = records_[at];
     rec.Name.assign(Name(at));

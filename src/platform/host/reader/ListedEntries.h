@@ -20,7 +20,9 @@ class ListedEntries {
   public:
     std::size_t Count() const { return records_.size(); }
     bool Empty() const { return records_.empty(); }
-    std::string_view Name(std::size_t at) const;
+    std::string_view Name(std::size_t at) const {
+        return std::string_view(names_).substr(records_[at].NameAt, records_[at].NameSize);
+    }
     std::int32_t Attr(std::size_t at) const { return records_[at].Attr; }
     // The search record of the entry at `at`, all but its handle.
     void Fill(std::size_t at, TSearchRec& rec) const;

@@ -24,6 +24,17 @@ std::size_t ListedEntries::HeapBytes() const {
     return bytes;
 }
 
+void ListedEntries::Clear(bool release) {
+    records_.clear();
+    names_.clear();
+    linked_.clear();
+    if (!release) return;
+    // Swapped, not assigned: a string assigned an empty one keeps its room.
+    std::vector<Record>().swap(records_);
+    std::string().swap(names_);
+    std::vector<Identity>().swap(linked_);
+}
+
 void ListedEntries::Reserve(std::size_t count, std::size_t nameBytes) {
     records_.reserve(count);
     names_.reserve(nameBytes);

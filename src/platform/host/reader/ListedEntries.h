@@ -29,6 +29,8 @@ class ListedEntries {
     // The memory it takes beyond its own size.
     std::size_t HeapBytes() const;
 
+    // Lets every entry go; `release` gives back their room too, else it is kept for more.
+    void Clear(bool release);
     // Room for `count` entries whose names take `nameBytes`.
     void Reserve(std::size_t count, std::size_t nameBytes);
     // Adds the entry `rec` (its handle aside) last; false when the names would pass the

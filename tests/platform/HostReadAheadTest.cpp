@@ -17,6 +17,7 @@
 #include <tuple>
 
 #include "platform/FindError.h"
+#include "platform/NameCollator.h"
 #include "platform/host/base/CoarseClock.h"
 #include "platform/host/reader/HostFileSystem.h"
 #include "support/HostTree.h"
@@ -252,12 +253,20 @@ TEST_P(HostReadAheadTest, WalkOfManyFoldersLeavesNothingOpenOnceIdle) {
 }
 
 // Threads the system refuses (a limit of tasks) are done without: the walk goes on with the
-// workers it got, or with none, and gives the same records.
+// workers it got, or with none, and gives the same records; so does the nested count, whose
+// threads start the same way.
 TEST_P(HostReadAheadTest, ThreadsRefusedLeaveTheWalkAsItIs) {
     const std::string made = Output("python3 '" + MakeTreeTool() + "' '" + temp_.Make("t") +
                                     "' --weird --folders 150 --files 1500 --seed 4");
     ASSERT_TRUE(made.starts_with("folders=")) << made;
     const auto alone = Walk(*NewFileSystem(0), "D:\\t", SearchDetail::Full);
+    const std::size_t folders =
+        1 +
+        static_cast<std::size_t>(std::count_if(alone.begin(), alone.end(), [](const auto& record) {
+            const std::string& name = std::get<0>(record.second);
+            return (std::get<1>(record.second) & faDirectory) != 0 && name != "." && name != "..";
+        }));
+    const NameCollator collator;
     struct Case {
         const char* Name;
         bool (*Refuses)(int start);  // the starts counted from 1
@@ -280,6 +289,11 @@ TEST_P(HostReadAheadTest, ThreadsRefusedLeaveTheWalkAsItIs) {
         EXPECT_EQ(Walk(*fs, "D:\\t", SearchDetail::Full), alone);
         EXPECT_EQ(starts, static_cast<int>(GetParam()));
         EXPECT_EQ(fs->ReadAheadThreads(), granted);
+        CountedFolder counted;
+        ASSERT_TRUE(fs->CountFolders(
+            "D:\\t", collator, [](std::size_t) { return true; }, counted));
+        EXPECT_EQ(counted.Folders, folders);
+        EXPECT_EQ(starts, 2 * static_cast<int>(GetParam()));
     }
 }
 

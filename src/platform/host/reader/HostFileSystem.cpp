@@ -67,7 +67,9 @@ HostFileSystem::HostFileSystem(MountTable mounts, bool useOpenat2, ReuseRule rul
                  }()),
       countSettings_{threads, useOpenat2},
       lister_(mounts_),
-      working_(StartingFolder(mounts_)) {}
+      working_(StartingFolder(mounts_)) {
+    countSettings_.StartThread = std::move(startThread);
+}
 
 HostFileSystem::~HostFileSystem() = default;
 
@@ -420,8 +422,10 @@ bool HostFileSystem::CountFolders(const std::string& folder, const NameCollator&
     if (!ChainPath(folder, asked) || OpenFolder(asked) != kFindOk) return true;
     UniqueFd root(::openat(chain_.Fd(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!root.Valid()) return true;
+    ParallelFolderCount::Settings settings = countSettings_;
+    settings.LeavesByLinks = FolderLinksCountSubFolders(root.Get());
     const ParallelFolderCount::Result result = ParallelFolderCount::Count(
-        std::move(root), chain_.Volume(), collator, countSettings_, waiting, counted);
+        std::move(root), chain_.Volume(), collator, settings, waiting, counted);
     // A tree deeper than the count bears is walked by the caller, which bears any depth.
     return result != ParallelFolderCount::Result::TooDeep;
 }

@@ -12,8 +12,6 @@
 #include <iterator>
 #include <mutex>
 #include <string>
-#include <system_error>
-#include <thread>
 
 #include "DescriptorTable.h"
 #include "FolderChain.h"
@@ -23,15 +21,6 @@
 #include "platform/ThreadsSetting.h"
 
 namespace {
-
-bool StartStdThread(std::function<void()> work) {
-    try {
-        std::thread(std::move(work)).detach();
-        return true;
-    } catch (const std::system_error&) {
-        return false;  // EAGAIN: a limit of tasks or of memory
-    }
-}
 
 // How long the walk looks at a read it waits for before it sleeps: about a read of a small
 // folder, so that a chain of folders read one by one does not pay a wake-up for each.
@@ -124,9 +113,8 @@ void ReadAhead::State::StartWorkers(const std::shared_ptr<State>& self) {
     // some room for the rest of the process.
     ReserveDescriptors(Config.MostHeld + Cache->MostOpen() + FolderChain::kMostHeld + kMostToClose +
                        FolderChain::kMostLeft + 64);
-    const ThreadStarter& start = Config.StartThread ? Config.StartThread : StartStdThread;
     for (std::size_t i = 0; i < Config.Threads; ++i) {
-        if (start([self] { self->Run(); })) ++Threads;
+        if (StartThread(Config.StartThread, [self] { self->Run(); })) ++Threads;
     }
 }
 

@@ -36,12 +36,12 @@
 #include "FolderCache.h"
 #include "FolderLister.h"
 #include "ReadTask.h"
+#include "ThreadStarter.h"
 #include "platform/host/base/MountTable.h"
 
 class ReadAhead {
   public:
-    // Runs `work` on a new thread of its own; false when the system grants none.
-    using ThreadStarter = std::function<bool(std::function<void()> work)>;
+    using ThreadStarter = ::ThreadStarter;
 
     struct Settings {
         std::size_t Threads = 0;

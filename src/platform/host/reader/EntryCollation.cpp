@@ -1,16 +1,14 @@
 #include "EntryCollation.h"
 
 #include <algorithm>
+#include <exception>
 #include <numeric>
 #include <string_view>
 
 #include "platform/NameCollator.h"
 
-EntryCollation::EntryCollation(const NameCollator& collator, std::size_t threads, std::uint64_t id)
-    : id_(id), forWalk_(collator.Clone()) {
-    left_.reserve(threads);
-    for (std::size_t i = 0; i < threads; ++i) left_.push_back(collator.Clone());
-}
+EntryCollation::EntryCollation(const NameCollator& collator, std::uint64_t id)
+    : id_(id), forWalk_(collator.Clone()), source_(collator.Clone()) {}
 
 EntryCollation::~EntryCollation() = default;
 
@@ -20,9 +18,11 @@ bool EntryCollation::Orders(const NameCollator& collator) const {
 
 const NameCollator* EntryCollation::Take() {
     const std::lock_guard lock(mutex_);
-    if (left_.empty()) return nullptr;
-    taken_.push_back(std::move(left_.back()));
-    left_.pop_back();
+    try {
+        taken_.push_back(source_->Clone());
+    } catch (const std::exception&) {
+        return nullptr;  // without a copy the thread leaves its orders to the walk
+    }
     return taken_.back().get();
 }
 

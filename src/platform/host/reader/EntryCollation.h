@@ -2,7 +2,8 @@
 // the collator's comparison of their names, a folder's name with "\" after it, so that the
 // folders and the files of one listing are each in order whatever the other kind between them.
 // Made on the walking thread, with a copy of the collator for each thread that orders with it:
-// a collator is never shared by two threads.
+// a collator is never shared by two threads (the copies are made from one kept for that alone,
+// under the lock).
 #pragma once
 
 #ifndef BRACKENFELL_HOST_READER
@@ -22,9 +23,8 @@ class NameCollator;
 
 class EntryCollation {
   public:
-    // Copies `collator` for the walking thread and for `threads` others; `id` tells this
-    // collation from every other one the file system made.
-    EntryCollation(const NameCollator& collator, std::size_t threads, std::uint64_t id);
+    // Copies `collator`; `id` tells this collation from every other one the file system made.
+    EntryCollation(const NameCollator& collator, std::uint64_t id);
     ~EntryCollation();
     EntryCollation(const EntryCollation&) = delete;
     EntryCollation& operator=(const EntryCollation&) = delete;
@@ -34,14 +34,14 @@ class EntryCollation {
     bool Orders(const NameCollator& collator) const;
     // The walking thread's copy.
     const NameCollator& ForWalk() const { return *forWalk_; }
-    // A copy for the calling thread alone, as long as this lives; nullptr once all are taken.
+    // A copy for the calling thread alone, as long as this lives; nullptr when none can be made.
     const NameCollator* Take();
 
   private:
     const std::uint64_t id_;
     std::unique_ptr<const NameCollator> forWalk_;
     std::mutex mutex_;
-    std::vector<std::unique_ptr<const NameCollator>> left_;  // not taken yet
+    std::unique_ptr<const NameCollator> source_;  // copied under the lock, never compared with
     std::vector<std::unique_ptr<const NameCollator>> taken_;
 };
 

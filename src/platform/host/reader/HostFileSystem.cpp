@@ -367,9 +367,7 @@ bool HostFileSystem::FindFirstCollated(const std::string& spec, std::int32_t att
                                        const NameCollator& collator, TSearchRec& rec,
                                        SearchDetail detail, int& code) {
     if (!collation_ || !collation_->Orders(collator)) {
-        // A copy for each worker and for the walk's own reads while it waits for one.
-        collation_ =
-            std::make_shared<EntryCollation>(collator, readAhead_.MostThreads() + 1, ++collations_);
+        collation_ = std::make_shared<EntryCollation>(collator, ++collations_);
     }
     code = Begin(spec, attr, rec, detail, collation_);
     return true;

@@ -123,10 +123,6 @@ std::size_t ReadAhead::Threads() const {
     return state_->Threads;
 }
 
-std::size_t ReadAhead::MostThreads() const {
-    return state_->Config.Threads;
-}
-
 std::size_t ReadAhead::Busy() const {
     const std::lock_guard lock(state_->Mutex);
     return state_->Busy;

@@ -96,8 +96,6 @@ class ReadAhead {
 
     // Workers running.
     std::size_t Threads() const;
-    // Workers asked for: at most this many run.
-    std::size_t MostThreads() const;
     // Workers inside a read at this moment.
     std::size_t Busy() const;
 

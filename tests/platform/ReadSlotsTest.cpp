@@ -17,9 +17,8 @@ constexpr microseconds kSlow(100);
 
 struct Step {
     int Worker;
-    const char* What;  // "read" or "sleep"
-    int Micros;        // the read's wall time
-    bool Switched;     // its thread's voluntary switches grew across it
+    int Micros;     // the read's wall time
+    bool Switched;  // its thread's voluntary switches grew across it
     std::size_t Slots;
 };
 
@@ -27,14 +26,10 @@ class Workers {
   public:
     Workers(std::size_t base, std::size_t most) : slots_(base, most) {}
     std::size_t Play(const Step& step) {
-        bool& mark = marks_.at(step.Worker);
-        if (std::string(step.What) == "sleep") {
-            slots_.Sleeps(mark);
-        } else {
-            ReadWatch& watch = watches_.at(step.Worker);
-            const bool counted = watch.Counts();
-            slots_.Ended(mark, watch.Ended(microseconds(step.Micros), counted && step.Switched));
-        }
+        ReadWatch& watch = watches_.at(step.Worker);
+        const bool counted = watch.Counts();
+        slots_.Ended(marks_.at(step.Worker),
+                     watch.Ended(microseconds(step.Micros), counted && step.Switched));
         return slots_.Now();
     }
     const ReadSlots& Slots() const { return slots_; }
@@ -55,27 +50,27 @@ void PlaySteps(Workers& workers, const std::vector<Step>& steps) {
 }
 
 // Two slots while reads return at once; a worker whose read waited in the kernel is one more,
-// up to four; one that returns at once, computes or sleeps again gives it back.
+// up to four; one whose read returns at once or computes gives it back.
 TEST(ReadSlotsTest, WorkersWaitingInTheKernelLetMoreRead) {
     Workers workers(2, 4);
     EXPECT_FALSE(workers.Slots().Fixed());
     PlaySteps(workers, {
-                           {0, "read", 30, false, 2},  // returned at once
-                           {0, "read", 500, true, 2},  // slow, not counted: not known
-                           {0, "read", 500, true, 3},  // counted after a slow one: waited
-                           {0, "read", 800, true, 3},  // still waiting: counted once
-                           {1, "read", 500, true, 4},  // a first read is counted
-                           {2, "read", 500, true, 4},  // five wanted, four at most
-                           {3, "read", 500, true, 4},
-                           {2, "read", 500, false, 4},  // slow, no sleep: computed or preempted
-                           {1, "sleep", 0, false, 4},   // two marked now: 2 + 2
-                           {0, "read", 30, false, 3},   // returned at once
-                           {3, "read", 30, true, 2},    // fast: at once, whatever it switched
-                           {3, "sleep", 0, false, 2},   // not marked: nothing to give back
-                           {1, "read", 500, true, 3},   // slow before its sleep: counted
-                           {1, "read", 99, true, 2},    // just under the slow time
-                           {1, "read", 100, true, 2},   // slow, after a fast one: not counted
-                           {1, "read", 100, true, 3},   // counted: at the slow time it waited
+                           {0, 30, false, 2},  // returned at once
+                           {0, 500, true, 2},  // slow, not counted: not known
+                           {0, 500, true, 3},  // counted after a slow one: waited
+                           {0, 800, true, 3},  // still waiting: counted once
+                           {1, 500, true, 4},  // a first read is counted
+                           {2, 500, true, 4},  // five wanted, four at most
+                           {3, 500, true, 4},
+                           {2, 500, false, 4},  // slow, no sleep: computed or preempted
+                           {1, 30, false, 4},   // 2 + 2 marked: still the most
+                           {0, 30, false, 3},   // returned at once
+                           {3, 30, true, 2},    // fast: at once, whatever it switched
+                           {1, 500, true, 2},   // slow after a fast one: not known
+                           {1, 500, true, 3},   // counted: waited
+                           {1, 99, true, 2},    // just under the slow time
+                           {1, 100, true, 2},   // slow, after a fast one: not counted
+                           {1, 100, true, 3},   // counted: at the slow time it waited
                        });
 }
 
@@ -85,10 +80,9 @@ TEST(ReadSlotsTest, AFixedCountNeverMoves) {
         Workers workers(3, most);
         EXPECT_TRUE(workers.Slots().Fixed()) << most;
         PlaySteps(workers, {
-                               {0, "read", 500, true, 3},
-                               {1, "read", 500, true, 3},
-                               {1, "sleep", 0, false, 3},
-                               {0, "read", 30, false, 3},
+                               {0, 500, true, 3},
+                               {1, 500, true, 3},
+                               {0, 30, false, 3},
                            });
     }
 }

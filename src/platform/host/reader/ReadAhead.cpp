@@ -79,8 +79,8 @@ struct ReadAhead::State : std::enable_shared_from_this<State> {
     // read.
     void Read(std::unique_ptr<ReadTask> task, FolderLister& lister, Worker* worker,
               std::unique_lock<std::mutex>& lock);
-    // The next task for `worker`, or nothing at the end. Holds `lock`.
-    std::unique_ptr<ReadTask> NextTask(Worker& worker, std::unique_lock<std::mutex>& lock);
+    // The next task for a worker, or nothing at the end. Holds `lock`.
+    std::unique_ptr<ReadTask> NextTask(std::unique_lock<std::mutex>& lock);
     // Files what a read found, and whether it waited in the kernel; the reader still counts as
     // busy. Takes the lock.
     void Finish(const ReadTask& task, FolderRead& found, bool kept, Worker* worker,
@@ -346,8 +346,7 @@ void ReadAhead::Pause(Drop drop) {
     if (drop == Drop::Everything) state.Cache->Forget();
 }
 
-std::unique_ptr<ReadTask> ReadAhead::State::NextTask(Worker& worker,
-                                                     std::unique_lock<std::mutex>& lock) {
+std::unique_ptr<ReadTask> ReadAhead::State::NextTask(std::unique_lock<std::mutex>& lock) {
     for (;;) {
         if (Ending) return nullptr;
         if (Queue.HasNext() && WorkersBusy() < Slots.Now()) {
@@ -359,7 +358,6 @@ std::unique_ptr<ReadTask> ReadAhead::State::NextTask(Worker& worker,
             RoomWanted = true;
             if (HasRoom()) continue;  // the walk took a listing meanwhile
         }
-        Slots.Sleeps(worker.Waits);
         ++Sleeping;
         TaskOrEnd.wait(lock);
         --Sleeping;
@@ -399,7 +397,7 @@ void ReadAhead::State::Run() {
     Worker worker(Mounts, Config.Threads.SlowRead);
     std::unique_lock lock(Mutex);
     for (;;) {
-        std::unique_ptr<ReadTask> task = NextTask(worker, lock);
+        std::unique_ptr<ReadTask> task = NextTask(lock);
         if (!task) return;
         Give(Wanted(true), lock);
         Read(std::move(task), worker.Lister, &worker, lock);

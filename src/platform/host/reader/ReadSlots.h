@@ -2,7 +2,7 @@
 // busy, so `base` of them (about the CPUs) read at a time; a worker whose reads wait in the
 // kernel (a disk not in the page cache, a slow network) uses no CPU while it waits, so each
 // such worker lets one more read, up to `most`. The extra ones sleep again once reads return
-// at once.
+// at once: each worker's first read that does gives its slot back.
 //
 // Whether a read waited is each worker's own look (ReadWatch): reads are timed by the
 // monotonic clock, which costs no system call; one that took less than `slow` returned at
@@ -33,10 +33,9 @@ class ReadSlots {
     // Whether the count never moves (the most is the base), so reads need no watching.
     bool Fixed() const { return most_ == base_; }
     // A worker's read ended: whether it waited in the kernel (nothing: not known, `mark` stays).
-    // `mark` is that worker's own.
+    // `mark` is that worker's own; it stays while the worker sleeps, so that a worker woken for
+    // a disk's next folders reads at once.
     void Ended(bool& mark, std::optional<bool> waited);
-    // A worker sleeps: it waits on nothing in the kernel while it does.
-    void Sleeps(bool& mark) { Ended(mark, false); }
 
   private:
     std::size_t base_;

@@ -21,17 +21,18 @@ using FindHandle = std::uint64_t;
 inline constexpr FindHandle kNoSearch = 0;
 
 // What the host keeps of an entry beyond a Windows search: the space its blocks take and which
-// file it is, so that a count of disk usage can take a file of several names once. 24 bytes:
-// a listing holds one per entry.
+// file it is, so that a count of disk usage can take a file of several names once.
 struct FileUsage {
     std::uint64_t Allocated = 0;  // bytes in the blocks it takes (st_blocks x 512)
+    // Inode and Device tell which file it is; a file of one name needs no identity, and the
+    // host gives 0 for both there.
     std::uint64_t Inode = 0;
     std::uint32_t Device = 0;  // the file system the inode number belongs to: major << 20 | minor
-    std::uint32_t Links = 1;   // its names; a file of one name needs no identity
+    std::uint32_t Links = 1;   // its names
     friend bool operator==(const FileUsage&, const FileUsage&) = default;
 };
 
-// The two 32-bit fields side by side: a listing holds one record per entry.
+// The two 32-bit fields side by side, for a record without padding.
 struct TSearchRec {
     std::int64_t Size = 0;  // whole length in bytes (a link's own length)
     std::int32_t Time = 0;  // packed DOS local date and time

@@ -20,7 +20,10 @@ SharedListing ListingOf(std::uint64_t inode, std::size_t entries) {
     listing->Id = {kVolume, inode};
     listing->Detail = SearchDetail::Full;
     listing->ReadStart = {1000, 0};
-    listing->Entries.resize(entries);
+    TSearchRec rec;
+    rec.Name = "entry";
+    listing->Entries.Reserve(entries, entries * rec.Name.size());
+    for (std::size_t i = 0; i < entries; ++i) listing->Entries.Add(rec);
     return listing;
 }
 
@@ -42,7 +45,7 @@ TEST(FolderCacheTest, TakenListingsPastTheBudgetGoOldestFirstButNeverTheLast) {
     EXPECT_TRUE(Gives(cache, 2));
 
     // Alone ten times the budget.
-    cache.Keep(ListingOf(3, 10'000));
+    cache.Keep(ListingOf(3, 20'000));
     EXPECT_FALSE(Gives(cache, 1));
     EXPECT_FALSE(Gives(cache, 2));
     EXPECT_TRUE(Gives(cache, 3)) << "the listing taken last stays";

@@ -7,11 +7,13 @@
 
 #include <climits>
 #include <ctime>
+#include <map>
 #include <set>
 #include <tuple>
 
 #include "platform/FindError.h"
 #include "platform/NameCodec.h"
+#include "platform/NameMatch.h"
 #include "platform/host/reader/HostFileSystem.h"
 #include "support/TempFolder.h"
 
@@ -120,6 +122,41 @@ TEST_P(HostFileSystemTest, ListsDotsFirstThenByUpperCaseNameThenBytes) {
     EXPECT_EQ(Names("D:\\sub\\B*.T?T"), (std::vector<std::string>{"b.txt"}));
 }
 
+// A folder the host gives as wider than the lister's count before reading (its size, so long
+// names make it wide with few entries) lists as any other: every name once, whatever its bytes
+// and case, in the listing order, with its size, and each found again by a look-up.
+TEST_P(HostFileSystemTest, AWideFolderListsInOrderWithItsSizes) {
+    constexpr off_t kWide = off_t{256} * 1024;
+    temp_.AddFolder("wide");
+    std::map<std::string, std::int64_t> made;  // by host name
+    struct stat st {};
+    for (int i = 0; (i < 64 || st.st_size <= kWide) && i < 20'000; ++i) {
+        std::string name = std::to_string(i * 7919 % 20'011) + std::string(150, i % 2 ? 'q' : 'Q');
+        if (i % 5 == 0) name += "\xFF";
+        temp_.AddFile("wide/" + name, i % 13);
+        made[name] = i % 13;
+        if (i % 64 == 0) {
+            ASSERT_EQ(::stat(temp_.Make("wide").c_str(), &st), 0);
+        }
+    }
+    ASSERT_GT(st.st_size, kWide);
+
+    std::map<std::string, std::int64_t> listed;
+    std::string before;
+    for (const Listed& entry : List("D:\\wide\\*.*")) {
+        if (entry.Name == "." || entry.Name == "..") continue;
+        EXPECT_LT(std::pair(ListingKey(before), before),
+                  std::pair(ListingKey(entry.Name), entry.Name));
+        before = entry.Name;
+        EXPECT_TRUE(listed.emplace(EncodeName(entry.Name), entry.Size).second) << entry.Name;
+    }
+    EXPECT_EQ(listed, made);
+    for (const auto& [name, size] : made) {
+        const std::string decoded = DecodeName(name);
+        ASSERT_EQ(List("D:\\wide\\" + decoded), (std::vector<Listed>{{decoded, 32, size}}));
+    }
+}
+
 TEST_P(HostFileSystemTest, AttributesAndSizes) {
     temp_.AddFolder("a");
     temp_.AddFolder("a/dir");
@@ -167,8 +204,8 @@ TEST_P(HostFileSystemTest, AttributesAndSizes) {
     EXPECT_EQ(List("D:\\a\\fifo", 0), std::vector<Listed>{});
 }
 
-// A full search gives what `stat` says of the blocks and identity, to a listing and to a
-// look-up alike; a search by kind gives none of it.
+// A full search gives what `stat` says of the blocks, and of the identity of a file of several
+// names, to a listing and to a look-up alike; a search by kind gives none of it.
 TEST_P(HostFileSystemTest, UsageIsTheBlocksAndIdentityOfTheFile) {
     temp_.AddFolder("u");
     temp_.AddWrittenFile("u/data", 10000);
@@ -178,8 +215,10 @@ TEST_P(HostFileSystemTest, UsageIsTheBlocksAndIdentityOfTheFile) {
         SCOPED_TRACE(name);
         struct stat st {};
         ASSERT_EQ(::lstat(temp_.Make(std::string("u/") + name).c_str(), &st), 0);
-        const FileUsage expected{static_cast<std::uint64_t>(st.st_blocks) * 512, st.st_ino,
-                                 (major(st.st_dev) << 20) | minor(st.st_dev),
+        const bool linked = st.st_nlink > 1;
+        const FileUsage expected{static_cast<std::uint64_t>(st.st_blocks) * 512,
+                                 linked ? st.st_ino : 0,
+                                 linked ? (major(st.st_dev) << 20) | minor(st.st_dev) : 0,
                                  static_cast<std::uint32_t>(st.st_nlink)};
         TSearchRec rec;
         ASSERT_EQ(fs_->FindFirst(std::string("D:\\u\\") + name, faAnyFile, rec), kFindOk);

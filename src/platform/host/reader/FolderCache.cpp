@@ -5,6 +5,14 @@
 FolderCache::FolderCache(ReuseRule rule, std::size_t takenBytes)
     : rule_(std::move(rule)), takenBudget_(takenBytes) {}
 
+std::size_t FolderCache::KeptBytes(const FolderListing& listing) {
+    // A node of the map (its link and hash beside the slot), the map's bucket and the place
+    // in the order of takings.
+    constexpr std::size_t kPlaceBytes = sizeof(Kept::value_type) + 2 * sizeof(void*) +
+                                        sizeof(void*) + sizeof(decltype(taken_)::value_type);
+    return listing.Bytes() + kPlaceBytes;
+}
+
 SharedListing FolderCache::Take(const FolderState& now, SearchDetail detail, bool fullServesKind,
                                 bool& first) {
     Gone gone;  // freed after the lock
@@ -52,7 +60,7 @@ void FolderCache::Release(Slot& slot, Gone& gone) {
 }
 
 void FolderCache::Keep(SharedListing listing) {
-    const std::size_t bytes = listing->Bytes();
+    const std::size_t bytes = KeptBytes(*listing);
     Gone gone;
     const std::lock_guard lock(mutex_);
     KeepLocked(std::move(listing), true, bytes, gone);

@@ -55,6 +55,9 @@ class FolderCache {
 
     explicit FolderCache(ReuseRule rule = {}, std::size_t takenBytes = kDefaultTakenBytes);
 
+    // What keeping `listing` takes: the listing and its place in the cache.
+    static std::size_t KeptBytes(const FolderListing& listing);
+
     const ReuseRule& Rule() const { return rule_; }
     // The listing kept of the folder `now` when the rule proves it current and it holds
     // `detail` (a full listing holds a by-kind one when `fullServesKind`), now taken; else

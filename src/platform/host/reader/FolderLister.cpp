@@ -80,8 +80,11 @@ bool FolderLister::Stat(const SearchedFolder& folder, const char* hostName, TSea
     if ((st.stx_mode & S_IWUSR) == 0) rec.Attr |= faReadOnly;
     rec.Size = static_cast<std::int64_t>(st.stx_size);
     rec.Time = times_.Pack(st.stx_mtime.tv_sec);
-    rec.Usage = {st.stx_blocks * 512, st.stx_ino, (st.stx_dev_major << 20) | st.stx_dev_minor,
-                 st.stx_nlink};
+    rec.Usage = {st.stx_blocks * 512, 0, 0, st.stx_nlink};
+    if (st.stx_nlink != 1) {
+        rec.Usage.Inode = st.stx_ino;
+        rec.Usage.Device = (st.stx_dev_major << 20) | st.stx_dev_minor;
+    }
     return true;
 }
 
@@ -105,68 +108,74 @@ bool FolderLister::KindOfEntry(const SearchedFolder& folder, std::string_view ho
     return true;
 }
 
-int FolderLister::Read(const SearchedFolder& folder, std::string_view pattern, std::int32_t mask,
-                       SearchDetail detail, std::vector<TSearchRec>& entries) {
-    entries.clear();
-    keys_.clear();
-    keyEnds_.clear();
-    // A wide folder's entries are counted first, so that its records are held once, in a
-    // vector of their number, never beside a copy made as the vector grows.
+int FolderLister::MakeRoom(const SearchedFolder& folder, ListedEntries& entries) {
+    // A wide folder's entries are counted first, so that its records are held once, in room
+    // of their number, never beside a copy made as the room grows.
     if (::lseek(folder.Fd, 0, SEEK_SET) != 0) return errno;
     struct stat st {};
-    if (::fstat(folder.Fd, &st) == 0 && st.st_size > kWideFolderBytes) {
-        std::size_t count = 0;
-        if (reader_.ForEach(folder.Fd, [&](std::string_view, unsigned char) { ++count; }) == 0) {
-            entries.reserve(count);
-        }
-        if (::lseek(folder.Fd, 0, SEEK_SET) != 0) return errno;
+    if (::fstat(folder.Fd, &st) != 0 || st.st_size <= kWideFolderBytes) return 0;
+    std::size_t count = 0;
+    std::size_t nameBytes = 0;
+    const int error = reader_.ForEach(folder.Fd, [&](std::string_view hostName, unsigned char) {
+        ++count;
+        nameBytes += hostName.size();
+    });
+    if (error == 0) {
+        entries.Reserve(count, nameBytes);
+        keys_.reserve(nameBytes);
+        keyEnds_.reserve(count);
+        order_.reserve(count);
     }
+    return ::lseek(folder.Fd, 0, SEEK_SET) != 0 ? errno : 0;
+}
+
+int FolderLister::Read(const SearchedFolder& folder, std::string_view pattern, std::int32_t mask,
+                       SearchDetail detail, ListedEntries& entries) {
+    keys_.clear();
+    keyEnds_.clear();
+    if (const int error = MakeRoom(folder, entries); error != 0) return error;
     const bool full = detail == SearchDetail::Full;
     const bool mountsBelow = !full && folder.MountsBelow;
+    bool fits = true;
+    rec_.Size = 0;  // what a read by kind leaves as it is
+    rec_.Time = 0;
+    rec_.Usage = {};
     const int error =
         reader_.ForEach(folder.Fd, [&](std::string_view hostName, unsigned char type) {
-            TSearchRec& rec = entries.emplace_back();
+            TSearchRec& rec = rec_;
             rec.Name = DecodeName(hostName);
-            const bool kept = MatchesPattern(pattern, rec.Name) &&
+            const bool kept = fits && MatchesPattern(pattern, rec.Name) &&
                               (full ? Stat(folder, hostName.data(), rec)
                                     : KindOfEntry(folder, hostName, type, mountsBelow, rec)) &&
                               PassesMask(rec.Attr, mask);
-            if (!kept) {
-                entries.pop_back();
-                return;
-            }
+            if (!kept) return;
+            fits = entries.Add(rec);
+            if (!fits) return;
             keys_ += ListingKey(rec.Name);
             keyEnds_.push_back(static_cast<std::uint32_t>(keys_.size()));
         });
+    if (fits) Sort(entries);
+    if (keys_.capacity() > kKeptKeyBytes) {
+        // Swapped, not assigned: a string assigned an empty one keeps its room.
+        std::string().swap(keys_);
+        std::vector<std::uint32_t>().swap(keyEnds_);
+        std::vector<std::uint32_t>().swap(order_);
+    }
+    if (!fits) return EOVERFLOW;
+    return error;
+}
+
+void FolderLister::Sort(ListedEntries& entries) {
     const auto key = [&](std::uint32_t at) {
         const std::uint32_t begin = at == 0 ? 0 : keyEnds_[at - 1];
         return std::string_view(keys_).substr(begin, keyEnds_[at] - begin);
     };
-    order_.resize(entries.size());
+    order_.resize(entries.Count());
     for (std::uint32_t i = 0; i < order_.size(); ++i) order_[i] = i;
     std::sort(order_.begin(), order_.end(), [&](std::uint32_t a, std::uint32_t b) {
-        return std::pair(key(a), std::string_view(entries[a].Name)) <
-               std::pair(key(b), std::string_view(entries[b].Name));
+        return std::pair(key(a), entries.Name(a)) < std::pair(key(b), entries.Name(b));
     });
-    PlaceInOrder(entries);
-    return error;
-}
-
-void FolderLister::PlaceInOrder(std::vector<TSearchRec>& entries) {
-    // Each cycle of the order moves along once; a place done names itself.
-    for (std::uint32_t start = 0; start < order_.size(); ++start) {
-        if (order_[start] == start) continue;
-        TSearchRec first = std::move(entries[start]);
-        std::uint32_t at = start;
-        while (order_[at] != start) {
-            const std::uint32_t from = order_[at];
-            entries[at] = std::move(entries[from]);
-            order_[at] = at;
-            at = from;
-        }
-        entries[at] = std::move(first);
-        order_[at] = at;
-    }
+    entries.Reorder(order_);
 }
 
 void FolderLister::MakeKind(TSearchRec& rec) {

@@ -16,6 +16,7 @@
 
 #include "DirectoryReader.h"
 #include "FolderState.h"
+#include "ListedEntries.h"
 #include "platform/FileSystem.h"
 #include "platform/host/base/DosTime.h"
 #include "platform/host/base/MountTable.h"
@@ -34,11 +35,12 @@ class FolderLister {
     explicit FolderLister(const MountTable& mounts);
 
     // The entries of `folder` but "." and ".." that match `pattern` and pass `mask`, by key
-    // and name. Reads the folder from its start. Returns 0 or the errno of the read.
+    // and name, into the empty `entries`. Reads the folder from its start. Returns 0 or the
+    // errno of the read.
     int Read(const SearchedFolder& folder, std::string_view pattern, std::int32_t mask,
-             SearchDetail detail, std::vector<TSearchRec>& entries);
+             SearchDetail detail, ListedEntries& entries);
     // The full record of the entry `hostName` of the folder but its name; false, with errno
-    // set, when there is none.
+    // set, when there is none. The identity of a file of one name is left out.
     bool Stat(const SearchedFolder& folder, const char* hostName, TSearchRec& rec);
     // The full record of a folder itself, for "." and "..", but its name.
     void FolderRecord(const FolderState& state, TSearchRec& rec);
@@ -52,9 +54,14 @@ class FolderLister {
     // Past this size (of the folder as the host gives it) a folder's entries are counted
     // before they are read.
     static constexpr off_t kWideFolderBytes = off_t{256} * 1024;
-    // Moves `entries` into the order of `order_` in place: place i takes the entry order_[i]
-    // names.
-    void PlaceInOrder(std::vector<TSearchRec>& entries);
+    // Past this the room of a read's keys and order is given back after it: a wide folder's
+    // would otherwise stay with the thread for the rest of the scan.
+    static constexpr std::size_t kKeptKeyBytes = std::size_t{256} * 1024;
+
+    // Gives `entries` and the read's keys room for the folder's entries, counted first.
+    int MakeRoom(const SearchedFolder& folder, ListedEntries& entries);
+    // Sorts `entries` by key and name.
+    void Sort(ListedEntries& entries);
 
     bool KindOfEntry(const SearchedFolder& folder, std::string_view hostName, unsigned char type,
                      bool mountsBelow, TSearchRec& rec) const;
@@ -67,4 +74,5 @@ class FolderLister {
     std::string keys_;
     std::vector<std::uint32_t> keyEnds_;
     std::vector<std::uint32_t> order_;
+    TSearchRec rec_;  // the entry being read
 };

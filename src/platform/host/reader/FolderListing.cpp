@@ -7,26 +7,39 @@
 
 #include "platform/NameMatch.h"
 
+namespace {
+
+// The count of owners std::make_shared keeps in the block of the object it makes.
+constexpr std::size_t kSharedCountBytes = 16;
+
+}  // namespace
+
 std::size_t FolderListing::Find(std::string_view name) const {
-    if (next_ < Entries.size() && Entries[next_].Name == name) return next_++;
+    const std::size_t count = Entries.Count();
+    if (next_ < count && Entries.Name(next_) == name) return next_++;
     // The listing order is by key, then by the name's own bytes.
     const std::string key = ListingKey(name);
-    const auto exact =
-        std::lower_bound(Entries.begin(), Entries.end(), name, [&](const TSearchRec& entry, auto) {
-            const std::string entryKey = ListingKey(entry.Name);
-            // As views, so that both sides are of one type (Clang compares no mixed tuples).
-            return std::pair<std::string_view, std::string_view>(entryKey, entry.Name) <
-                   std::pair<std::string_view, std::string_view>(key, name);
-        });
-    if (exact != Entries.end() && exact->Name == name) {
-        next_ = static_cast<std::size_t>(exact - Entries.begin()) + 1;
-        return next_ - 1;
-    }
-    if (folded_.empty() && !Entries.empty()) {
-        folded_.reserve(Entries.size());
-        for (std::size_t i = 0; i < Entries.size(); ++i) {
-            folded_.push_back({FoldedName(Entries[i].Name), i});
+    std::size_t low = 0;
+    std::size_t high = count;
+    while (low < high) {
+        const std::size_t middle = low + (high - low) / 2;
+        const std::string_view entryName = Entries.Name(middle);
+        const std::string entryKey = ListingKey(entryName);
+        // As views, so that both sides are of one type (Clang compares no mixed tuples).
+        if (std::pair<std::string_view, std::string_view>(entryKey, entryName) <
+            std::pair<std::string_view, std::string_view>(key, name)) {
+            low = middle + 1;
+        } else {
+            high = middle;
         }
+    }
+    if (low < count && Entries.Name(low) == name) {
+        next_ = low + 1;
+        return low;
+    }
+    if (folded_.empty() && count != 0) {
+        folded_.reserve(count);
+        for (std::size_t i = 0; i < count; ++i) folded_.push_back({FoldedName(Entries.Name(i)), i});
         std::sort(folded_.begin(), folded_.end(), [](const Folded& a, const Folded& b) {
             return std::tie(a.Name, a.Position) < std::tie(b.Name, b.Position);
         });
@@ -39,9 +52,5 @@ std::size_t FolderListing::Find(std::string_view name) const {
 }
 
 std::size_t FolderListing::Bytes() const {
-    std::size_t bytes = sizeof(FolderListing) + Entries.capacity() * sizeof(TSearchRec);
-    for (const TSearchRec& entry : Entries) {
-        if (entry.Name.size() >= sizeof(std::string)) bytes += entry.Name.capacity() + 1;
-    }
-    return bytes;
+    return kSharedCountBytes + sizeof(FolderListing) + Entries.HeapBytes();
 }

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "FolderState.h"
+#include "ListedEntries.h"
 #include "platform/FileSystem.h"
 
 class FolderListing {
@@ -29,14 +30,15 @@ class FolderListing {
     // none: a worker sets it once they wait and clears it when one is let go of unread, so
     // that the walk schedules them itself when it first takes the listing.
     mutable std::atomic<bool> BelowScheduled = false;
-    std::vector<TSearchRec> Entries;
+    ListedEntries Entries;
 
     // The entry named exactly `name`, else the first in listing order equal to it without
     // regard to case; kNone when there is none. Look-ups in listing order find each name next
     // to the one before; the first one ignoring case indexes the listing, so every later one
     // is a binary search. Only the walking thread may call it.
     std::size_t Find(std::string_view name) const;
-    // About what the listing takes in memory, for the cache's budget.
+    // What the listing takes in memory, the block it shares with its count of owners
+    // included, for the cache's budget.
     std::size_t Bytes() const;
 
   private:

@@ -50,17 +50,6 @@ DrivePath StartingFolder(const MountTable& mounts) {
 
 constexpr std::string_view kDots[] = {".", ".."};
 
-// The record a search gives of `entry`; by kind only, for a by-kind search of a listing read in
-// full.
-void FillRecord(TSearchRec& rec, const TSearchRec& entry, bool kind) {
-    rec.Name = entry.Name;
-    rec.Attr = entry.Attr;
-    rec.Size = entry.Size;
-    rec.Time = entry.Time;
-    rec.Usage = entry.Usage;
-    if (kind) FolderLister::MakeKind(rec);
-}
-
 }  // namespace
 
 HostFileSystem::HostFileSystem(MountTable mounts, bool useOpenat2, ReuseRule rule,
@@ -143,7 +132,7 @@ std::optional<std::string> HostFileSystem::FindIgnoringCase(int fd, std::string_
     if (!listing) return std::nullopt;
     const std::size_t found = listing->Find(name);
     if (found == FolderListing::kNone) return std::nullopt;
-    return EncodeName(listing->Entries[found].Name);
+    return EncodeName(listing->Entries.Name(found));
 }
 
 SharedListing HostFileSystem::ReadNames(int fd, const FolderState& now) {
@@ -278,12 +267,11 @@ int HostFileSystem::List(const std::string& asked, std::string_view pattern, std
     AddDots(pattern, attr, detail, now, search);
     search.Listing = listing;
     search.Kind = detail == SearchDetail::Kind && listing->Detail == SearchDetail::Full;
-    const std::vector<TSearchRec>& entries = listing->Entries;
-    const bool all = selected || FolderLister::TakesEverything(pattern, attr);
-    search.Selected.reserve(all ? entries.size() : 0);
-    for (std::uint32_t i = 0; i < entries.size(); ++i) {
-        if (all ||
-            (MatchesPattern(pattern, entries[i].Name) && PassesMask(entries[i].Attr, attr))) {
+    search.All = selected || FolderLister::TakesEverything(pattern, attr);
+    if (search.All) return kFindOk;
+    const ListedEntries& entries = listing->Entries;
+    for (std::uint32_t i = 0; i < entries.Count(); ++i) {
+        if (MatchesPattern(pattern, entries.Name(i)) && PassesMask(entries.Attr(i), attr)) {
             search.Selected.push_back(i);
         }
     }
@@ -313,7 +301,7 @@ int HostFileSystem::LookUp(const std::string& asked, std::string_view name, std:
     if (visited) {
         const std::size_t found = visit_->Find(name);
         if (found == FolderListing::kNone) return kFindOk;
-        rec = visit_->Entries[found];
+        visit_->Entries.Fill(found, rec);
     } else {
         if (detail == SearchDetail::Full && !sizesWanted_) {
             // From now on folders are read in full: what waits to be read by kind goes.
@@ -332,7 +320,7 @@ int HostFileSystem::LookUp(const std::string& asked, std::string_view name, std:
             if (!listing) listing = ReadNames(chain_.Fd(), now);
             const std::size_t found = listing ? listing->Find(name) : FolderListing::kNone;
             if (found == FolderListing::kNone) return kFindOk;
-            rec.Name = listing->Entries[found].Name;
+            rec.Name = listing->Entries.Name(found);
             if (rec.Name == name) return kFindOk;
             if (!lister_.Stat(Searched(chain_.Fd(), false), EncodeName(rec.Name).c_str(), rec)) {
                 return kFindOk;
@@ -388,11 +376,18 @@ int HostFileSystem::FindNext(TSearchRec& rec) {
     Search* search = OpenSearch(rec.Handle);
     if (search == nullptr || search->Next == search->Size()) return kErrorNoMoreFiles;
     const std::size_t at = search->Next++;
-    FillRecord(rec,
-               at < search->Own.size()
-                   ? search->Own[at]
-                   : search->Listing->Entries[search->Selected[at - search->Own.size()]],
-               search->Kind);
+    if (at < search->Own.size()) {
+        const TSearchRec& own = search->Own[at];
+        rec.Name = own.Name;
+        rec.Attr = own.Attr;
+        rec.Size = own.Size;
+        rec.Time = own.Time;
+        rec.Usage = own.Usage;
+    } else {
+        const std::size_t listed = at - search->Own.size();
+        search->Listing->Entries.Fill(search->All ? listed : search->Selected[listed], rec);
+    }
+    if (search->Kind) FolderLister::MakeKind(rec);
     return kFindOk;
 }
 

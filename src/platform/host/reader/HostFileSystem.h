@@ -69,10 +69,13 @@ class HostFileSystem : public FileSystem {
         FindHandle Handle = kNoSearch;
         SharedListing Listing;
         std::vector<TSearchRec> Own;          // "." and "..", or the one entry looked up
-        std::vector<std::uint32_t> Selected;  // positions in Listing, in order
+        std::vector<std::uint32_t> Selected;  // positions in Listing, in order, unless All
+        bool All = false;                     // every entry of Listing
         bool Kind = false;                    // a by-kind search of a listing read in full
         std::size_t Next = 0;
-        std::size_t Size() const { return Own.size() + Selected.size(); }
+        std::size_t Size() const {
+            return Own.size() + (All ? Listing->Entries.Count() : Selected.size());
+        }
     };
 
     DrivePath RememberedFolder(char letter) const;

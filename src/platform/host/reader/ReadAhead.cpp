@@ -215,9 +215,7 @@ void ReadAhead::Schedule(const std::function<int()>& fd, std::uint64_t hash, std
     if (state.Config.Threads.Base == 0 || (state.Started && state.Threads == 0)) return;
     auto shape = std::make_shared<WalkShape>(WalkShape{std::string(pattern), mask, detail, volume});
     ReadTasks tasks;
-    if (*state.Reading.Held < state.Config.MostHeld &&
-        std::any_of(listing.Entries.begin(), listing.Entries.end(),
-                    [&](const TSearchRec& rec) { return Enters(*shape, rec); })) {
+    if (*state.Reading.Held < state.Config.MostHeld && EntersAny(*shape, listing.Entries)) {
         const int open = fd();
         const int held = open < 0 ? -1 : ::dup(open);
         if (held >= 0) {

@@ -1,8 +1,7 @@
 #include "ReadTask.h"
 
-#include <algorithm>
-
 #include "ChildFolder.h"
+#include "FolderCache.h"
 #include "FolderLister.h"
 #include "platform/NameCodec.h"
 #include "platform/NameMatch.h"
@@ -21,21 +20,28 @@ void HeldFolder::BelowDropped() const {
     if (const SharedListing listing = listing_.lock()) listing->BelowScheduled = false;
 }
 
-bool Enters(const WalkShape& shape, const TSearchRec& rec) {
-    return (rec.Attr & faDirectory) != 0 && (rec.Attr & faReparsePoint) == 0 &&
-           MatchesPattern(shape.Pattern, rec.Name) && PassesMask(rec.Attr, shape.Mask);
+bool Enters(const WalkShape& shape, std::int32_t attr, std::string_view name) {
+    return (attr & faDirectory) != 0 && (attr & faReparsePoint) == 0 &&
+           MatchesPattern(shape.Pattern, name) && PassesMask(attr, shape.Mask);
+}
+
+bool EntersAny(const WalkShape& shape, const ListedEntries& entries) {
+    for (std::size_t i = 0; i < entries.Count(); ++i) {
+        if (Enters(shape, entries.Attr(i), entries.Name(i))) return true;
+    }
+    return false;
 }
 
 ReadTasks TasksBelow(const std::shared_ptr<HeldFolder>& parent, std::uint64_t hash,
                      const std::string* hostPath, const std::shared_ptr<const WalkShape>& shape,
                      const FolderListing& listing, const ReadSettings& settings) {
     ReadTasks tasks;
-    for (const TSearchRec& rec : listing.Entries) {
-        if (tasks.size() == kMostTasksBelow) break;
-        if (!Enters(*shape, rec)) continue;
+    const ListedEntries& entries = listing.Entries;
+    for (std::size_t i = 0; i < entries.Count() && tasks.size() < kMostTasksBelow; ++i) {
+        if (!Enters(*shape, entries.Attr(i), entries.Name(i))) continue;
         auto task = std::make_unique<ReadTask>();
         task->Parent = parent;
-        task->HostName = EncodeName(rec.Name);
+        task->HostName = EncodeName(entries.Name(i));
         task->Hash = ChildHash(hash, task->HostName);
         task->Key = ReadKey(task->Hash, shape->Detail);
         if (hostPath != nullptr) {
@@ -69,11 +75,8 @@ FolderRead ReadFolder(ReadTask& task, FolderLister& lister, const ReadSettings& 
     const std::string_view hostPath = task.HostPath ? *task.HostPath : std::string_view();
     const SearchedFolder folder{fd.Get(), false, shape.Volume, hostPath, task.HostPath != nullptr};
     if (lister.Read(folder, "*", faAnyFile, shape.Detail, listing->Entries) != 0) return found;
-    found.Bytes = listing->Bytes();
-    const auto& entries = listing->Entries;
-    const bool entersAny = std::any_of(entries.begin(), entries.end(),
-                                       [&](const TSearchRec& rec) { return Enters(shape, rec); });
-    if (!entersAny) {
+    found.Bytes = FolderCache::KeptBytes(*listing);
+    if (!EntersAny(shape, listing->Entries)) {
         listing->BelowScheduled = true;  // nothing below it for the walk to schedule either
     } else if (*settings.Held < settings.MostHeld) {
         auto parent = std::make_shared<HeldFolder>(fd.Release(), settings.Held, listing);

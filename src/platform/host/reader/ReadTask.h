@@ -83,8 +83,10 @@ struct ReadSettings {
     std::shared_ptr<std::atomic<std::size_t>> Held;
 };
 
-// True when a walk of `shape` enters the entry `rec`.
-bool Enters(const WalkShape& shape, const TSearchRec& rec);
+// True when a walk of `shape` enters the entry `name` of the attributes `attr`.
+bool Enters(const WalkShape& shape, std::int32_t attr, std::string_view name);
+// True when a walk of `shape` enters one of `entries`.
+bool EntersAny(const WalkShape& shape, const ListedEntries& entries);
 
 // Of one folder's sub-folders, the most read ahead: a task costs some 400 bytes until the walk
 // passes it, so a folder of 100,000 sub-folders would hold 40 MB of them. The walk reads

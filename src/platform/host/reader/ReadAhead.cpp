@@ -103,13 +103,16 @@ struct ReadAhead::State : std::enable_shared_from_this<State> {
     const SwitchCounter CountSwitches;
     const ThreadStarter StartThread;
 
+    // The walk alone writes these two, at its first schedule, and reads them without the lock.
+    bool Started = false;
+    std::size_t Granted = 0;  // workers started then
+
     // Guards every member below but the atomics.
     std::mutex Mutex;
     std::condition_variable TaskOrEnd;  // a task and room for it, or the end
     std::condition_variable ReadEnded;  // the read the walk waits for ended
     ReadQueue Queue;
     bool Ending = false;
-    bool Started = false;
     ReadSlots Slots;
     std::size_t Threads = 0;    // started
     std::size_t Starting = 0;   // being started
@@ -163,6 +166,7 @@ void ReadAhead::State::StartWorkers() {
     for (std::size_t i = 0; i < Config.Threads.Base; ++i) {
         if (StartThread([self = shared_from_this()] { self->Run(); })) {
             ++Threads;
+            ++Granted;
         } else {
             Refused = true;
         }
@@ -212,7 +216,7 @@ void ReadAhead::Schedule(const std::function<int()>& fd, std::uint64_t hash, std
                          const FolderListing& listing, std::string_view pattern, std::int32_t mask,
                          SearchDetail detail) {
     State& state = *state_;
-    if (state.Config.Threads.Base == 0 || (state.Started && state.Threads == 0)) return;
+    if (state.Config.Threads.Base == 0 || (state.Started && state.Granted == 0)) return;
     auto shape = std::make_shared<WalkShape>(WalkShape{std::string(pattern), mask, detail, volume});
     ReadTasks tasks;
     if (*state.Reading.Held < state.Config.MostHeld && EntersAny(*shape, listing.Entries)) {
@@ -257,7 +261,7 @@ void ReadAhead::Pass(std::uint64_t key) {
 
 void ReadAhead::Taken(std::uint64_t hash, SearchDetail detail) {
     State& state = *state_;
-    if (state.Threads == 0) return;
+    if (state.Granted == 0) return;
     // Paired with the worker's store before its last look at the room (both sequentially
     // consistent): either it sees the room this taking made or the walk sees its want.
     if (!state.RoomWanted.load()) {
@@ -280,7 +284,7 @@ void ReadAhead::Taken(std::uint64_t hash, SearchDetail detail) {
 
 void ReadAhead::Claim(std::uint64_t hash, SearchDetail detail) {
     State& state = *state_;
-    if (state.Threads == 0) return;
+    if (state.Granted == 0) return;
     ReadTasks dropped;  // let go of outside the lock
     std::unique_lock lock(state.Mutex, std::defer_lock);
     LockBriefly(lock);
@@ -324,7 +328,7 @@ void ReadAhead::Claim(std::uint64_t hash, SearchDetail detail) {
 void ReadAhead::Pause(Drop drop) {
     State& state = *state_;
     ReadTasks dropped;  // let go of outside the lock
-    if (state.Threads > 0) {
+    if (state.Granted > 0) {
         std::unique_lock lock(state.Mutex, std::defer_lock);
         LockBriefly(lock);
         PassLocked(dropped);

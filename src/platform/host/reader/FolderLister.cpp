@@ -108,7 +108,7 @@ bool FolderLister::KindOfEntry(const SearchedFolder& folder, std::string_view ho
     return true;
 }
 
-int FolderLister::MakeRoom(const SearchedFolder& folder, ListedEntries& entries) {
+int FolderLister::MakeRoom(const SearchedFolder& folder, ListedEntries& entries, bool& counted) {
     // A wide folder's entries are counted first, so that its records are held once, in room
     // of their number, never beside a copy made as the room grows.
     if (::lseek(folder.Fd, 0, SEEK_SET) != 0) return errno;
@@ -120,7 +120,8 @@ int FolderLister::MakeRoom(const SearchedFolder& folder, ListedEntries& entries)
         ++count;
         nameBytes += hostName.size();
     });
-    if (error == 0) {
+    counted = error == 0;
+    if (counted) {
         entries.Reserve(count, nameBytes);
         keys_.reserve(nameBytes);
         keyEnds_.reserve(count);
@@ -133,7 +134,10 @@ int FolderLister::Read(const SearchedFolder& folder, std::string_view pattern, s
                        SearchDetail detail, ListedEntries& entries) {
     keys_.clear();
     keyEnds_.clear();
-    if (const int error = MakeRoom(folder, entries); error != 0) return error;
+    read_.Clear(false);
+    bool counted = false;
+    if (const int error = MakeRoom(folder, entries, counted); error != 0) return error;
+    ListedEntries& into = counted ? entries : read_;
     const bool full = detail == SearchDetail::Full;
     const bool mountsBelow = !full && folder.MountsBelow;
     bool fits = true;
@@ -149,13 +153,15 @@ int FolderLister::Read(const SearchedFolder& folder, std::string_view pattern, s
                                     : KindOfEntry(folder, hostName, type, mountsBelow, rec)) &&
                               PassesMask(rec.Attr, mask);
             if (!kept) return;
-            fits = entries.Add(rec);
+            fits = into.Add(rec);
             if (!fits) return;
             keys_ += ListingKey(rec.Name);
             keyEnds_.push_back(static_cast<std::uint32_t>(keys_.size()));
         });
-    if (fits) Sort(entries);
-    if (keys_.capacity() > kKeptKeyBytes) {
+    if (fits) Sort(into);
+    if (!counted) entries = read_;
+    if (read_.HeapBytes() > kKeptRoomBytes) read_.Clear(true);
+    if (keys_.capacity() > kKeptRoomBytes) {
         // Swapped, not assigned: a string assigned an empty one keeps its room.
         std::string().swap(keys_);
         std::vector<std::uint32_t>().swap(keyEnds_);
@@ -173,7 +179,8 @@ void FolderLister::Sort(ListedEntries& entries) {
     order_.resize(entries.Count());
     for (std::uint32_t i = 0; i < order_.size(); ++i) order_[i] = i;
     std::sort(order_.begin(), order_.end(), [&](std::uint32_t a, std::uint32_t b) {
-        return std::pair(key(a), entries.Name(a)) < std::pair(key(b), entries.Name(b));
+        const int byKey = key(a).compare(key(b));
+        return byKey != 0 ? byKey < 0 : entries.Name(a) < entries.Name(b);
     });
     entries.Reorder(order_);
 }

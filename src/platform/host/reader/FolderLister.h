@@ -54,12 +54,13 @@ class FolderLister {
     // Past this size (of the folder as the host gives it) a folder's entries are counted
     // before they are read.
     static constexpr off_t kWideFolderBytes = off_t{256} * 1024;
-    // Past this the room of a read's keys and order is given back after it: a wide folder's
-    // would otherwise stay with the thread for the rest of the scan.
-    static constexpr std::size_t kKeptKeyBytes = std::size_t{256} * 1024;
+    // Past this the room of a read's entries, keys and order is given back after it: a wide
+    // folder's would otherwise stay with the thread for the rest of the scan.
+    static constexpr std::size_t kKeptRoomBytes = std::size_t{256} * 1024;
 
-    // Gives `entries` and the read's keys room for the folder's entries, counted first.
-    int MakeRoom(const SearchedFolder& folder, ListedEntries& entries);
+    // Gives `entries` and the read's keys room for the folder's entries, counted first, when
+    // the host gives the folder as wide; `counted` tells whether it did.
+    int MakeRoom(const SearchedFolder& folder, ListedEntries& entries, bool& counted);
     // Sorts `entries` by key and name.
     void Sort(ListedEntries& entries);
 
@@ -75,4 +76,7 @@ class FolderLister {
     std::vector<std::uint32_t> keyEnds_;
     std::vector<std::uint32_t> order_;
     TSearchRec rec_;  // the entry being read
+    // A folder not counted first is read here, then copied into room of its size: a listing
+    // holds no room that its growth left over, and the room here is reused.
+    ListedEntries read_;
 };

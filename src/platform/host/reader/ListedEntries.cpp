@@ -2,11 +2,6 @@
 
 #include <limits>
 
-std::string_view ListedEntries::Name(std::size_t at) const {
-    const Record& record = records_[at];
-    return std::string_view(names_).substr(record.NameAt, record.NameSize);
-}
-
 void ListedEntries::Fill(std::size_t at, TSearchRec& rec) const {
     const Record& record = records_[at];
     rec.Name.assign(Name(at));
@@ -27,6 +22,17 @@ std::size_t ListedEntries::HeapBytes() const {
         records_.capacity() * sizeof(Record) + linked_.capacity() * sizeof(Identity);
     if (names_.capacity() >= sizeof(std::string)) bytes += names_.capacity() + 1;
     return bytes;
+}
+
+void ListedEntries::Clear(bool release) {
+    records_.clear();
+    names_.clear();
+    linked_.clear();
+    if (!release) return;
+    // Swapped, not assigned: a string assigned an empty one keeps its room.
+    std::vector<Record>().swap(records_);
+    std::string().swap(names_);
+    std::vector<Identity>().swap(linked_);
 }
 
 void ListedEntries::Reserve(std::size_t count, std::size_t nameBytes) {

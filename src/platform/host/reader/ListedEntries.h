@@ -20,13 +20,17 @@ class ListedEntries {
   public:
     std::size_t Count() const { return records_.size(); }
     bool Empty() const { return records_.empty(); }
-    std::string_view Name(std::size_t at) const;
+    std::string_view Name(std::size_t at) const {
+        return std::string_view(names_).substr(records_[at].NameAt, records_[at].NameSize);
+    }
     std::int32_t Attr(std::size_t at) const { return records_[at].Attr; }
     // The search record of the entry at `at`, all but its handle.
     void Fill(std::size_t at, TSearchRec& rec) const;
     // The memory it takes beyond its own size.
     std::size_t HeapBytes() const;
 
+    // Lets every entry go; `release` gives back their room too, else it is kept for more.
+    void Clear(bool release);
     // Room for `count` entries whose names take `nameBytes`.
     void Reserve(std::size_t count, std::size_t nameBytes);
     // Adds the entry `rec` (its handle aside) last; false when the names would pass the

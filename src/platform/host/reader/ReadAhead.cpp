@@ -1,5 +1,6 @@
 #include "ReadAhead.h"
 
+#include <fcntl.h>
 #include <sched.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -9,12 +10,13 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
+#include <iterator>
 #include <mutex>
 #include <optional>
 #include <string>
-#include <system_error>
-#include <thread>
 
+#include "DescriptorTable.h"
+#include "FolderChain.h"
 #include "FolderLister.h"
 #include "LockBriefly.h"
 #include "ReadQueue.h"
@@ -22,15 +24,6 @@
 #include "platform/ThreadsSetting.h"
 
 namespace {
-
-bool StartStdThread(std::function<void()> work) {
-    try {
-        std::thread(std::move(work)).detach();
-        return true;
-    } catch (const std::system_error&) {
-        return false;  // EAGAIN: a limit of tasks or of memory
-    }
-}
 
 std::uint64_t VoluntarySwitches() {
     rusage usage{};
@@ -41,14 +34,6 @@ std::uint64_t VoluntarySwitches() {
 // How long the walk looks at a read it waits for before it sleeps: about a read of a small
 // folder, so that a chain of folders read one by one does not pay a wake-up for each.
 constexpr auto kWatchBriefly = std::chrono::microseconds(20);
-
-void SpinPause() {
-#if defined(__x86_64__) || defined(__i386__)
-    __builtin_ia32_pause();
-#elif defined(__aarch64__)
-    asm volatile("yield");
-#endif
-}
 
 }  // namespace
 
@@ -69,7 +54,6 @@ struct ReadAhead::State : std::enable_shared_from_this<State> {
                   std::make_shared<std::atomic<std::size_t>>(0)},
           CountSwitches(Config.Threads.CountSwitches ? Config.Threads.CountSwitches
                                                      : VoluntarySwitches),
-          StartThread(Config.StartThread ? Config.StartThread : StartStdThread),
           Slots(Config.Threads.Base, Config.Threads.Base == 0 ? 0 : Config.Threads.Most) {}
 
     // The worker's loop, until the end.
@@ -101,7 +85,6 @@ struct ReadAhead::State : std::enable_shared_from_this<State> {
     const Settings Config;
     const ReadSettings Reading;
     const SwitchCounter CountSwitches;
-    const ThreadStarter StartThread;
 
     // The walk alone writes these two, at its first schedule, and reads them without the lock.
     bool Started = false;
@@ -127,6 +110,7 @@ struct ReadAhead::State : std::enable_shared_from_this<State> {
     std::atomic<bool> WatchedEnded = false;  // looked at by the walk without the lock
     // A worker found no room: the walk's next taking looks whether it made some.
     std::atomic<bool> RoomWanted = false;
+    std::vector<UniqueFd> ToClose;  // the walk's, closed by a worker after its read
 };
 
 ReadAhead::Workers ReadAhead::DefaultWorkers() {
@@ -151,20 +135,26 @@ ReadAhead::ReadAhead(std::shared_ptr<FolderCache> cache, const MountTable& mount
 ReadAhead::~ReadAhead() {
     std::shared_ptr<State> state = std::move(state_);
     ReadTasks dropped;  // let go of outside the lock
+    std::vector<UniqueFd> closing;
     {
         const std::lock_guard lock(state->Mutex);
         state->Ending = true;
         // The folders waiting hold their parents open: those go now. The rest of the state
         // goes with the last worker to end, or with this thread when none runs.
         state->Queue.Forget(dropped);
+        closing.swap(state->ToClose);
         state->TaskOrEnd.notify_all();
     }
 }
 
 void ReadAhead::State::StartWorkers() {
     Started = true;
+    // The folders held for their sub-folders, those kept with listings, the walk's chain and
+    // some room for the rest of the process.
+    ReserveDescriptors(Config.MostHeld + Cache->MostOpen() + FolderChain::kMostHeld + kMostToClose +
+                       FolderChain::kMostLeft + 64);
     for (std::size_t i = 0; i < Config.Threads.Base; ++i) {
-        if (StartThread([self = shared_from_this()] { self->Run(); })) {
+        if (StartThread(Config.StartThread, [self = shared_from_this()] { self->Run(); })) {
             ++Threads;
             ++Granted;
         } else {
@@ -201,7 +191,8 @@ void ReadAhead::State::Give(Help help, std::unique_lock<std::mutex>& lock) {
     if (help == Help::Wake) TaskOrEnd.notify_one();
     if (help != Help::Start) return;
     lock.unlock();
-    const bool started = StartThread([self = shared_from_this()] { self->Run(); });
+    const bool started =
+        StartThread(Config.StartThread, [self = shared_from_this()] { self->Run(); });
     LockBriefly(lock);
     --Starting;
     if (started) {
@@ -221,7 +212,7 @@ void ReadAhead::Schedule(const std::function<int()>& fd, std::uint64_t hash, std
     ReadTasks tasks;
     if (*state.Reading.Held < state.Config.MostHeld && EntersAny(*shape, listing.Entries)) {
         const int open = fd();
-        const int held = open < 0 ? -1 : ::dup(open);
+        const int held = open < 0 ? -1 : ::fcntl(open, F_DUPFD_CLOEXEC, 0);
         if (held >= 0) {
             auto parent = std::make_shared<HeldFolder>(held, state.Reading.Held,
                                                        std::weak_ptr<const FolderListing>());
@@ -232,6 +223,7 @@ void ReadAhead::Schedule(const std::function<int()>& fd, std::uint64_t hash, std
     }
     // The walk passed the folder already (it claimed it, or took its listing).
     if (tasks.empty() && !paused_ && state.Started) return;
+    if (paused_) state.Cache->KeepDescriptors(true);
     ReadTasks dropped;  // let go of outside the lock
     std::unique_lock lock(state.Mutex, std::defer_lock);
     LockBriefly(lock);
@@ -282,6 +274,15 @@ void ReadAhead::Taken(std::uint64_t hash, SearchDetail detail) {
     if (wake) state.TaskOrEnd.notify_one();
 }
 
+void ReadAhead::CloseLater(std::vector<UniqueFd> fds) {
+    State& state = *state_;
+    if (state.Granted == 0 || fds.empty()) return;
+    std::unique_lock lock(state.Mutex, std::defer_lock);
+    LockBriefly(lock);
+    if (state.ToClose.size() + fds.size() > kMostToClose) return;  // closed here, unlocked
+    std::move(fds.begin(), fds.end(), std::back_inserter(state.ToClose));
+}
+
 void ReadAhead::Claim(std::uint64_t hash, SearchDetail detail) {
     State& state = *state_;
     if (state.Granted == 0) return;
@@ -328,10 +329,12 @@ void ReadAhead::Claim(std::uint64_t hash, SearchDetail detail) {
 void ReadAhead::Pause(Drop drop) {
     State& state = *state_;
     ReadTasks dropped;  // let go of outside the lock
+    std::vector<UniqueFd> closing;
     if (state.Granted > 0) {
         std::unique_lock lock(state.Mutex, std::defer_lock);
         LockBriefly(lock);
         PassLocked(dropped);
+        closing.swap(state.ToClose);
         if (drop == Drop::Nothing) {
             state.Queue.Pause(dropped);
         } else {
@@ -344,6 +347,7 @@ void ReadAhead::Pause(Drop drop) {
     }
     // Paused first: no worker begins a read that the dropping below would miss, and the
     // reads under way keep nothing of what is dropped (the cache's generation moves on).
+    if (drop == Drop::Nothing) state.Cache->KeepDescriptors(false);
     if (drop == Drop::ReadAhead) state.Cache->DropAhead();
     if (drop == Drop::Everything) state.Cache->Forget();
 }
@@ -373,7 +377,9 @@ void ReadAhead::State::Finish(const ReadTask& task, FolderRead& found, bool kept
     ReadTasks forgotten;
     ReadTasks& below = kept ? found.Below : forgotten;
     const bool any = !below.empty();
+    std::vector<UniqueFd> closing;
     LockBriefly(lock);
+    closing.swap(ToClose);
     if (Watching && task.Key == Watched) WatchedEnded.store(true, std::memory_order_release);
     const std::size_t waiting = Queue.Finish(task.Key, below);
     // Known to the queue now, the folders below are the workers' to read; those a pause
@@ -383,11 +389,12 @@ void ReadAhead::State::Finish(const ReadTask& task, FolderRead& found, bool kept
     if (worker != nullptr) Slots.Ended(worker->Waits, waited);
     const bool wakeWalk = WalkSleeps && task.Key == Watched;
     const Help help = waiting > 0 || Slots.Now() > slots ? Wanted(worker != nullptr) : Help::None;
-    if (!found.Below.empty() || wakeWalk || help != Help::None) {
+    if (!found.Below.empty() || !closing.empty() || wakeWalk || help != Help::None) {
         // What is let go of goes outside the lock, and before the worker stops counting as
         // busy: a stop that finds none busy finds no folder of theirs open.
         lock.unlock();
         found.Below.clear();
+        closing.clear();
         if (wakeWalk) ReadEnded.notify_all();
         if (help == Help::Wake) TaskOrEnd.notify_one();
         LockBriefly(lock);
@@ -416,7 +423,7 @@ void ReadAhead::State::Read(std::unique_ptr<ReadTask> task, FolderLister& lister
     const auto start =
         watched ? std::chrono::steady_clock::now() : std::chrono::steady_clock::time_point();
     const std::uint64_t switches = counted ? CountSwitches() : 0;
-    FolderRead found = ReadFolder(*task, lister, Reading, Cache->Rule());
+    FolderRead found = ReadFolder(*task, lister, Reading, Cache->Rule(), Cache->WantsOpen());
     std::optional<bool> waited;
     if (watched) {
         const bool switched = counted && CountSwitches() != switches;
@@ -424,7 +431,8 @@ void ReadAhead::State::Read(std::unique_ptr<ReadTask> task, FolderLister& lister
     }
     // Kept before the read counts as ended, so a walk waiting for it finds it; only while the
     // cache's generation is the one the read began in.
-    const bool kept = found.Listing && Cache->KeepAhead(found.Listing, found.Bytes, generation);
+    const bool kept = found.Listing && Cache->KeepAhead(found.Listing, found.Bytes, generation,
+                                                        std::move(found.Open));
     Finish(*task, found, kept, worker, waited, lock);
     --Busy;
 }

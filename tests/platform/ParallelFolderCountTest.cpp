@@ -1,11 +1,14 @@
 // The nested count on threads: every folder of a real tree counted once, the same at any
-// number of threads; links and files are no folders; a stop and a tree too deep for its
-// descriptors end it early.
+// number of threads and with threads refused; links and files are no folders; a stop and a
+// tree too deep for its descriptors end it early.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <atomic>
+#include <functional>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -30,7 +33,7 @@ void Flatten(const FolderTree* tree, const std::string& indent, Folders& out) {
 class ParallelFolderCountTest : public ::testing::Test {
   public:
     ParallelFolderCount::Result Count(
-        ParallelFolderCount::Settings settings, CountedFolder& counted,
+        const ParallelFolderCount::Settings& settings, CountedFolder& counted,
         const std::function<bool(std::size_t)>& waiting = [](std::size_t) { return true; }) const {
         UniqueFd root(::open(temp_.Path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
         struct statx st {};
@@ -52,13 +55,62 @@ TEST_F(ParallelFolderCountTest, EveryFolderOnce) {
     temp_.AddFile("file");
     temp_.AddLink("link", temp_.Make("a"));
     const Folders expected = {{"a\\", 4}, {" y\\", 2}, {"  x\\", 1}, {" z\\", 1}, {"b\\", 1}};
-    for (const std::size_t threads : {0u, 1u, 2u, 15u}) {
+    for (const bool leavesByLinks : {false, true}) {
+        for (const std::size_t threads : {0u, 1u, 2u, 15u}) {
+            SCOPED_TRACE(testing::Message()
+                         << threads << " threads, leaves by links " << leavesByLinks);
+            ParallelFolderCount::Settings settings{threads};
+            settings.LeavesByLinks = leavesByLinks;
+            CountedFolder counted;
+            ASSERT_EQ(Count(settings, counted), ParallelFolderCount::Result::Counted);
+            Folders got;
+            Flatten(counted.Below.get(), "", got);
+            EXPECT_EQ(got, expected);
+            EXPECT_EQ(counted.Folders, 6u);
+        }
+    }
+}
+
+// Threads the system refuses (a limit of tasks) are done without: the count goes on with those
+// it got, or with none, and returns once every one granted has ended.
+TEST_F(ParallelFolderCountTest, ThreadsRefusedLeaveTheCountAsItIs) {
+    for (const char* folder : {"b", "a", "a/z", "a/y", "a/y/x", "c", "c/w"}) {
+        temp_.AddFolder(folder);
+    }
+    const Folders expected = {{"a\\", 4}, {" y\\", 2}, {"  x\\", 1}, {" z\\", 1},
+                              {"b\\", 1}, {"c\\", 2},  {" w\\", 1}};
+    struct Case {
+        const char* Name;
+        bool (*Refuses)(int start);  // the starts counted from 1
+    };
+    const Case cases[] = {
+        {"the first refused", [](int start) { return start == 1; }},
+        {"the third refused", [](int start) { return start == 3; }},
+        {"every one refused", [](int) { return true; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        int starts = 0;
+        int granted = 0;
+        std::atomic<int> ran = 0;
+        ParallelFolderCount::Settings settings{4};
+        settings.StartThread = [&](std::function<void()> work) {
+            if (c.Refuses(++starts)) return false;
+            ++granted;
+            std::thread([&ran, work = std::move(work)] {
+                ++ran;
+                work();
+            }).detach();
+            return true;
+        };
         CountedFolder counted;
-        ASSERT_EQ(Count({threads}, counted), ParallelFolderCount::Result::Counted) << threads;
+        ASSERT_EQ(Count(settings, counted), ParallelFolderCount::Result::Counted);
         Folders got;
         Flatten(counted.Below.get(), "", got);
-        EXPECT_EQ(got, expected) << threads;
-        EXPECT_EQ(counted.Folders, 6u) << threads;
+        EXPECT_EQ(got, expected);
+        EXPECT_EQ(counted.Folders, 8u);
+        EXPECT_EQ(starts, 4);
+        EXPECT_EQ(ran, granted);
     }
 }
 
@@ -83,6 +135,29 @@ TEST_F(ParallelFolderCountTest, DescriptorsHeld) {
 
     temp_.AddFolder("d");
     EXPECT_EQ(Count(settings, counted), ParallelFolderCount::Result::TooDeep);
+}
+
+// Where the links say so, a folder without sub-folders is not read: it is no task and holds
+// its parent open for none, so a chain beside it counts within one descriptor.
+TEST_F(ParallelFolderCountTest, FolderWithoutSubFoldersIsNotRead) {
+    const UniqueFd fd(::open(temp_.Path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!FolderLinksCountSubFolders(fd.Get())) {
+        GTEST_SKIP() << "the temporary folder's links do not count its sub-folders";
+    }
+    std::string chain = "c";
+    for (int level = 0; level < 20; ++level, chain += "/c") temp_.AddFolder(chain);
+    temp_.AddFolder("d");
+    temp_.AddFolder("c/e");
+    ParallelFolderCount::Settings settings{0};
+    settings.MostHeld = 1;
+    CountedFolder counted;
+    EXPECT_EQ(Count(settings, counted), ParallelFolderCount::Result::TooDeep);
+    settings.LeavesByLinks = true;
+    for (const std::size_t threads : {0u, 2u}) {
+        settings.Threads = threads;
+        ASSERT_EQ(Count(settings, counted), ParallelFolderCount::Result::Counted) << threads;
+        EXPECT_EQ(counted.Folders, 23u) << threads;
+    }
 }
 
 TEST_F(ParallelFolderCountTest, StopsWhenWaitingSaysSo) {

@@ -1,5 +1,8 @@
 #include "HostFacts.h"
 
+#include <linux/magic.h>
+#include <sys/vfs.h>
+
 #include <algorithm>
 #include <cerrno>
 
@@ -34,4 +37,17 @@ std::uint64_t VolumeOf(const struct statx& st) {
 bool IsHostName(const std::string& hostName) {
     return !hostName.empty() && std::none_of(hostName.begin(), hostName.end(),
                                              [](char c) { return c == '/' || c == '\0'; });
+}
+
+bool FolderLinksCountSubFolders(int fd) {
+    struct statfs fs {};
+    if (::fstatfs(fd, &fs) != 0) return false;
+    switch (fs.f_type) {
+        case EXT4_SUPER_MAGIC:  // ext2 and ext3 as well
+        case XFS_SUPER_MAGIC:
+        case TMPFS_MAGIC:
+            return true;
+        default:
+            return false;
+    }
 }

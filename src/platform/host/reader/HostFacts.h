@@ -17,5 +17,10 @@ int FindErrorOf(int error);
 // exactly when they lie on the same mount.
 std::uint64_t VolumeOf(const struct statx& st);
 
+// True when a folder on the file system of the open `fd` has exactly two links while it holds
+// no sub-folder and more once it holds one, as ext2 to ext4, XFS and tmpfs keep them; btrfs,
+// overlays and network file systems give other counts.
+bool FolderLinksCountSubFolders(int fd);
+
 // False for a name no host entry can have: empty, or holding a "/" or a NUL.
 bool IsHostName(const std::string& hostName);

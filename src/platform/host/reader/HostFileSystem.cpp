@@ -67,7 +67,9 @@ HostFileSystem::HostFileSystem(MountTable mounts, bool useOpenat2, ReuseRule rul
                  }()),
       countSettings_{threads, useOpenat2},
       lister_(mounts_),
-      working_(StartingFolder(mounts_)) {}
+      working_(StartingFolder(mounts_)) {
+    countSettings_.StartThread = std::move(startThread);
+}
 
 HostFileSystem::~HostFileSystem() = default;
 
@@ -225,12 +227,14 @@ int HostFileSystem::List(const std::string& asked, std::string_view pattern, std
                                     ? SearchDetail::Full
                                     : detail;
     bool firstTaking = false;
-    SharedListing listing = cache_->Take(now, needed, fullServesKind, firstTaking);
+    UniqueFd open;  // the folder's, where the worker that read it kept one
+    SharedListing listing = cache_->Take(now, needed, fullServesKind, firstTaking, open);
     if (!listing && complete) {
         // Perhaps a worker reads it right now: that read ends first, it is not made twice.
         readAhead_.Claim(chain_.PathHash(), needed);
-        listing = cache_->Take(now, needed, fullServesKind, firstTaking);
+        listing = cache_->Take(now, needed, fullServesKind, firstTaking, open);
     }
+    if (open.Valid()) chain_.AdoptDeepest(std::move(open));
     if (listing && firstTaking && listing->ReadAhead) {
         readAhead_.Taken(chain_.PathHash(), listing->Detail);
     }
@@ -347,6 +351,8 @@ int HostFileSystem::FindFirst(const std::string& spec, std::int32_t attr, TSearc
     } else {
         code = LookUp(asked, split.Pattern, attr, detail, search);
     }
+    // The folders the chain left are closed off the walking thread where workers run.
+    if (chain_.LeftCount() >= FolderChain::kMostLeft) readAhead_.CloseLater(chain_.TakeLeft());
     if (code != kFindOk) return code;
     if (search.Size() == 0) return kErrorFileNotFound;
     search.Handle = rec.Handle = ++lastHandle_;
@@ -416,8 +422,10 @@ bool HostFileSystem::CountFolders(const std::string& folder, const NameCollator&
     if (!ChainPath(folder, asked) || OpenFolder(asked) != kFindOk) return true;
     UniqueFd root(::openat(chain_.Fd(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!root.Valid()) return true;
+    ParallelFolderCount::Settings settings = countSettings_;
+    settings.LeavesByLinks = FolderLinksCountSubFolders(root.Get());
     const ParallelFolderCount::Result result = ParallelFolderCount::Count(
-        std::move(root), chain_.Volume(), collator, countSettings_, waiting, counted);
+        std::move(root), chain_.Volume(), collator, settings, waiting, counted);
     // A tree deeper than the count bears is walked by the caller, which bears any depth.
     return result != ParallelFolderCount::Result::TooDeep;
 }

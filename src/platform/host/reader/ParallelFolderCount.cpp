@@ -10,8 +10,6 @@
 #include <memory>
 #include <mutex>
 #include <string>
-#include <system_error>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -81,11 +79,20 @@ bool IsFolder(int fd, const char* hostName, unsigned char type) {
     return ::fstatat(fd, hostName, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode);
 }
 
+// The sub-folder `hostName` of the open folder `fd` holds no sub-folder by its two links. Its
+// read would find it so too, or not open or not read it, or find it on another volume, and
+// count it alone all the same.
+bool HoldsNoFolder(int fd, const char* hostName) {
+    struct statx st {};
+    return ::statx(fd, hostName, AT_SYMLINK_NOFOLLOW | AT_STATX_DONT_SYNC, STATX_NLINK, &st) == 0 &&
+           (st.stx_mask & STATX_NLINK) != 0 && st.stx_nlink == 2;
+}
+
 }  // namespace
 
 struct CountState {
     CountState(std::uint64_t volume, ParallelFolderCount::Settings settings)
-        : Volume(volume), Config(settings) {}
+        : Volume(volume), Config(std::move(settings)) {}
 
     // Runs tasks until the count is over or stopped.
     void Work(Reader& reader);
@@ -99,6 +106,10 @@ struct CountState {
     // Takes a task to run; false once the count is over. With `until`, gives up at that time.
     bool Take(Task& task, const Clock::time_point* until);
     void End(ParallelFolderCount::Result result);
+    // A thread started for the count has ended, or was refused.
+    void Left();
+    // Waits until every thread started has ended.
+    void WaitForThreads();
 
     const std::uint64_t Volume;
     const ParallelFolderCount::Settings Config;
@@ -109,6 +120,8 @@ struct CountState {
     std::condition_variable Wake;  // a task, or the end
     std::vector<Task> Tasks;       // the newest first out: the count goes deep before wide
     std::size_t Idle = 0;
+    std::size_t Running = 0;           // threads started and not ended yet
+    std::condition_variable LastLeft;  // Running fell to 0
     bool Over = false;
     ParallelFolderCount::Result Outcome = ParallelFolderCount::Result::Counted;
     CountedFolder Counted;
@@ -124,6 +137,20 @@ void CountState::End(ParallelFolderCount::Result result) {
         dropped.swap(Tasks);
     }
     Wake.notify_all();
+}
+
+void CountState::Left() {
+    bool last = false;
+    {
+        const std::lock_guard lock(Mutex);
+        last = --Running == 0;
+    }
+    if (last) LastLeft.notify_all();
+}
+
+void CountState::WaitForThreads() {
+    std::unique_lock lock(Mutex);
+    LastLeft.wait(lock, [this] { return Running == 0; });
 }
 
 bool CountState::Take(Task& task, const Clock::time_point* until) {
@@ -185,16 +212,31 @@ void CountState::Read(const std::shared_ptr<Node>& node, UniqueFd fd, Reader& re
     const NameCollator& collator = *reader.Collator;
     std::sort(subFolders.begin(), subFolders.end(),
               [&](const auto& a, const auto& b) { return collator.Compare(a.first, b.first) < 0; });
+    auto tree = std::make_unique<FolderTree>();
+    tree->SubFolders.reserve(subFolders.size());
+    for (const auto& sub : subFolders) tree->Add(sub.first);
+    // Those that hold no sub-folder are counted here; each of the others is a task.
+    std::size_t tasks = subFolders.size();
+    if (Config.LeavesByLinks) {
+        for (std::size_t i = 0; i < subFolders.size(); ++i) {
+            if (!HoldsNoFolder(fd.Get(), subFolders[i].second.c_str())) continue;
+            subFolders[i].second.clear();  // counted alone, as added
+            --tasks;
+        }
+    }
+    const std::size_t leaves = subFolders.size() - tasks;
+    Found += subFolders.size();
+    if (tasks == 0) {
+        Finish(std::move(node->Parent), node->Index, 1 + leaves, std::move(tree));
+        return;
+    }
     if (Held.load() >= Config.MostHeld) {
         End(ParallelFolderCount::Result::TooDeep);
         return;
     }
-    auto tree = std::make_unique<FolderTree>();
-    tree->SubFolders.reserve(subFolders.size());
-    for (const auto& sub : subFolders) tree->Add(sub.first);
     node->Below = std::move(tree);
-    node->Waiting = subFolders.size();
-    Found += subFolders.size();
+    node->Folders = 1 + leaves;
+    node->Waiting = tasks;
     auto held = std::make_shared<HeldOpen>(std::move(fd), Held);
     std::size_t wake = 0;
     {
@@ -202,9 +244,13 @@ void CountState::Read(const std::shared_ptr<Node>& node, UniqueFd fd, Reader& re
         if (Over) return;
         // The first sub-folder is taken first, so the count runs roughly in the scan's order.
         for (std::size_t i = subFolders.size(); i-- > 0;) {
+            if (subFolders[i].second.empty()) continue;
             Tasks.push_back({node, i, std::move(subFolders[i].second), held});
         }
-        wake = std::min(Idle, subFolders.size());
+        // Before any task can be taken, the tasks alone hold the folder open: it closes once
+        // the last of them has opened.
+        held.reset();
+        wake = std::min(Idle, tasks);
     }
     for (; wake > 0; --wake) Wake.notify_one();
 }
@@ -235,27 +281,30 @@ ParallelFolderCount::Result ParallelFolderCount::Count(
     UniqueFd root, std::uint64_t volume, const NameCollator& collator, const Settings& settings,
     const std::function<bool(std::size_t)>& waiting, CountedFolder& counted) {
     const auto state = std::make_shared<CountState>(volume, settings);
-    // Each thread gets its copy of the order here, while only this thread uses `collator`.
-    std::vector<std::thread> threads;
+    // Each thread gets its copy of the order here, while only this thread uses `collator`, and
+    // lets go of it before it says it has ended.
     for (std::size_t i = 0; i < settings.Threads; ++i) {
-        try {
-            threads.emplace_back(
-                [state, reader = std::make_shared<Reader>(collator)] { state->Work(*reader); });
-        } catch (const std::system_error&) {
-            break;  // as many as the system grants
+        {
+            const std::lock_guard lock(state->Mutex);
+            ++state->Running;
         }
+        const bool started = StartThread(
+            settings.StartThread, [state, reader = std::make_shared<Reader>(collator)]() mutable {
+                state->Work(*reader);
+                reader.reset();
+                state->Left();
+            });
+        if (!started) state->Left();  // as many as the system grants
     }
     // However this call ends, the threads stop. After a count that ended they are idle and end
-    // at once; after a stop one may be inside a read, which it need not be waited for.
+    // at once, and are waited for; after a stop one may be inside a read, which it need not be.
     struct Stop {
         CountState& State;
-        std::vector<std::thread>& Threads;
         ~Stop() {
             State.End(ParallelFolderCount::Result::Stopped);
-            const bool stopped = State.Outcome == ParallelFolderCount::Result::Stopped;
-            for (std::thread& thread : Threads) stopped ? thread.detach() : thread.join();
+            if (State.Outcome != ParallelFolderCount::Result::Stopped) State.WaitForThreads();
         }
-    } stop{*state, threads};
+    } stop{*state};
 
     Reader reader(collator);
     auto first = std::make_shared<Node>();

@@ -3,16 +3,17 @@
 //
 // How: a thread reads a folder's names (one getdents pass; the kind from each entry, a status
 // check only where the host does not give it), sorts its sub-folders as the scan does and
-// hands each on as a task; a folder's count is one plus its sub-folders' counts, added up as
-// each sub-tree ends, as gdu sums its tree. A folder is opened from its parent's descriptor,
-// never through a link nor onto another volume; one that will not open or be read counts
-// alone, with nothing below it, as the scan finds it empty.
+// hands each on as a task, but one whose links say it holds no sub-folder; a folder's count is one
+// plus its sub-folders' counts, added up as each sub-tree ends, as gdu sums its tree. A folder is
+// opened from its parent's descriptor, never through a link nor onto another volume; one that will
+// not open or be read counts alone, with nothing below it, as the scan finds it empty.
 //
 // Who calls what: one thread calls Count, which starts the threads it is granted (none is
 // fine: it then reads every folder itself), works with them and returns once the count is
-// over. Lifetimes: the threads share their state with the call, so a count that ends early
-// (stopped, or `waiting` throws) leaves no thread behind that could reach the caller's objects;
-// one blocked in the kernel lets go of the rest when its call returns.
+// over and its threads have ended. Lifetimes: the threads share their state with the call, so
+// a count that ends early (stopped, or `waiting` throws) returns at once and leaves no thread
+// behind that could reach the caller's objects; one blocked in the kernel lets go of the rest
+// when its call returns.
 #pragma once
 
 #ifndef BRACKENFELL_HOST_READER
@@ -24,6 +25,7 @@
 #include <cstdint>
 #include <functional>
 
+#include "ThreadStarter.h"
 #include "platform/FolderTree.h"
 #include "platform/host/base/UniqueFd.h"
 
@@ -37,7 +39,11 @@ class ParallelFolderCount {
         // Descriptors of folders whose sub-folders wait: a tree that needs more is too deep
         // for this count, and its caller walks it instead.
         std::size_t MostHeld = 256;
+        // The volume's folders have two links exactly while they hold no sub-folder
+        // (FolderLinksCountSubFolders): such a folder counts alone without being read.
+        bool LeavesByLinks = false;
         std::chrono::milliseconds WaitingEvery{10};  // how often `waiting` is called
+        ThreadStarter StartThread{};                 // empty: std::thread, detached
     };
     enum class Result { Counted, Stopped, TooDeep };
 

@@ -12,6 +12,14 @@ void FileBytes::Fail(int error) const {
     throw WriteError(hostPath_, WriteFailureReason(error));
 }
 
+namespace {
+
+// How much the bytes bound for the disk grow before the next part starts on its way: in whole
+// pages, since a page under write-out may hold up the write that completes it.
+constexpr std::uint64_t kWriteOutEvery = std::uint64_t{1} << 20;
+
+}  // namespace
+
 void FileBytes::Append(std::string_view bytes) {
     while (!bytes.empty()) {
         const ssize_t written = calls_.Write(fd_.Get(), bytes.data(), bytes.size());
@@ -19,7 +27,14 @@ void FileBytes::Append(std::string_view bytes) {
         if (written < 0) Fail(errno);
         if (written == 0) Fail(ENOSPC);
         bytes.remove_prefix(static_cast<std::size_t>(written));
+        size_ += static_cast<std::uint64_t>(written);
     }
+    if (!toDisk_ || size_ - started_ < kWriteOutEvery) return;
+    // Only a start: the sync at the end still decides, so a failure here changes nothing.
+    const std::uint64_t upTo = size_ / kWriteOutEvery * kWriteOutEvery;
+    ::sync_file_range(fd_.Get(), static_cast<off_t>(started_), static_cast<off_t>(upTo - started_),
+                      SYNC_FILE_RANGE_WRITE);
+    started_ = upTo;
 }
 
 std::size_t FileBytes::ReadAt(std::uint64_t offset, std::span<char> into) {

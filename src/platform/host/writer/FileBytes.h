@@ -18,8 +18,11 @@
 
 class FileBytes {
   public:
-    FileBytes(HostFileCalls& calls, UniqueFd fd, std::string hostPath)
-        : calls_(calls), fd_(std::move(fd)), hostPath_(std::move(hostPath)) {}
+    // With `toDisk`, the bytes are bound for the disk (a sync before they count as written):
+    // they start on their way as the file grows, so that the sync waits for the last of them
+    // only. Without, they stay in memory as long as the host lets them.
+    FileBytes(HostFileCalls& calls, UniqueFd fd, std::string hostPath, bool toDisk = false)
+        : calls_(calls), fd_(std::move(fd)), hostPath_(std::move(hostPath)), toDisk_(toDisk) {}
 
     void Append(std::string_view bytes);
     std::size_t ReadAt(std::uint64_t offset, std::span<char> into);
@@ -31,6 +34,9 @@ class FileBytes {
     HostFileCalls& calls_;
     UniqueFd fd_;
     std::string hostPath_;  // the target's, for messages
+    bool toDisk_ = false;
+    std::uint64_t size_ = 0;     // appended so far
+    std::uint64_t started_ = 0;  // on its way to the disk up to here
 };
 
 // Opens a new temporary file in `folder` for reading and writing, once the ones abandoned there

@@ -27,7 +27,7 @@ ReplacingFile::ReplacingFile(HostFileCalls& calls, WritePlace place, FileTarget 
       target_(target),
       bytes_(calls,
              OpenTemporary(calls, place_.Folder.Get(), StartingMode(standing), hostPath, tempName_),
-             hostPath),
+             hostPath, true),
       identity_(IdentityOf(place_, standing, hostPath)) {}
 
 ReplacingFile::~ReplacingFile() {

@@ -2,12 +2,14 @@
 // past it the ones taken longest ago go, but never the one taken last, which the walk's visit of
 // its folder holds anyway; a folder far wider than the budget (a count of its entries, then the
 // walk of them) is read once.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <iterator>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "platform/host/reader/FolderCache.h"
 
@@ -27,14 +29,24 @@ SharedListing ListingOf(std::uint64_t inode, std::size_t entries) {
     return listing;
 }
 
-// Whether the cache still gives the listing of the unchanged folder `inode`.
-bool Gives(FolderCache& cache, std::uint64_t inode) {
+// Whether the cache still gives the listing of the unchanged folder `inode`; `open` gets the
+// descriptor it hands over.
+bool Gives(FolderCache& cache, std::uint64_t inode, UniqueFd& open) {
     FolderState now;
     now.Id = {kVolume, inode};
     now.Modified.tv_sec = 10;
     now.Changed = now.Modified;
     bool first = false;
-    return cache.Take(now, SearchDetail::Full, true, first) != nullptr;
+    return cache.Take(now, SearchDetail::Full, true, first, open) != nullptr;
+}
+
+bool Gives(FolderCache& cache, std::uint64_t inode) {
+    UniqueFd open;
+    return Gives(cache, inode, open);
+}
+
+UniqueFd SomeDescriptor() {
+    return UniqueFd(::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC));
 }
 
 TEST(FolderCacheTest, TakenListingsPastTheBudgetGoOldestFirstButNeverTheLast) {
@@ -109,6 +121,70 @@ TEST(FolderCacheTest, BytesAheadAndCountFollowEveryEvent) {
         }
         EXPECT_EQ(cache.AheadBytes(), step.Ahead);
         EXPECT_EQ(cache.Count(), step.Count);
+    }
+}
+
+// The descriptors kept with listings read ahead, after each event: within their budget, handed
+// over once by the first taking, let go of with their listings, and none kept while refused.
+TEST(FolderCacheTest, DescriptorsKeptWithListingsFollowEveryEvent) {
+    enum class Event { KeepAhead, KeepStale, Take, Refuse, Allow, DropAhead, Forget };
+    struct Step {
+        Event Did;
+        bool Handed;  // a descriptor came with the taking
+        std::uint64_t Inode;
+        std::size_t Open;  // after the event
+    };
+    using enum Event;
+    const Step steps[] = {
+        {KeepAhead, false, 1, 1}, {KeepAhead, false, 2, 2},
+        {KeepAhead, false, 3, 2},                            // past the budget of two: it closes
+        {Take, true, 1, 1},       {Take, false, 1, 1},       // handed over once
+        {Take, false, 3, 1},                                 // kept without one
+        {KeepAhead, false, 2, 1},                            // replaced: the old one goes
+        {Refuse, false, 0, 0},    {KeepAhead, false, 4, 0},  // none kept while refused
+        {Allow, false, 0, 0},     {KeepAhead, false, 5, 1},
+        {DropAhead, false, 0, 0}, {KeepStale, false, 6, 0},  // begun before: it closes
+        {KeepAhead, false, 6, 1}, {Forget, false, 0, 0},
+    };
+    ReuseRule rule(0, [] { return timespec{1000, 0}; });
+    FolderCache cache(std::move(rule), FolderCache::kDefaultTakenBytes, 2);
+    std::uint64_t before = cache.Generation();
+    bool refused = false;
+    for (std::size_t i = 0; i < std::size(steps); ++i) {
+        const Step& step = steps[i];
+        SCOPED_TRACE("step " + std::to_string(i + 1));
+        UniqueFd handed;
+        refused = (refused || step.Did == Refuse) && step.Did != Allow;
+        switch (step.Did) {
+            case KeepAhead:
+                EXPECT_TRUE(cache.KeepAhead(ListingOf(step.Inode, 1), 10, cache.Generation(),
+                                            SomeDescriptor()));
+                break;
+            case KeepStale:
+                EXPECT_FALSE(
+                    cache.KeepAhead(ListingOf(step.Inode, 1), 10, before, SomeDescriptor()));
+                break;
+            case Take:
+                EXPECT_TRUE(Gives(cache, step.Inode, handed));
+                break;
+            case Refuse:
+                cache.KeepDescriptors(false);
+                break;
+            case Allow:
+                cache.KeepDescriptors(true);
+                break;
+            case DropAhead:
+                before = cache.Generation();
+                cache.DropAhead();
+                break;
+            case Forget:
+                before = cache.Generation();
+                cache.Forget();
+                break;
+        }
+        EXPECT_EQ(handed.Valid(), step.Handed);
+        EXPECT_EQ(cache.OpenCount(), step.Open);
+        EXPECT_EQ(cache.WantsOpen(), step.Open < 2 && !refused);
     }
 }
 

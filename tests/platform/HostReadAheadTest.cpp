@@ -143,6 +143,50 @@ TEST_P(HostReadAheadTest, FolderChangedBetweenReadAheadAndUseIsListedAsItIs) {
     }
 }
 
+// A folder read ahead leaves its descriptor to the walk, which goes below it without opening it
+// again; only once the walk has found the folder at its name to be the one read. One made anew
+// at that name meanwhile is read as it is, and below it nothing of the old one is found. A wait
+// for input inside a command keeps no descriptor.
+TEST_P(HostReadAheadTest, FolderReadAheadIsEnteredOnlyWhileItIsTheOneAtItsName) {
+    temp_.AddFolder("p");
+    std::vector<std::string> folders = {temp_.Make("p")};
+    for (int i = 0; i < 8; ++i) {
+        const std::string sub = "p/s" + std::to_string(i);
+        temp_.AddFolder(sub);
+        temp_.AddFolder(sub + "/d");
+        temp_.AddFile(sub + "/d/x", 1);
+        folders.push_back(temp_.Make(sub));
+        folders.push_back(temp_.Make(sub + "/d"));
+    }
+    AwaitClockPast(folders);
+    const int before = OpenDescriptors();
+    const auto fs = NewFileSystem(GetParam());
+    const auto names = [&](const std::string& spec) {
+        std::vector<std::string> found;
+        for (const Record& record : List(*fs, spec)) found.push_back(std::get<0>(record));
+        return found;
+    };
+    EXPECT_EQ(names("D:\\p\\*.*").size(), 10u);
+    AwaitWorkers(*fs, 17);
+    ASSERT_EQ(::rename(temp_.Make("p/s3").c_str(), temp_.Make("p/old3").c_str()), 0);
+    temp_.AddFolder("p/s3");
+    temp_.AddFolder("p/s3/e");
+
+    const std::size_t read = fs->FoldersRead();
+    EXPECT_EQ(names("D:\\p\\s5\\*.*"), (std::vector<std::string>{".", "..", "d"}));
+    EXPECT_EQ(names("D:\\p\\s5\\d\\*.*"), (std::vector<std::string>{".", "..", "x"}));
+    EXPECT_EQ(fs->FoldersRead(), read) << "both read ahead";
+    EXPECT_EQ(names("D:\\p\\s3\\*.*"), (std::vector<std::string>{".", "..", "e"}));
+    EXPECT_EQ(names("D:\\p\\s3\\e\\*.*"), (std::vector<std::string>{".", ".."}));
+    EXPECT_TRUE(names("D:\\p\\s3\\d\\*.*").empty());
+
+    fs->Idle(true);
+    for (int i = 0; i < 20000 && fs->ReadAheadBusy() > 0; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_EQ(OpenDescriptors(), before);
+}
+
 // Whatever the number of threads, two walks of a tree of odd names and sizes give the same
 // records in the same order, and agree with find.
 TEST_P(HostReadAheadTest, EveryThreadCountGivesTheSameWalk) {
@@ -184,6 +228,26 @@ TEST_P(HostReadAheadTest, StopDuringReadAheadLeavesNothingRunningOrOpen) {
         }
         EXPECT_EQ(fs->ReadAheadBusy(), 0u);
         EXPECT_EQ(fs->CachedListings(), 0u);
+        EXPECT_EQ(OpenDescriptors(), before);
+    }
+}
+
+// The descriptors a whole walk leaves behind (folders read ahead, those the walk went through,
+// those it left for the workers to close) are all closed once the program waits for input,
+// inside a command or between two.
+TEST_P(HostReadAheadTest, WalkOfManyFoldersLeavesNothingOpenOnceIdle) {
+    const std::string made = Output("python3 '" + MakeTreeTool() + "' '" + temp_.Make("t") +
+                                    "' --folders 600 --files 600 --depth 6 --seed 7");
+    ASSERT_TRUE(made.starts_with("folders=")) << made;
+    const int before = OpenDescriptors();
+    const auto fs = NewFileSystem(GetParam());
+    for (const bool nested : {true, false}) {
+        SCOPED_TRACE(nested ? "inside a command" : "between two");
+        EXPECT_GT(Walk(*fs, "D:\\t", SearchDetail::Full).size(), 1200u);
+        fs->Idle(nested);
+        for (int i = 0; i < 20000 && fs->ReadAheadBusy() > 0; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
         EXPECT_EQ(OpenDescriptors(), before);
     }
 }

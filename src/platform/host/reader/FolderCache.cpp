@@ -1,9 +1,21 @@
 #include "FolderCache.h"
 
-#include "LockBriefly.h"
+#include <sys/resource.h>
 
-FolderCache::FolderCache(ReuseRule rule, std::size_t takenBytes)
-    : rule_(std::move(rule)), takenBudget_(takenBytes) {}
+#include <algorithm>
+
+FolderCache::FolderCache(ReuseRule rule, std::size_t takenBytes, std::size_t mostOpen)
+    : rule_(std::move(rule)), takenBudget_(takenBytes), mostOpen_(mostOpen) {}
+
+std::size_t FolderCache::DefaultMostOpen() {
+    // An eighth of the limit leaves the rest to the read-ahead's folders held for their
+    // sub-folders, the walk's chain and whatever else the process opens.
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) {
+        return kMostOpen;
+    }
+    return std::min<std::size_t>(limit.rlim_cur / 8, kMostOpen);
+}
 
 std::size_t FolderCache::KeptBytes(const FolderListing& listing) {
     // A node of the map (its link and hash beside the slot), the map's bucket and the place
@@ -14,10 +26,9 @@ std::size_t FolderCache::KeptBytes(const FolderListing& listing) {
 }
 
 SharedListing FolderCache::Take(const FolderState& now, SearchDetail detail, bool fullServesKind,
-                                bool& first) {
+                                bool& first, UniqueFd& open) {
     Gone gone;  // freed after the lock
-    std::unique_lock lock(mutex_, std::defer_lock);
-    LockBriefly(lock);
+    const FavouredLock lock(mutex_);
     const auto found = kept_.find(now.Id);
     if (found == kept_.end()) return nullptr;
     const FolderListing& kept = *found->second.Listing;
@@ -32,12 +43,18 @@ SharedListing FolderCache::Take(const FolderState& now, SearchDetail detail, boo
     first = found->second.Serial == 0;
     // The taken listings beyond their budget go when the next listing is kept, mostly by a
     // worker, which frees them too: the walk pays neither.
-    if (first) MarkTaken(now.Id, found->second);
+    if (first) {
+        MarkTaken(now.Id, found->second);
+        if (found->second.Open.Valid()) {
+            open = std::move(found->second.Open);
+            --open_;
+        }
+    }
     return found->second.Listing;
 }
 
 SharedListing FolderCache::AsItStood(const FolderId& id) const {
-    const std::lock_guard lock(mutex_);
+    const FavouredLock lock(mutex_);
     const auto found = kept_.find(id);
     return found == kept_.end() ? nullptr : found->second.Listing;
 }
@@ -56,34 +73,62 @@ void FolderCache::Evict(Kept::iterator slot, Gone& gone) {
 void FolderCache::Release(Slot& slot, Gone& gone) {
     bytes_ -= slot.Bytes;
     if (slot.Serial == 0) aheadBytes_ -= slot.Bytes;
-    gone.push_back(std::move(slot.Listing));
+    if (slot.Open.Valid()) --open_;
+    gone.push_back(std::move(slot));
 }
 
 void FolderCache::Keep(SharedListing listing) {
     const std::size_t bytes = KeptBytes(*listing);
     Gone gone;
-    const std::lock_guard lock(mutex_);
-    KeepLocked(std::move(listing), true, bytes, gone);
+    const FavouredLock lock(mutex_);
+    KeepLocked(std::move(listing), true, bytes, UniqueFd(), gone);
 }
 
-bool FolderCache::KeepAhead(SharedListing listing, std::size_t bytes, std::uint64_t generation) {
+bool FolderCache::KeepAhead(SharedListing listing, std::size_t bytes, std::uint64_t generation,
+                            UniqueFd open) {
     Gone gone;
-    std::unique_lock lock(mutex_, std::defer_lock);
-    LockBriefly(lock);
-    if (generation_ != generation) return false;
-    KeepLocked(std::move(listing), false, bytes, gone);
+    const std::lock_guard lock(mutex_);
+    if (generation_ != generation) {
+        // Closed after the lock, as what goes below.
+        gone.push_back(Slot{nullptr, 0, 0, std::move(open)});
+        return false;
+    }
+    KeepLocked(std::move(listing), false, bytes, std::move(open), gone);
     return true;
+}
+
+bool FolderCache::WantsOpen() const {
+    return keepOpen_.load(std::memory_order_relaxed) &&
+           open_.load(std::memory_order_relaxed) < mostOpen_;
+}
+
+void FolderCache::KeepDescriptors(bool keep) {
+    Gone gone;
+    const std::lock_guard lock(mutex_);
+    keepOpen_ = keep;
+    if (keep || open_ == 0) return;
+    for (auto& [id, slot] : kept_) {
+        if (slot.Open.Valid()) gone.push_back(Slot{nullptr, 0, 0, std::move(slot.Open)});
+    }
+    open_ = 0;
 }
 
 std::uint64_t FolderCache::Generation() const {
     return generation_.load();
 }
 
-void FolderCache::KeepLocked(SharedListing listing, bool taken, std::size_t bytes, Gone& gone) {
+void FolderCache::KeepLocked(SharedListing listing, bool taken, std::size_t bytes, UniqueFd open,
+                             Gone& gone) {
     const FolderId id = listing->Id;
     const auto [at, fresh] = kept_.try_emplace(id);
     if (!fresh) Release(at->second, gone);
-    Slot& slot = at->second = Slot{std::move(listing), bytes, 0};
+    UniqueFd kept;  // closed after the lock when there is no room for it
+    if (open.Valid() && keepOpen_ && open_ < mostOpen_) {
+        kept.Reset(open.Release());
+        ++open_;
+    }
+    if (open.Valid()) gone.push_back(Slot{nullptr, 0, 0, std::move(open)});
+    Slot& slot = at->second = Slot{std::move(listing), bytes, 0, std::move(kept)};
     bytes_ += bytes;
     aheadBytes_ += bytes;
     if (taken) MarkTaken(id, slot);
@@ -133,6 +178,7 @@ void FolderCache::Forget() {
     places.swap(taken_);
     bytes_ = 0;
     aheadBytes_ = 0;
+    open_ = 0;
 }
 
 std::size_t FolderCache::AheadBytes() const {
@@ -145,4 +191,8 @@ std::size_t FolderCache::AheadBytes() const {
 std::size_t FolderCache::Count() const {
     const std::lock_guard lock(mutex_);
     return kept_.size();
+}
+
+std::size_t FolderCache::OpenCount() const {
+    return open_.load();
 }

@@ -27,7 +27,16 @@
 // a listing is kept (mostly by a worker, which frees what goes too, so the walk's taking stays
 // short): in between, taken listings pass it by at most what was read ahead.
 //
-// Who calls what: every member may be called from any thread; one lock guards the cache.
+// Descriptors. A worker that read a folder with sub-folders may keep its descriptor with the
+// listing, within a budget of descriptors (DefaultMostOpen); the walk's first taking hands it
+// over, and the walk then goes below the folder without opening it again by its name. That
+// stands for the walk's own open: the descriptor is of the folder the listing was read of,
+// and the taking has just proved that the folder now at the name is that one (mount and
+// inode). A descriptor never outlives its listing's slot, and none is kept while the program
+// waits inside a command (KeepDescriptors).
+//
+// Who calls what: every member may be called from any thread; one lock guards the cache. The
+// members the walk calls take it ahead of the workers' KeepAhead (FavouredMutex).
 // Lifetimes: a listing is shared (SharedListing) by the cache and the searches that use it, so
 // a listing evicted, replaced or cleared stays whole for a search still giving its entries.
 #pragma once
@@ -44,8 +53,10 @@
 #include <unordered_map>
 #include <vector>
 
+#include "FavouredMutex.h"
 #include "FolderListing.h"
 #include "ReuseRule.h"
+#include "platform/host/base/UniqueFd.h"
 
 class FolderCache {
   public:
@@ -53,7 +64,12 @@ class FolderCache {
     // after one by kind reads them again anyway.
     static constexpr std::size_t kDefaultTakenBytes = 6u << 20;
 
-    explicit FolderCache(ReuseRule rule = {}, std::size_t takenBytes = kDefaultTakenBytes);
+    explicit FolderCache(ReuseRule rule = {}, std::size_t takenBytes = kDefaultTakenBytes,
+                         std::size_t mostOpen = DefaultMostOpen());
+    // Of descriptors kept with listings read ahead: a share of the process's limit of open
+    // files, at most kMostOpen.
+    static constexpr std::size_t kMostOpen = 2048;
+    static std::size_t DefaultMostOpen();
 
     // What keeping `listing` takes: the listing and its place in the cache.
     static std::size_t KeptBytes(const FolderListing& listing);
@@ -62,17 +78,24 @@ class FolderCache {
     // The listing kept of the folder `now` when the rule proves it current and it holds
     // `detail` (a full listing holds a by-kind one when `fullServesKind`), now taken; else
     // nullptr, and a listing kept of it goes: the folder is read again, and a wide one is not
-    // held twice meanwhile. `first` tells whether it was taken now for the first time.
+    // held twice meanwhile. `first` tells whether it was taken now for the first time; then
+    // `open` gets the folder's descriptor where one was kept with it.
     SharedListing Take(const FolderState& now, SearchDetail detail, bool fullServesKind,
-                       bool& first);
+                       bool& first, UniqueFd& open);
     // The listing kept of the folder `id`, current or not: what it held when it was read.
     SharedListing AsItStood(const FolderId& id) const;
     // Keeps `listing`, taken by the walk now, in place of any other of the same folder; the
     // listings taken longest ago go beyond the budget of taken ones.
     void Keep(SharedListing listing);
     // Keeps `listing`, read ahead of the walk and not taken yet, of `bytes`, when nothing was
-    // dropped since `generation`: true when it is kept.
-    bool KeepAhead(SharedListing listing, std::size_t bytes, std::uint64_t generation);
+    // dropped since `generation`: true when it is kept. With it `open`, the descriptor of its
+    // folder, while the budget of descriptors has room; else that closes.
+    bool KeepAhead(SharedListing listing, std::size_t bytes, std::uint64_t generation,
+                   UniqueFd open = {});
+    // Whether a descriptor given now with a listing read ahead would likely be kept.
+    bool WantsOpen() const;
+    // False closes every descriptor kept and keeps none until it is true again.
+    void KeepDescriptors(bool keep);
     // Moves on with every dropping below: reads begun before are not kept.
     std::uint64_t Generation() const;
     // Lets every listing go.
@@ -83,32 +106,40 @@ class FolderCache {
     // The memory of the listings read ahead and not taken yet.
     std::size_t AheadBytes() const;
     std::size_t Count() const;
+    // The descriptors kept with listings, and the most kept.
+    std::size_t OpenCount() const;
+    std::size_t MostOpen() const { return mostOpen_; }
 
   private:
     struct Slot {
         SharedListing Listing;
         std::size_t Bytes = 0;
         std::uint64_t Serial = 0;  // of its taking; 0 while not taken
+        UniqueFd Open;             // of its folder, until the first taking
     };
-    // Listings let go of under the lock, freed after it: a listing in full of a wide folder
-    // takes long to free, and the walk and the workers wait for the lock.
-    using Gone = std::vector<SharedListing>;
+    // Listings and descriptors let go of under the lock, freed after it: a listing in full of
+    // a wide folder takes long to free, and the walk and the workers wait for the lock.
+    using Gone = std::vector<Slot>;
     using Kept = std::unordered_map<FolderId, Slot, FolderIdHash>;
     void Evict(Kept::iterator slot, Gone& gone);
     // Lets the slot's listing go, and its bytes from the counts.
     void Release(Slot& slot, Gone& gone);
-    void KeepLocked(SharedListing listing, bool taken, std::size_t bytes, Gone& gone);
+    void KeepLocked(SharedListing listing, bool taken, std::size_t bytes, UniqueFd open,
+                    Gone& gone);
     void MarkTaken(const FolderId& id, Slot& slot);
     // Lets the listings taken longest ago go while those taken pass the budget.
     void TrimTaken(Gone& gone);
 
     const ReuseRule rule_;
     const std::size_t takenBudget_;
-    mutable std::mutex mutex_;
+    const std::size_t mostOpen_;
+    mutable FavouredMutex mutex_;
     std::size_t bytes_ = 0;
     std::atomic<std::size_t> aheadBytes_ = 0;  // read without the lock, written under it
     std::uint64_t serial_ = 0;
     std::atomic<std::uint64_t> generation_ = 0;  // read without the lock, written under it
+    std::atomic<std::size_t> open_ = 0;          // read without the lock, written under it
+    std::atomic<bool> keepOpen_ = true;          // read without the lock, written under it
     Kept kept_;
     // Taken listings, first taken first; places of listings gone since are skipped.
     std::deque<std::pair<FolderId, std::uint64_t>> taken_;

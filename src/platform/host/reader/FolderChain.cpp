@@ -50,6 +50,7 @@ int FolderChain::LookAtChild(int at, const char* hostName, FolderState& state) c
 
 void FolderChain::Clear() {
     levels_.clear();
+    left_.clear();
     asked_.clear();
     host_.clear();
     held_.clear();
@@ -59,7 +60,10 @@ void FolderChain::Clear() {
 
 void FolderChain::Truncate(std::size_t levels) {
     while (levels_.size() > levels) {
-        if (levels_.back().Fd.Valid()) held_.pop_back();
+        if (levels_.back().Fd.Valid()) {
+            held_.pop_back();
+            left_.push_back(std::move(levels_.back().Fd));
+        }
         levels_.pop_back();
     }
     if (levels_.empty()) return;
@@ -69,6 +73,13 @@ void FolderChain::Truncate(std::size_t levels) {
 
 void FolderChain::DropDeepest() {
     Truncate(levels_.size() - 1);
+}
+
+void FolderChain::AdoptDeepest(UniqueFd fd) {
+    if (levels_.size() < 2 || levels_.back().Fd.Valid()) return;
+    levels_.back().Fd = std::move(fd);
+    held_.push_back(levels_.size() - 1);
+    if (held_.size() > kMostHeld) Thin();
 }
 
 void FolderChain::Push(std::string_view name, std::string_view hostName, int fd,

@@ -16,6 +16,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "FolderState.h"
@@ -36,6 +37,8 @@ class FolderChain {
     using CaseFinder = std::function<std::optional<std::string>(int fd, std::string_view name)>;
     static constexpr std::size_t kMostHeld = 48;
     static constexpr std::size_t kDeepestHeld = 16;
+    // Descriptors of folders left that the caller lets pile up before it closes them.
+    static constexpr std::size_t kMostLeft = 32;
 
     // `useOpenat2` opens each name with the kernel's own link and mount checks; without it
     // with O_NOFOLLOW and a comparison of the volumes.
@@ -55,7 +58,14 @@ class FolderChain {
               FolderState& state);
     // Lets the deepest folder go, found removed; it is opened again by its name if asked.
     void DropDeepest();
+    // Holds `fd` as the deepest folder's descriptor, unless it holds one: a descriptor of the
+    // very folder its state was last found to be (the same mount and inode).
+    void AdoptDeepest(UniqueFd fd);
     void Clear();
+    // The descriptors of the folders the chain left since it was last asked, to be closed by
+    // the caller (a close is the cost of a status check); Clear closes them itself.
+    std::vector<UniqueFd> TakeLeft() { return std::exchange(left_, {}); }
+    std::size_t LeftCount() const { return left_.size(); }
 
     bool Empty() const { return levels_.empty(); }
     // The deepest folder's descriptor, opened when it was not or was let go; -1, with errno
@@ -112,4 +122,5 @@ class FolderChain {
     std::string host_;
     std::vector<Level> levels_;
     std::vector<std::size_t> held_;  // the levels below the root that hold one, upwards
+    std::vector<UniqueFd> left_;
 };

@@ -227,12 +227,14 @@ int HostFileSystem::List(const std::string& asked, std::string_view pattern, std
                                     ? SearchDetail::Full
                                     : detail;
     bool firstTaking = false;
-    SharedListing listing = cache_->Take(now, needed, fullServesKind, firstTaking);
+    UniqueFd open;  // the folder's, where the worker that read it kept one
+    SharedListing listing = cache_->Take(now, needed, fullServesKind, firstTaking, open);
     if (!listing && complete) {
         // Perhaps a worker reads it right now: that read ends first, it is not made twice.
         readAhead_.Claim(chain_.PathHash(), needed);
-        listing = cache_->Take(now, needed, fullServesKind, firstTaking);
+        listing = cache_->Take(now, needed, fullServesKind, firstTaking, open);
     }
+    if (open.Valid()) chain_.AdoptDeepest(std::move(open));
     if (listing && firstTaking && listing->ReadAhead) {
         readAhead_.Taken(chain_.PathHash(), listing->Detail);
     }
@@ -349,6 +351,8 @@ int HostFileSystem::FindFirst(const std::string& spec, std::int32_t attr, TSearc
     } else {
         code = LookUp(asked, split.Pattern, attr, detail, search);
     }
+    // The folders the chain left are closed off the walking thread where workers run.
+    if (chain_.LeftCount() >= FolderChain::kMostLeft) readAhead_.CloseLater(chain_.TakeLeft());
     if (code != kFindOk) return code;
     if (search.Size() == 0) return kErrorFileNotFound;
     search.Handle = rec.Handle = ++lastHandle_;

@@ -7,15 +7,21 @@
 #error "a header of the host's reader room: only what links platform_host_reader may include it"
 #endif
 
-template <class Lockable>
-void LockBriefly(Lockable& lockable) {
-    for (int tries = 0; tries < 64; ++tries) {
-        if (lockable.try_lock()) return;
+// One pause of a thread that waits for another by looking at memory.
+inline void SpinPause() {
 #if defined(__x86_64__) || defined(__i386__)
-        __builtin_ia32_pause();
+    __builtin_ia32_pause();
 #elif defined(__aarch64__)
-        asm volatile("yield");
+    asm volatile("yield");
 #endif
+}
+
+// Tries `tries` times before it sleeps.
+template <class Lockable>
+void LockBriefly(Lockable& lockable, int tries = 64) {
+    for (int tried = 0; tried < tries; ++tried) {
+        if (lockable.try_lock()) return;
+        SpinPause();
     }
     lockable.lock();
 }

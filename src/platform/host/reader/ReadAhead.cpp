@@ -1,5 +1,6 @@
 #include "ReadAhead.h"
 
+#include <fcntl.h>
 #include <sched.h>
 #include <unistd.h>
 
@@ -8,9 +9,12 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
+#include <iterator>
 #include <mutex>
 #include <string>
 
+#include "DescriptorTable.h"
+#include "FolderChain.h"
 #include "FolderLister.h"
 #include "LockBriefly.h"
 #include "ReadQueue.h"
@@ -21,14 +25,6 @@ namespace {
 // How long the walk looks at a read it waits for before it sleeps: about a read of a small
 // folder, so that a chain of folders read one by one does not pay a wake-up for each.
 constexpr auto kWatchBriefly = std::chrono::microseconds(20);
-
-void SpinPause() {
-#if defined(__x86_64__) || defined(__i386__)
-    __builtin_ia32_pause();
-#elif defined(__aarch64__)
-    asm volatile("yield");
-#endif
-}
 
 }  // namespace
 
@@ -78,6 +74,7 @@ struct ReadAhead::State {
     std::atomic<bool> WatchedEnded = false;  // looked at by the walk without the lock
     // A worker found no room: the walk's next taking looks whether it made some.
     std::atomic<bool> RoomWanted = false;
+    std::vector<UniqueFd> ToClose;  // the walk's, closed by a worker after its read
 };
 
 std::size_t ReadAhead::DefaultThreads() {
@@ -98,18 +95,24 @@ ReadAhead::ReadAhead(std::shared_ptr<FolderCache> cache, const MountTable& mount
 ReadAhead::~ReadAhead() {
     std::shared_ptr<State> state = std::move(state_);
     ReadTasks dropped;  // let go of outside the lock
+    std::vector<UniqueFd> closing;
     {
         const std::lock_guard lock(state->Mutex);
         state->Ending = true;
         // The folders waiting hold their parents open: those go now. The rest of the state
         // goes with the last worker to end, or with this thread when none runs.
         state->Queue.Forget(dropped);
+        closing.swap(state->ToClose);
         state->TaskOrEnd.notify_all();
     }
 }
 
 void ReadAhead::State::StartWorkers(const std::shared_ptr<State>& self) {
     Started = true;
+    // The folders held for their sub-folders, those kept with listings, the walk's chain and
+    // some room for the rest of the process.
+    ReserveDescriptors(Config.MostHeld + Cache->MostOpen() + FolderChain::kMostHeld + kMostToClose +
+                       FolderChain::kMostLeft + 64);
     for (std::size_t i = 0; i < Config.Threads; ++i) {
         if (StartThread(Config.StartThread, [self] { self->Run(); })) ++Threads;
     }
@@ -141,7 +144,7 @@ void ReadAhead::Schedule(const std::function<int()>& fd, std::uint64_t hash, std
     ReadTasks tasks;
     if (*state.Reading.Held < state.Config.MostHeld && EntersAny(*shape, listing.Entries)) {
         const int open = fd();
-        const int held = open < 0 ? -1 : ::dup(open);
+        const int held = open < 0 ? -1 : ::fcntl(open, F_DUPFD_CLOEXEC, 0);
         if (held >= 0) {
             auto parent = std::make_shared<HeldFolder>(held, state.Reading.Held,
                                                        std::weak_ptr<const FolderListing>());
@@ -152,6 +155,7 @@ void ReadAhead::Schedule(const std::function<int()>& fd, std::uint64_t hash, std
     }
     // The walk passed the folder already (it claimed it, or took its listing).
     if (tasks.empty() && !paused_ && state.Started) return;
+    if (paused_) state.Cache->KeepDescriptors(true);
     ReadTasks dropped;  // let go of outside the lock
     std::unique_lock lock(state.Mutex, std::defer_lock);
     LockBriefly(lock);
@@ -202,6 +206,15 @@ void ReadAhead::Taken(std::uint64_t hash, SearchDetail detail) {
     if (wake) state.TaskOrEnd.notify_one();
 }
 
+void ReadAhead::CloseLater(std::vector<UniqueFd> fds) {
+    State& state = *state_;
+    if (state.Threads == 0 || fds.empty()) return;
+    std::unique_lock lock(state.Mutex, std::defer_lock);
+    LockBriefly(lock);
+    if (state.ToClose.size() + fds.size() > kMostToClose) return;  // closed here, unlocked
+    std::move(fds.begin(), fds.end(), std::back_inserter(state.ToClose));
+}
+
 void ReadAhead::Claim(std::uint64_t hash, SearchDetail detail) {
     State& state = *state_;
     if (state.Threads == 0) return;
@@ -244,10 +257,12 @@ void ReadAhead::Claim(std::uint64_t hash, SearchDetail detail) {
 void ReadAhead::Pause(Drop drop) {
     State& state = *state_;
     ReadTasks dropped;  // let go of outside the lock
+    std::vector<UniqueFd> closing;
     if (state.Threads > 0) {
         std::unique_lock lock(state.Mutex, std::defer_lock);
         LockBriefly(lock);
         PassLocked(dropped);
+        closing.swap(state.ToClose);
         if (drop == Drop::Nothing) {
             state.Queue.Pause(dropped);
         } else {
@@ -260,6 +275,7 @@ void ReadAhead::Pause(Drop drop) {
     }
     // Paused first: no worker begins a read that the dropping below would miss, and the
     // reads under way keep nothing of what is dropped (the cache's generation moves on).
+    if (drop == Drop::Nothing) state.Cache->KeepDescriptors(false);
     if (drop == Drop::ReadAhead) state.Cache->DropAhead();
     if (drop == Drop::Everything) state.Cache->Forget();
 }
@@ -289,7 +305,9 @@ void ReadAhead::State::Finish(const ReadTask& task, FolderRead& found, bool kept
     ReadTasks forgotten;
     ReadTasks& below = kept ? found.Below : forgotten;
     const bool any = !below.empty();
+    std::vector<UniqueFd> closing;
     LockBriefly(lock);
+    closing.swap(ToClose);
     if (Watching && task.Key == Watched) WatchedEnded.store(true, std::memory_order_release);
     const std::size_t waiting = Queue.Finish(task.Key, below);
     // Known to the queue now, the folders below are the workers' to read; those a pause
@@ -297,11 +315,12 @@ void ReadAhead::State::Finish(const ReadTask& task, FolderRead& found, bool kept
     if (any && !Queue.Paused()) found.Listing->BelowScheduled = true;
     const bool wakeWalk = WalkSleeps && task.Key == Watched;
     const bool wake = waiting > 0 && WakeOne();
-    if (!found.Below.empty() || wakeWalk || wake) {
+    if (!found.Below.empty() || !closing.empty() || wakeWalk || wake) {
         // What is let go of goes outside the lock, and before the worker stops counting as
         // busy: a stop that finds none busy finds no folder of theirs open.
         lock.unlock();
         found.Below.clear();
+        closing.clear();
         if (wakeWalk) ReadEnded.notify_all();
         if (wake) TaskOrEnd.notify_one();
         LockBriefly(lock);
@@ -323,10 +342,11 @@ void ReadAhead::State::Read(std::unique_ptr<ReadTask> task, FolderLister& lister
                             std::unique_lock<std::mutex>& lock) {
     const std::uint64_t generation = Cache->Generation();
     lock.unlock();
-    FolderRead found = ReadFolder(*task, lister, Reading, Cache->Rule());
+    FolderRead found = ReadFolder(*task, lister, Reading, Cache->Rule(), Cache->WantsOpen());
     // Kept before the read counts as ended, so a walk waiting for it finds it; only while the
     // cache's generation is the one the read began in.
-    const bool kept = found.Listing && Cache->KeepAhead(found.Listing, found.Bytes, generation);
+    const bool kept = found.Listing && Cache->KeepAhead(found.Listing, found.Bytes, generation,
+                                                        std::move(found.Open));
     Finish(*task, found, kept, lock);
     --Busy;
 }

@@ -78,6 +78,9 @@ class ReadAhead {
     // The walk took the listing of the folder `hash` in `detail` from the cache: a worker
     // short of room may go on.
     void Taken(std::uint64_t hash, SearchDetail detail);
+    // Descriptors the walk is done with: a worker closes them after its next read, while not
+    // too many wait; else, and with no workers, they close here. A pause closes those waiting.
+    void CloseLater(std::vector<UniqueFd> fds);
 
     enum class Drop {
         Nothing,    // a box is open: what was read stays for the scan
@@ -97,6 +100,8 @@ class ReadAhead {
     struct State;
     // Folders passed in the queue at once, at the walk's next taking of the lock.
     static constexpr std::size_t kMostPassed = 256;
+    // Descriptors left to the workers to close, at most.
+    static constexpr std::size_t kMostToClose = 256;
     void Pass(std::uint64_t key);
     void PassLocked(ReadTasks& dropped);
 

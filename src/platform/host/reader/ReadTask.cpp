@@ -1,5 +1,7 @@
 #include "ReadTask.h"
 
+#include <fcntl.h>
+
 #include "ChildFolder.h"
 #include "FolderCache.h"
 #include "FolderLister.h"
@@ -59,7 +61,7 @@ ReadTasks TasksBelow(const std::shared_ptr<HeldFolder>& parent, std::uint64_t ha
 }
 
 FolderRead ReadFolder(ReadTask& task, FolderLister& lister, const ReadSettings& settings,
-                      const ReuseRule& rule) {
+                      const ReuseRule& rule, bool keepOpen) {
     const WalkShape& shape = *task.Shape;
     UniqueFd fd(OpenChildFolder(task.Parent->Fd(), task.HostName.c_str(), shape.Volume,
                                 settings.UseOpenat2));
@@ -78,13 +80,22 @@ FolderRead ReadFolder(ReadTask& task, FolderLister& lister, const ReadSettings& 
     found.Bytes = FolderCache::KeptBytes(*listing);
     if (!EntersAny(shape, listing->Entries)) {
         listing->BelowScheduled = true;  // nothing below it for the walk to schedule either
-    } else if (*settings.Held < settings.MostHeld) {
+        found.Listing = std::move(listing);
+        return found;
+    }
+    if (*settings.Held < settings.MostHeld) {
+        // The walk's descriptor is one of its own, an open file apart from the one its
+        // sub-folders' reads share (so that their counts of its use do not meet): that one
+        // closes with their reads.
+        if (keepOpen) found.Open.Reset(::openat(fd.Get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
         auto parent = std::make_shared<HeldFolder>(fd.Release(), settings.Held, listing);
         found.Below =
             TasksBelow(parent, task.Hash, task.HostPath.get(), task.Shape, *listing, settings);
         for (std::size_t i = 0; i < found.Below.size(); ++i) {
             found.Below[i]->At = task.At.Below(i, found.Below.size());
         }
+    } else if (keepOpen) {
+        found.Open = std::move(fd);
     }
     found.Listing = std::move(listing);
     return found;

@@ -67,12 +67,14 @@ struct ReadTask {
 };
 using ReadTasks = std::vector<std::unique_ptr<ReadTask>>;
 
-// What one read found: the listing (none when the folder could not be read), its bytes, and
-// the tasks of the folders below it that the walk enters.
+// What one read found: the listing (none when the folder could not be read), its bytes, the
+// tasks of the folders below it that the walk enters, and the folder's descriptor where it was
+// asked to keep one for the walk.
 struct FolderRead {
     std::shared_ptr<FolderListing> Listing;
     std::size_t Bytes = 0;
     ReadTasks Below;
+    UniqueFd Open;
 };
 
 // How the read-ahead reads: shared by its workers, read-only.
@@ -101,6 +103,7 @@ ReadTasks TasksBelow(const std::shared_ptr<HeldFolder>& parent, std::uint64_t ha
                      const FolderListing& listing, const ReadSettings& settings);
 
 // Reads the task's folder as the walk will ask for it, its start timed by `rule`, and makes
-// ready the tasks below it while fewer than MostHeld folders are held. Lets go of the parent.
+// ready the tasks below it while fewer than MostHeld folders are held; with `keepOpen`, keeps
+// the descriptor of a folder the walk enters folders below. Lets go of the parent.
 FolderRead ReadFolder(ReadTask& task, FolderLister& lister, const ReadSettings& settings,
-                      const ReuseRule& rule);
+                      const ReuseRule& rule, bool keepOpen);

@@ -190,14 +190,14 @@ TEST_F(HostTraversalTest, ScannerOrderIsItsOwnSortAtAnyThreadCount) {
     for (const std::string& start : {start_, FormatDrivePath(*edgeStart) + "\\"}) {
         for (const char* mask : {"*.*", "*.txt"}) {
             HostFileSystem unorderedHost(MountTable::ReadHost(), FolderChain::Openat2Available(),
-                                         ReuseRule(), 0);
+                                         ReuseRule(), ReadAhead::Workers::Fixed(0));
             UnorderedFileSystem unordered(unorderedHost);
             const std::vector<std::string> expected = ScanEvents(unordered, start, mask);
             ASSERT_GT(expected.size(), 20u);
             for (const std::size_t threads : {0u, 1u, 2u, 15u}) {
                 SCOPED_TRACE(start + " " + mask + " " + std::to_string(threads));
                 HostFileSystem fs(MountTable::ReadHost(), FolderChain::Openat2Available(),
-                                  ReuseRule(), threads);
+                                  ReuseRule(), ReadAhead::Workers::Fixed(threads));
                 EXPECT_EQ(ScanEvents(fs, start, mask), expected);
             }
         }
@@ -214,7 +214,7 @@ TEST(HostScannerTest, FilesRemovedDuringAFileEventAreStillReported) {
     ASSERT_TRUE(start);
     for (const std::size_t threads : {0u, 2u}) {
         HostFileSystem fs(MountTable::ReadHost(), FolderChain::Openat2Available(), ReuseRule(),
-                          threads);
+                          ReadAhead::Workers::Fixed(threads));
         NoEvents pump;
         const NameCollator collator("en_US");
         TTreeScanner scanner(fs, collator, pump);
@@ -252,7 +252,7 @@ TEST_F(HostTraversalTest, FolderCountIsWhatTheFolderOnlyScanEnters) {
     ASSERT_GT(expected.size(), 100u);
     for (const std::size_t threads : {0u, 1u, 2u, 15u}) {
         HostFileSystem fs(MountTable::ReadHost(), FolderChain::Openat2Available(), ReuseRule(),
-                          threads);
+                          ReadAhead::Workers::Fixed(threads));
         CountedFolder counted;
         ASSERT_TRUE(fs.CountFolders(
             start_, collator, [](std::size_t) { return true; }, counted));

@@ -42,11 +42,15 @@ class HostReadAheadTest : public ::testing::TestWithParam<std::size_t> {
                                        temp_.Path() + " rw - ext4 /dev/sdb1 rw\n",
                                    [](const std::string&) { return true; })) {}
 
-    std::unique_ptr<HostFileSystem> NewFileSystem(std::size_t threads,
+    std::unique_ptr<HostFileSystem> NewFileSystem(ReadAhead::Workers workers,
                                                   ReadAhead::ThreadStarter start = {}) const {
         return std::make_unique<HostFileSystem>(table_, FolderChain::Openat2Available(),
-                                                ReuseRule(0, CoarseRealTime), threads,
+                                                ReuseRule(0, CoarseRealTime), std::move(workers),
                                                 std::move(start));
+    }
+    std::unique_ptr<HostFileSystem> NewFileSystem(std::size_t threads,
+                                                  ReadAhead::ThreadStarter start = {}) const {
+        return NewFileSystem(ReadAhead::Workers::Fixed(threads), std::move(start));
     }
     static std::vector<Record> List(FileSystem& fs, const std::string& spec,
                                     SearchDetail detail = SearchDetail::Full) {
@@ -294,6 +298,57 @@ TEST_P(HostReadAheadTest, ThreadsRefusedLeaveTheWalkAsItIs) {
             "D:\\t", collator, [](std::size_t) { return true; }, counted));
         EXPECT_EQ(counted.Folders, folders);
         EXPECT_EQ(starts, 2 * static_cast<int>(GetParam()));
+    }
+}
+
+// Reads that wait in the kernel (told by the thread's voluntary switches, injected) start
+// workers beyond the base, as the system grants them and up to the most; reads that return at
+// once start none. The walk is the same whatever.
+TEST_P(HostReadAheadTest, ReadsThatWaitInTheKernelStartMoreWorkers) {
+    const std::string made = Output("python3 '" + MakeTreeTool() + "' '" + temp_.Make("t") +
+                                    "' --folders 1000 --files 1000 --depth 3 --seed 7");
+    ASSERT_TRUE(made.starts_with("folders=")) << made;
+    const std::size_t below = std::stoul(made.substr(8)) - 1;  // the folders below t
+    const auto alone = Walk(*NewFileSystem(0), "D:\\t", SearchDetail::Full);
+    const std::size_t base = GetParam();
+    const std::size_t most = base + 4;
+    struct Case {
+        const char* Name;
+        bool Waits;           // every read's thread switched
+        std::size_t Refused;  // the first start the system refuses, counted from 1; 0: none
+    };
+    const Case cases[] = {
+        {"reads return at once", false, 0},
+        {"reads wait", true, 0},
+        {"reads wait, the first thread more refused", true, base + 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        ReadAhead::Workers workers;
+        workers.Base = base;
+        workers.Most = most;
+        workers.SlowRead = std::chrono::nanoseconds(0);
+        const auto switches = std::make_shared<std::atomic<std::uint64_t>>(0);
+        workers.CountSwitches = [switches, waits = c.Waits] { return waits ? ++*switches : 0; };
+        std::atomic<std::size_t> starts = 0;
+        std::atomic<std::size_t> granted = 0;
+        const auto fs = NewFileSystem(workers, [&](std::function<void()> work) {
+            if (++starts == c.Refused) return false;
+            ++granted;
+            std::thread(std::move(work)).detach();
+            return true;
+        });
+        // The workers read the whole tree ahead before the walk goes on.
+        EXPECT_FALSE(List(*fs, "D:\\t\\*.*").empty());
+        AwaitWorkers(*fs, below);
+        EXPECT_EQ(Walk(*fs, "D:\\t", SearchDetail::Full), alone);
+        if (c.Waits && c.Refused == 0) {
+            EXPECT_GT(granted.load(), base);
+        }
+        EXPECT_LE(granted.load(), most);
+        EXPECT_EQ(starts.load(), c.Waits ? std::max(c.Refused, granted.load()) : base)
+            << "none tried after a refusal";
+        EXPECT_EQ(fs->ReadAheadThreads(), granted.load());
     }
 }
 

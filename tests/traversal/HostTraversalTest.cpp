@@ -157,7 +157,7 @@ TEST_F(HostTraversalTest, FolderCountIsWhatTheFolderOnlyScanEnters) {
     ASSERT_GT(expected.size(), 100u);
     for (const std::size_t threads : {0u, 1u, 2u, 15u}) {
         HostFileSystem fs(MountTable::ReadHost(), FolderChain::Openat2Available(), ReuseRule(),
-                          threads);
+                          ReadAhead::Workers::Fixed(threads));
         CountedFolder counted;
         ASSERT_TRUE(fs.CountFolders(
             start_, collator, [](std::size_t) { return true; }, counted));

@@ -53,7 +53,7 @@ constexpr std::string_view kDots[] = {".", ".."};
 }  // namespace
 
 HostFileSystem::HostFileSystem(MountTable mounts, bool useOpenat2, ReuseRule rule,
-                               std::size_t threads, ReadAhead::ThreadStarter startThread)
+                               ReadAhead::Workers threads, ReadAhead::ThreadStarter startThread)
     : mounts_(std::move(mounts)),
       chain_(useOpenat2),
       cache_(std::make_shared<FolderCache>(std::move(rule))),
@@ -65,7 +65,7 @@ HostFileSystem::HostFileSystem(MountTable mounts, bool useOpenat2, ReuseRule rul
                      settings.StartThread = startThread;
                      return settings;
                  }()),
-      countSettings_{threads, useOpenat2},
+      countSettings_{threads.Base, useOpenat2},
       lister_(mounts_),
       working_(StartingFolder(mounts_)) {
     countSettings_.StartThread = std::move(startThread);

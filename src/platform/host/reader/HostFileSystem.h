@@ -26,11 +26,11 @@
 class HostFileSystem : public FileSystem {
   public:
     // `useOpenat2` false takes the opening of kernels without openat2; `rule` is the cache's;
-    // `threads` read ahead of the walks (none: the walk reads every folder itself), started by
-    // `startThread` (empty: the standard one).
+    // `threads` workers read ahead of the walks (a base of none: the walk reads every folder
+    // itself), started by `startThread` (empty: the standard one).
     explicit HostFileSystem(MountTable mounts = MountTable::ReadHost(),
                             bool useOpenat2 = FolderChain::Openat2Available(), ReuseRule rule = {},
-                            std::size_t threads = ReadAhead::DefaultThreads(),
+                            ReadAhead::Workers threads = ReadAhead::DefaultWorkers(),
                             ReadAhead::ThreadStarter startThread = {});
     ~HostFileSystem() override;
     HostFileSystem(const HostFileSystem&) = delete;

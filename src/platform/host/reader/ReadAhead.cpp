@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sched.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -11,6 +12,7 @@
 #include <cstdlib>
 #include <iterator>
 #include <mutex>
+#include <optional>
 #include <string>
 
 #include "DescriptorTable.h"
@@ -18,9 +20,16 @@
 #include "FolderLister.h"
 #include "LockBriefly.h"
 #include "ReadQueue.h"
+#include "ReadSlots.h"
 #include "platform/ThreadsSetting.h"
 
 namespace {
+
+std::uint64_t VoluntarySwitches() {
+    rusage usage{};
+    ::getrusage(RUSAGE_THREAD, &usage);
+    return static_cast<std::uint64_t>(usage.ru_nvcsw);
+}
 
 // How long the walk looks at a read it waits for before it sleeps: about a read of a small
 // folder, so that a chain of folders read one by one does not pay a wake-up for each.
@@ -28,34 +37,58 @@ constexpr auto kWatchBriefly = std::chrono::microseconds(20);
 
 }  // namespace
 
-struct ReadAhead::State {
+// A worker's own: how it lists a folder, its look at its reads and its mark in the slots.
+struct ReadAhead::Worker {
+    Worker(const MountTable& mounts, std::chrono::nanoseconds slow) : Lister(mounts), Watch(slow) {}
+    FolderLister Lister;
+    ReadWatch Watch;
+    bool Waits = false;
+};
+
+struct ReadAhead::State : std::enable_shared_from_this<State> {
     State(std::shared_ptr<FolderCache> cache, const MountTable& mounts, Settings settings)
         : Cache(std::move(cache)),
           Mounts(mounts),
           Config(std::move(settings)),
           Reading{Mounts, Config.UseOpenat2, Config.MostHeld,
-                  std::make_shared<std::atomic<std::size_t>>(0)} {}
+                  std::make_shared<std::atomic<std::size_t>>(0)},
+          CountSwitches(Config.Threads.CountSwitches ? Config.Threads.CountSwitches
+                                                     : VoluntarySwitches),
+          Slots(Config.Threads.Base, Config.Threads.Base == 0 ? 0 : Config.Threads.Most) {}
 
     // The worker's loop, until the end.
     void Run();
-    // Reads `task`, counted busy already, with `lister`, and files what it found. Holds the
-    // lock before and after, not during the read.
-    void Read(std::unique_ptr<ReadTask> task, FolderLister& lister,
+    // Reads `task`, counted busy already, with `lister`, and files what it found; `worker`
+    // when a worker reads (null: the walk). Holds the lock before and after, not during the
+    // read.
+    void Read(std::unique_ptr<ReadTask> task, FolderLister& lister, Worker* worker,
               std::unique_lock<std::mutex>& lock);
-    // The next task for this worker, or nothing at the end. Holds `lock`.
+    // The next task for a worker, or nothing at the end. Holds `lock`.
     std::unique_ptr<ReadTask> NextTask(std::unique_lock<std::mutex>& lock);
-    // Files what a read found; the worker still counts as busy. Takes the lock.
-    void Finish(const ReadTask& task, FolderRead& found, bool kept,
-                std::unique_lock<std::mutex>& lock);
+    // Files what a read found, and whether it waited in the kernel; the reader still counts as
+    // busy. Takes the lock.
+    void Finish(const ReadTask& task, FolderRead& found, bool kept, Worker* worker,
+                std::optional<bool> waited, std::unique_lock<std::mutex>& lock);
     bool HasRoom() const { return Cache->AheadBytes() < Config.BudgetBytes; }
-    // Whether to wake one more sleeping worker for the tasks waiting. Holds the lock.
-    bool WakeOne();
-    void StartWorkers(const std::shared_ptr<State>& self);
+    // Workers inside a read, the walk's own read not counted.
+    std::size_t WorkersBusy() const { return Busy - (WalkReads ? 1 : 0); }
+    // What to do for the tasks waiting: nothing, wake a sleeping worker, or (`mayStart`)
+    // start one more; counted as done. Holds the lock.
+    enum class Help { None, Wake, Start };
+    Help Wanted(bool mayStart);
+    // Does what Wanted gave: a start outside the lock. Holds the lock before and after.
+    void Give(Help help, std::unique_lock<std::mutex>& lock);
+    void StartWorkers();
 
     const std::shared_ptr<FolderCache> Cache;
     const MountTable Mounts;
     const Settings Config;
     const ReadSettings Reading;
+    const SwitchCounter CountSwitches;
+
+    // The walk alone writes these two, at its first schedule, and reads them without the lock.
+    bool Started = false;
+    std::size_t Granted = 0;  // workers started then
 
     // Guards every member below but the atomics.
     std::mutex Mutex;
@@ -63,9 +96,12 @@ struct ReadAhead::State {
     std::condition_variable ReadEnded;  // the read the walk waits for ended
     ReadQueue Queue;
     bool Ending = false;
-    bool Started = false;
+    ReadSlots Slots;
     std::size_t Threads = 0;    // started
+    std::size_t Starting = 0;   // being started
+    bool Refused = false;       // the system granted no more
     std::size_t Busy = 0;       // inside a read, or letting go of what it found
+    bool WalkReads = false;     // of them, the walk
     std::size_t Sleeping = 0;   // workers waiting on TaskOrEnd
     std::size_t Signalled = 0;  // of them, woken and not yet running
     bool Watching = false;      // the walk waits for the read of `Watched` to end
@@ -77,14 +113,18 @@ struct ReadAhead::State {
     std::vector<UniqueFd> ToClose;  // the walk's, closed by a worker after its read
 };
 
-std::size_t ReadAhead::DefaultThreads() {
+ReadAhead::Workers ReadAhead::DefaultWorkers() {
     if (const auto set = ReadThreadsSetting(std::getenv("BRACKENFELL_THREADS")).Threads) {
-        return *set;
+        return Workers::Fixed(*set);
     }
     cpu_set_t cpus;
     CPU_ZERO(&cpus);
     const int count = ::sched_getaffinity(0, sizeof cpus, &cpus) == 0 ? CPU_COUNT(&cpus) : 1;
-    return std::min<std::size_t>(static_cast<std::size_t>(std::max(count, 1)), kMostThreads);
+    Workers workers;
+    workers.Base =
+        std::min<std::size_t>(static_cast<std::size_t>(std::max(count, 1)), kMostThreads);
+    workers.Most = kMostWaiting;
+    return workers;
 }
 
 ReadAhead::ReadAhead(std::shared_ptr<FolderCache> cache, const MountTable& mounts,
@@ -107,14 +147,19 @@ ReadAhead::~ReadAhead() {
     }
 }
 
-void ReadAhead::State::StartWorkers(const std::shared_ptr<State>& self) {
+void ReadAhead::State::StartWorkers() {
     Started = true;
     // The folders held for their sub-folders, those kept with listings, the walk's chain and
     // some room for the rest of the process.
     ReserveDescriptors(Config.MostHeld + Cache->MostOpen() + FolderChain::kMostHeld + kMostToClose +
                        FolderChain::kMostLeft + 64);
-    for (std::size_t i = 0; i < Config.Threads; ++i) {
-        if (StartThread(Config.StartThread, [self] { self->Run(); })) ++Threads;
+    for (std::size_t i = 0; i < Config.Threads.Base; ++i) {
+        if (StartThread(Config.StartThread, [self = shared_from_this()] { self->Run(); })) {
+            ++Threads;
+            ++Granted;
+        } else {
+            Refused = true;
+        }
     }
 }
 
@@ -128,10 +173,33 @@ std::size_t ReadAhead::Busy() const {
     return state_->Busy;
 }
 
-bool ReadAhead::State::WakeOne() {
-    if (Sleeping <= Signalled || !Queue.HasNext() || !HasRoom()) return false;
-    ++Signalled;
-    return true;
+ReadAhead::State::Help ReadAhead::State::Wanted(bool mayStart) {
+    if (!Queue.HasNext() || !HasRoom()) return Help::None;
+    const std::size_t slots = Slots.Now();
+    if (WorkersBusy() + Signalled + Starting >= slots) return Help::None;
+    if (Sleeping > Signalled) {
+        ++Signalled;
+        return Help::Wake;
+    }
+    // One start at a time, so that none is tried after the system refused one.
+    if (!mayStart || Refused || Starting > 0 || Threads >= slots) return Help::None;
+    ++Starting;
+    return Help::Start;
+}
+
+void ReadAhead::State::Give(Help help, std::unique_lock<std::mutex>& lock) {
+    if (help == Help::Wake) TaskOrEnd.notify_one();
+    if (help != Help::Start) return;
+    lock.unlock();
+    const bool started =
+        StartThread(Config.StartThread, [self = shared_from_this()] { self->Run(); });
+    LockBriefly(lock);
+    --Starting;
+    if (started) {
+        ++Threads;
+    } else {
+        Refused = true;
+    }
 }
 
 void ReadAhead::Schedule(const std::function<int()>& fd, std::uint64_t hash, std::size_t depth,
@@ -139,7 +207,7 @@ void ReadAhead::Schedule(const std::function<int()>& fd, std::uint64_t hash, std
                          const FolderListing& listing, std::string_view pattern, std::int32_t mask,
                          SearchDetail detail) {
     State& state = *state_;
-    if (state.Config.Threads == 0 || (state.Started && state.Threads == 0)) return;
+    if (state.Config.Threads.Base == 0 || (state.Started && state.Granted == 0)) return;
     auto shape = std::make_shared<WalkShape>(WalkShape{std::string(pattern), mask, detail, volume});
     ReadTasks tasks;
     if (*state.Reading.Held < state.Config.MostHeld && EntersAny(*shape, listing.Entries)) {
@@ -159,12 +227,12 @@ void ReadAhead::Schedule(const std::function<int()>& fd, std::uint64_t hash, std
     ReadTasks dropped;  // let go of outside the lock
     std::unique_lock lock(state.Mutex, std::defer_lock);
     LockBriefly(lock);
-    if (!state.Started) state.StartWorkers(state_);
+    if (!state.Started) state.StartWorkers();
     PassLocked(dropped);
     paused_ = false;
     const bool waiting =
         state.Queue.Schedule(ReadKey(hash, detail), depth, std::move(tasks), dropped) > 0;
-    const bool wake = waiting && state.WakeOne();
+    const bool wake = waiting && state.Wanted(false) == State::Help::Wake;
     lock.unlock();
     if (wake) state.TaskOrEnd.notify_one();
 }
@@ -185,7 +253,7 @@ void ReadAhead::Pass(std::uint64_t key) {
 
 void ReadAhead::Taken(std::uint64_t hash, SearchDetail detail) {
     State& state = *state_;
-    if (state.Threads == 0) return;
+    if (state.Granted == 0) return;
     // Paired with the worker's store before its last look at the room (both sequentially
     // consistent): either it sees the room this taking made or the walk sees its want.
     if (!state.RoomWanted.load()) {
@@ -200,7 +268,7 @@ void ReadAhead::Taken(std::uint64_t hash, SearchDetail detail) {
     bool wake = false;
     if (state.HasRoom()) {
         state.RoomWanted = false;
-        wake = state.WakeOne();
+        wake = state.Wanted(false) == State::Help::Wake;
     }
     lock.unlock();
     if (wake) state.TaskOrEnd.notify_one();
@@ -208,7 +276,7 @@ void ReadAhead::Taken(std::uint64_t hash, SearchDetail detail) {
 
 void ReadAhead::CloseLater(std::vector<UniqueFd> fds) {
     State& state = *state_;
-    if (state.Threads == 0 || fds.empty()) return;
+    if (state.Granted == 0 || fds.empty()) return;
     std::unique_lock lock(state.Mutex, std::defer_lock);
     LockBriefly(lock);
     if (state.ToClose.size() + fds.size() > kMostToClose) return;  // closed here, unlocked
@@ -217,7 +285,7 @@ void ReadAhead::CloseLater(std::vector<UniqueFd> fds) {
 
 void ReadAhead::Claim(std::uint64_t hash, SearchDetail detail) {
     State& state = *state_;
-    if (state.Threads == 0) return;
+    if (state.Granted == 0) return;
     ReadTasks dropped;  // let go of outside the lock
     std::unique_lock lock(state.Mutex, std::defer_lock);
     LockBriefly(lock);
@@ -239,11 +307,15 @@ void ReadAhead::Claim(std::uint64_t hash, SearchDetail detail) {
         LockBriefly(lock);
         while (state.Queue.StageOf(key) == ReadQueue::Stage::Reading) {
             // A worker that reads the very folder the walk needs next leaves the walk idle:
-            // while every worker reads, the walk reads a folder that waits, as a worker would,
-            // so that one worker and the walk read two folders at a time, not one.
-            if (state.Sleeping == 0 && state.Queue.HasNext() && state.HasRoom()) {
+            // while every worker that may read reads, the walk reads a folder that waits, as a
+            // worker would, so that one worker and the walk read two folders at a time, not one.
+            if (state.Queue.HasNext() && state.HasRoom() &&
+                (state.Sleeping == 0 ||
+                 state.WorkersBusy() + state.Signalled >= state.Slots.Now())) {
                 ++state.Busy;
-                state.Read(state.Queue.Next(), helping_, lock);
+                state.WalkReads = true;
+                state.Read(state.Queue.Next(), helping_, nullptr, lock);
+                state.WalkReads = false;
                 continue;
             }
             state.WalkSleeps = true;
@@ -258,7 +330,7 @@ void ReadAhead::Pause(Drop drop) {
     State& state = *state_;
     ReadTasks dropped;  // let go of outside the lock
     std::vector<UniqueFd> closing;
-    if (state.Threads > 0) {
+    if (state.Granted > 0) {
         std::unique_lock lock(state.Mutex, std::defer_lock);
         LockBriefly(lock);
         PassLocked(dropped);
@@ -283,7 +355,7 @@ void ReadAhead::Pause(Drop drop) {
 std::unique_ptr<ReadTask> ReadAhead::State::NextTask(std::unique_lock<std::mutex>& lock) {
     for (;;) {
         if (Ending) return nullptr;
-        if (Queue.HasNext()) {
+        if (Queue.HasNext() && WorkersBusy() < Slots.Now()) {
             if (HasRoom()) {
                 std::unique_ptr<ReadTask> task = Queue.Next();
                 ++Busy;
@@ -300,8 +372,8 @@ std::unique_ptr<ReadTask> ReadAhead::State::NextTask(std::unique_lock<std::mutex
     }
 }
 
-void ReadAhead::State::Finish(const ReadTask& task, FolderRead& found, bool kept,
-                              std::unique_lock<std::mutex>& lock) {
+void ReadAhead::State::Finish(const ReadTask& task, FolderRead& found, bool kept, Worker* worker,
+                              std::optional<bool> waited, std::unique_lock<std::mutex>& lock) {
     ReadTasks forgotten;
     ReadTasks& below = kept ? found.Below : forgotten;
     const bool any = !below.empty();
@@ -313,40 +385,54 @@ void ReadAhead::State::Finish(const ReadTask& task, FolderRead& found, bool kept
     // Known to the queue now, the folders below are the workers' to read; those a pause
     // lets go of send the walk back to scheduling them.
     if (any && !Queue.Paused()) found.Listing->BelowScheduled = true;
+    const std::size_t slots = Slots.Now();
+    if (worker != nullptr) Slots.Ended(worker->Waits, waited);
     const bool wakeWalk = WalkSleeps && task.Key == Watched;
-    const bool wake = waiting > 0 && WakeOne();
-    if (!found.Below.empty() || !closing.empty() || wakeWalk || wake) {
+    const Help help = waiting > 0 || Slots.Now() > slots ? Wanted(worker != nullptr) : Help::None;
+    if (!found.Below.empty() || !closing.empty() || wakeWalk || help != Help::None) {
         // What is let go of goes outside the lock, and before the worker stops counting as
         // busy: a stop that finds none busy finds no folder of theirs open.
         lock.unlock();
         found.Below.clear();
         closing.clear();
         if (wakeWalk) ReadEnded.notify_all();
-        if (wake) TaskOrEnd.notify_one();
+        if (help == Help::Wake) TaskOrEnd.notify_one();
         LockBriefly(lock);
+        if (help == Help::Start) Give(help, lock);
     }
 }
 
 void ReadAhead::State::Run() {
-    FolderLister lister(Mounts);
+    Worker worker(Mounts, Config.Threads.SlowRead);
     std::unique_lock lock(Mutex);
     for (;;) {
         std::unique_ptr<ReadTask> task = NextTask(lock);
         if (!task) return;
-        if (WakeOne()) TaskOrEnd.notify_one();
-        Read(std::move(task), lister, lock);
+        Give(Wanted(true), lock);
+        Read(std::move(task), worker.Lister, &worker, lock);
     }
 }
 
-void ReadAhead::State::Read(std::unique_ptr<ReadTask> task, FolderLister& lister,
+void ReadAhead::State::Read(std::unique_ptr<ReadTask> task, FolderLister& lister, Worker* worker,
                             std::unique_lock<std::mutex>& lock) {
     const std::uint64_t generation = Cache->Generation();
     lock.unlock();
+    // Only a worker's reads are watched, and only where the slots can move.
+    const bool watched = worker != nullptr && !Slots.Fixed();
+    const bool counted = watched && worker->Watch.Counts();
+    const auto start =
+        watched ? std::chrono::steady_clock::now() : std::chrono::steady_clock::time_point();
+    const std::uint64_t switches = counted ? CountSwitches() : 0;
     FolderRead found = ReadFolder(*task, lister, Reading, Cache->Rule(), Cache->WantsOpen());
+    std::optional<bool> waited;
+    if (watched) {
+        const bool switched = counted && CountSwitches() != switches;
+        waited = worker->Watch.Ended(std::chrono::steady_clock::now() - start, switched);
+    }
     // Kept before the read counts as ended, so a walk waiting for it finds it; only while the
     // cache's generation is the one the read began in.
     const bool kept = found.Listing && Cache->KeepAhead(found.Listing, found.Bytes, generation,
                                                         std::move(found.Open));
-    Finish(*task, found, kept, lock);
+    Finish(*task, found, kept, worker, waited, lock);
     --Busy;
 }

@@ -10,13 +10,17 @@
 // while every worker reads reads a folder that waits meanwhile, as a worker does (with one
 // worker the two would otherwise read one folder at a time). The lock guards the queue and the
 // counts of workers waiting and reading; nothing else is shared but the cache (its own lock) and
-// the count of folders held (atomic). Wake-ups: a worker sleeps only while nothing waits, the queue
-// is paused, or the listings read ahead fill the budget. The walk wakes one when it schedules
-// folders or takes a listing that makes room again (a worker short of room says so before it looks
-// at the room a last time, so the walk's taking and the worker's sleep cannot miss each other); a
-// worker that takes a task wakes the next while more wait. No timer stands in for a wake-up.
-// Threads: as many as the system grants, down to none; with none the walk reads every folder
-// itself, with the same results.
+// the count of folders held (atomic). Wake-ups: a worker sleeps only while nothing waits, the
+// queue is paused, the listings read ahead fill the budget, or every slot is taken (ReadSlots.h).
+// The walk wakes one when it schedules folders or takes a listing that makes room again (a
+// worker short of room says so before it looks at the room a last time, so the walk's taking and
+// the worker's sleep cannot miss each other); a worker wakes one when its read found folders or
+// waited in the kernel (a slot more), and when it takes a task while more wait. No timer stands
+// in for a wake-up.
+// Threads: the base at the first schedule, as many as the system grants, down to none (with
+// none the walk reads every folder itself, with the same results); then, while reads wait in
+// the kernel, more up to the most: a worker that would wake one where none sleeps starts one,
+// until the system refuses a thread.
 // Lifetimes: the workers share the cache and the pool's state with this object, so destroying
 // it asks them to end and does not wait for one blocked in the kernel (a hung network mount);
 // each lets go of everything once its current call returns.
@@ -26,6 +30,7 @@
 #error "a header of the host's reader room: only what links platform_host_reader may include it"
 #endif
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -42,21 +47,41 @@
 class ReadAhead {
   public:
     using ThreadStarter = ::ThreadStarter;
+    // The voluntary context switches of the calling thread so far.
+    using SwitchCounter = std::function<std::uint64_t()>;
+
+    // How many workers read at once: `Base` while reads return at once, and one more for each
+    // worker whose reads wait in the kernel, up to `Most` (ReadSlots.h). A base of 0: none.
+    // ReadSlots.h says how a read is found to wait: it took SlowRead or more, and the thread's
+    // voluntary context switches (CountSwitches) grew across it.
+    struct Workers {
+        std::size_t Base = 0;
+        std::size_t Most = 0;
+        std::chrono::nanoseconds SlowRead = std::chrono::microseconds(100);
+        SwitchCounter CountSwitches;  // empty: getrusage
+        static Workers Fixed(std::size_t count) {
+            Workers fixed;
+            fixed.Base = fixed.Most = count;
+            return fixed;
+        }
+    };
 
     struct Settings {
-        std::size_t Threads = 0;
+        Workers Threads;
         bool UseOpenat2 = true;
         std::size_t BudgetBytes = 4u << 20;  // of listings read ahead and not taken yet
         std::size_t MostHeld = 256;          // descriptors of folders whose sub-folders wait
         ThreadStarter StartThread;           // empty: std::thread, detached
     };
 
-    // The workers of a process: BRACKENFELL_THREADS when set (0: none, the walk reads every
-    // folder itself), else the CPUs the process may run on, at most kMostThreads: the walk
-    // takes one listing at a time and sets the pace, while each more worker costs every mode
-    // a little in hand-offs.
+    // The workers of a process: BRACKENFELL_THREADS when set, exactly (0: none, the walk reads
+    // every folder itself); else a base of the CPUs the process may run on, at most
+    // kMostThreads (the walk takes one listing at a time and sets the pace, while each more
+    // worker costs every mode a little in hand-offs), and up to kMostWaiting while reads wait
+    // in the kernel (a cold disk serves many reads at once).
     static constexpr std::size_t kMostThreads = 8;
-    static std::size_t DefaultThreads();
+    static constexpr std::size_t kMostWaiting = 32;
+    static Workers DefaultWorkers();
 
     ReadAhead(std::shared_ptr<FolderCache> cache, const MountTable& mounts, Settings settings);
     ~ReadAhead();
@@ -91,13 +116,14 @@ class ReadAhead {
     // what `drop` says, with what reads under way find. The next Schedule goes on.
     void Pause(Drop drop);
 
-    // Workers running.
+    // Workers started.
     std::size_t Threads() const;
     // Workers inside a read at this moment.
     std::size_t Busy() const;
 
   private:
     struct State;
+    struct Worker;
     // Folders passed in the queue at once, at the walk's next taking of the lock.
     static constexpr std::size_t kMostPassed = 256;
     // Descriptors left to the workers to close, at most.

@@ -1,0 +1,90 @@
+// How many of the read-ahead's workers may read at once, from what their reads took and whether
+// their threads slept in the kernel meanwhile: a table of reads and the slots after each.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "platform/host/reader/ReadSlots.h"
+
+namespace {
+
+using std::chrono::microseconds;
+
+constexpr microseconds kSlow(100);
+
+struct Step {
+    int Worker;
+    int Micros;     // the read's wall time
+    bool Switched;  // its thread's voluntary switches grew across it
+    std::size_t Slots;
+};
+
+class Workers {
+  public:
+    Workers(std::size_t base, std::size_t most) : slots_(base, most) {}
+    std::size_t Play(const Step& step) {
+        ReadWatch& watch = watches_.at(step.Worker);
+        const bool counted = watch.Counts();
+        slots_.Ended(marks_.at(step.Worker),
+                     watch.Ended(microseconds(step.Micros), counted && step.Switched));
+        return slots_.Now();
+    }
+    const ReadSlots& Slots() const { return slots_; }
+
+  private:
+    ReadSlots slots_;
+    std::array<bool, 4> marks_{};
+    std::array<ReadWatch, 4> watches_{ReadWatch(kSlow), ReadWatch(kSlow), ReadWatch(kSlow),
+                                      ReadWatch(kSlow)};
+};
+
+void PlaySteps(Workers& workers, const std::vector<Step>& steps) {
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        const Step& step = steps[i];
+        SCOPED_TRACE("step " + std::to_string(i + 1));
+        EXPECT_EQ(workers.Play(step), step.Slots);
+    }
+}
+
+// Two slots while reads return at once; a worker whose read waited in the kernel is one more,
+// up to four; one whose read returns at once or computes gives it back.
+TEST(ReadSlotsTest, WorkersWaitingInTheKernelLetMoreRead) {
+    Workers workers(2, 4);
+    EXPECT_FALSE(workers.Slots().Fixed());
+    PlaySteps(workers, {
+                           {0, 30, false, 2},  // returned at once
+                           {0, 500, true, 2},  // slow, not counted: not known
+                           {0, 500, true, 3},  // counted after a slow one: waited
+                           {0, 800, true, 3},  // still waiting: counted once
+                           {1, 500, true, 4},  // a first read is counted
+                           {2, 500, true, 4},  // five wanted, four at most
+                           {3, 500, true, 4},
+                           {2, 500, false, 4},  // slow, no sleep: computed or preempted
+                           {1, 30, false, 4},   // 2 + 2 marked: still the most
+                           {0, 30, false, 3},   // returned at once
+                           {3, 30, true, 2},    // fast: at once, whatever it switched
+                           {1, 500, true, 2},   // slow after a fast one: not known
+                           {1, 500, true, 3},   // counted: waited
+                           {1, 99, true, 2},    // just under the slow time
+                           {1, 100, true, 2},   // slow, after a fast one: not counted
+                           {1, 100, true, 3},   // counted: at the slow time it waited
+                       });
+}
+
+// Where the most is the base (BRACKENFELL_THREADS) the count never moves.
+TEST(ReadSlotsTest, AFixedCountNeverMoves) {
+    for (const std::size_t most : {3u, 1u}) {
+        Workers workers(3, most);
+        EXPECT_TRUE(workers.Slots().Fixed()) << most;
+        PlaySteps(workers, {
+                               {0, 500, true, 3},
+                               {1, 500, true, 3},
+                               {0, 30, false, 3},
+                           });
+    }
+}
+
+}  // namespace

@@ -3,7 +3,9 @@
 // length limit applies, and going one folder deeper costs one statx, or one open where the
 // folder is read or folders below it are reached. A bounded number hold a descriptor (the
 // deepest ones, and a spread above them); a folder whose descriptor was let go is opened
-// again, by its names on disk, from the nearest one held.
+// again, by its names on disk, from the nearest one held. A descriptor may also come from the
+// one who read the folder (AdoptDeepest), and those of the folders the chain leaves go to its
+// caller to close (TakeLeft), so that neither open nor close need be the walking thread's.
 #pragma once
 
 #ifndef BRACKENFELL_HOST_READER

@@ -279,7 +279,11 @@ void ReadAhead::CloseLater(std::vector<UniqueFd> fds) {
     if (state.Granted == 0 || fds.empty()) return;
     std::unique_lock lock(state.Mutex, std::defer_lock);
     LockBriefly(lock);
-    if (state.ToClose.size() + fds.size() > kMostToClose) return;  // closed here, unlocked
+    // No more wait than the cache may keep with listings: both come out of the limit of open
+    // files. The rest close here, once unlocked.
+    if (state.ToClose.size() + fds.size() > std::min(kMostToClose, state.Cache->MostOpen())) {
+        return;
+    }
     std::move(fds.begin(), fds.end(), std::back_inserter(state.ToClose));
 }
 

@@ -126,7 +126,7 @@ class ReadAhead {
     struct Worker;
     // Folders passed in the queue at once, at the walk's next taking of the lock.
     static constexpr std::size_t kMostPassed = 256;
-    // Descriptors left to the workers to close, at most.
+    // Descriptors left to the workers to close, at most (and no more than the cache keeps).
     static constexpr std::size_t kMostToClose = 256;
     void Pass(std::uint64_t key);
     void PassLocked(ReadTasks& dropped);

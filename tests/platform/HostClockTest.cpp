@@ -14,10 +14,18 @@ bool SameSecond(const SystemTime& t, std::time_t at) {
            t.Second == local.tm_sec;
 }
 
+// The seconds of the real-time clock itself: std::time may read a coarser clock that lags it
+// by a tick, so that a reading taken after Now could fall in the second before.
+std::time_t RealTimeSeconds() {
+    timespec at{};
+    clock_gettime(CLOCK_REALTIME, &at);
+    return at.tv_sec;
+}
+
 TEST(HostClock, GivesTheLocalTimeOfNow) {
-    const std::time_t before = std::time(nullptr);
+    const std::time_t before = RealTimeSeconds();
     const SystemTime now = HostClock().Now();
-    const std::time_t after = std::time(nullptr);
+    const std::time_t after = RealTimeSeconds();
     bool matched = false;
     for (std::time_t t = before; t <= after; ++t) matched = matched || SameSecond(now, t);
     EXPECT_TRUE(matched);

@@ -14,6 +14,7 @@
 #include "platform/FindError.h"
 #include "platform/host/base/CoarseClock.h"
 #include "platform/host/reader/HostFileSystem.h"
+#include "support/HostTree.h"
 #include "support/StampWait.h"
 #include "support/TempFolder.h"
 
@@ -245,11 +246,7 @@ TEST_P(HostFolderReuseTest, FolderRenamedAwayIsLeftOnceIdle) {
 // and no drive is kept busy, so a drive can be unmounted. A wait inside a command keeps the
 // listings.
 TEST_P(HostFolderReuseTest, NothingStaysOpenOnceIdle) {
-    const auto openDescriptors = [] {
-        int count = 0;
-        for (int fd = 0; fd < 1024; ++fd) count += ::fcntl(fd, F_GETFD) != -1 ? 1 : 0;
-        return count;
-    };
+    const auto openDescriptors = [&] { return DescriptorsBelow(temp_.Path()); };
     const int before = openDescriptors();
     for (const bool nested : {true, false}) {
         EXPECT_EQ(Names("D:\\a\\*.*"), kListedA);

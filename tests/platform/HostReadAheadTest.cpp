@@ -28,12 +28,6 @@ namespace {
 
 using Record = std::tuple<std::string, std::int32_t, std::int64_t, std::int32_t>;
 
-int OpenDescriptors() {
-    int count = 0;
-    for (int fd = 0; fd < 4096; ++fd) count += ::fcntl(fd, F_GETFD) != -1 ? 1 : 0;
-    return count;
-}
-
 class HostReadAheadTest : public ::testing::TestWithParam<std::size_t> {
   public:
     HostReadAheadTest()
@@ -163,7 +157,7 @@ TEST_P(HostReadAheadTest, FolderReadAheadIsEnteredOnlyWhileItIsTheOneAtItsName) 
         folders.push_back(temp_.Make(sub + "/d"));
     }
     AwaitClockPast(folders);
-    const int before = OpenDescriptors();
+    const int before = DescriptorsBelow(temp_.Path());
     const auto fs = NewFileSystem(GetParam());
     const auto names = [&](const std::string& spec) {
         std::vector<std::string> found;
@@ -188,7 +182,7 @@ TEST_P(HostReadAheadTest, FolderReadAheadIsEnteredOnlyWhileItIsTheOneAtItsName) 
     for (int i = 0; i < 20000 && fs->ReadAheadBusy() > 0; ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
-    EXPECT_EQ(OpenDescriptors(), before);
+    EXPECT_EQ(DescriptorsBelow(temp_.Path()), before);
 }
 
 // Whatever the number of threads, two walks of a tree of odd names and sizes give the same
@@ -220,7 +214,7 @@ TEST_P(HostReadAheadTest, StopDuringReadAheadLeavesNothingRunningOrOpen) {
     const std::string made = Output("python3 '" + MakeTreeTool() + "' '" + temp_.Make("t") +
                                     "' --folders 3000 --files 3000 --depth 6 --seed 5");
     ASSERT_TRUE(made.starts_with("folders=")) << made;
-    const int before = OpenDescriptors();
+    const int before = DescriptorsBelow(temp_.Path());
     const auto fs = NewFileSystem(GetParam());
     for (const SearchDetail detail : {SearchDetail::Kind, SearchDetail::Full}) {
         EXPECT_FALSE(List(*fs, "D:\\t\\*.*", detail).empty());
@@ -232,7 +226,7 @@ TEST_P(HostReadAheadTest, StopDuringReadAheadLeavesNothingRunningOrOpen) {
         }
         EXPECT_EQ(fs->ReadAheadBusy(), 0u);
         EXPECT_EQ(fs->CachedListings(), 0u);
-        EXPECT_EQ(OpenDescriptors(), before);
+        EXPECT_EQ(DescriptorsBelow(temp_.Path()), before);
     }
 }
 
@@ -243,7 +237,7 @@ TEST_P(HostReadAheadTest, WalkOfManyFoldersLeavesNothingOpenOnceIdle) {
     const std::string made = Output("python3 '" + MakeTreeTool() + "' '" + temp_.Make("t") +
                                     "' --folders 600 --files 600 --depth 6 --seed 7");
     ASSERT_TRUE(made.starts_with("folders=")) << made;
-    const int before = OpenDescriptors();
+    const int before = DescriptorsBelow(temp_.Path());
     const auto fs = NewFileSystem(GetParam());
     for (const bool nested : {true, false}) {
         SCOPED_TRACE(nested ? "inside a command" : "between two");
@@ -252,7 +246,7 @@ TEST_P(HostReadAheadTest, WalkOfManyFoldersLeavesNothingOpenOnceIdle) {
         for (int i = 0; i < 20000 && fs->ReadAheadBusy() > 0; ++i) {
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
-        EXPECT_EQ(OpenDescriptors(), before);
+        EXPECT_EQ(DescriptorsBelow(temp_.Path()), before);
     }
 }
 
@@ -358,7 +352,7 @@ TEST_P(HostReadAheadTest, DestroyedWhileWorkersReadTheyEndAndLetGo) {
     const std::string made = Output("python3 '" + MakeTreeTool() + "' '" + temp_.Make("t") +
                                     "' --folders 1500 --files 1500 --depth 8 --seed 6");
     ASSERT_TRUE(made.starts_with("folders=")) << made;
-    const int before = OpenDescriptors();
+    const int before = DescriptorsBelow(temp_.Path());
     const auto running = std::make_shared<std::atomic<int>>(0);
     const auto start = [running](std::function<void()> work) {
         ++*running;
@@ -377,7 +371,7 @@ TEST_P(HostReadAheadTest, DestroyedWhileWorkersReadTheyEndAndLetGo) {
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
         EXPECT_EQ(*running, 0);
-        EXPECT_EQ(OpenDescriptors(), before);
+        EXPECT_EQ(DescriptorsBelow(temp_.Path()), before);
     }
 }
 

@@ -59,3 +59,15 @@ std::map<std::string, FoundEntry> FindBelow(const std::string& folder) {
     }
     return entries;
 }
+
+int DescriptorsBelow(const std::string& folder) {
+    const std::string top = std::filesystem::canonical(folder).string();
+    const std::string below = top + "/";
+    int count = 0;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+        std::error_code error;
+        const std::string target = std::filesystem::read_symlink(entry.path(), error).string();
+        if (!error && (target == top || target.starts_with(below))) ++count;
+    }
+    return count;
+}

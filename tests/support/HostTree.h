@@ -1,5 +1,6 @@
 // Helpers for tests that scan a tree on the host: the tree makers of the tools folder, the
-// output of a shell command, the bytes of a file, and what find lists below a folder.
+// output of a shell command, the bytes of a file, what find lists below a folder, and the
+// descriptors held open below it.
 #pragma once
 
 #include <cstdint>
@@ -24,3 +25,8 @@ struct FoundEntry {
 
 // What find lists below a folder, keyed by the host path relative to it.
 std::map<std::string, FoundEntry> FindBelow(const std::string& folder);
+
+// How many descriptors this process holds open on `folder` and what lies below it. Only those:
+// the C library opens files of its own at moments no test decides (malloc reads the count of
+// CPUs from /sys when a thread that starts late makes its arena; the time zone is read again).
+int DescriptorsBelow(const std::string& folder);

@@ -75,7 +75,8 @@ FolderRead ReadFolder(ReadTask& task, FolderLister& lister, const ReadSettings& 
     listing->ReadAhead = true;
     listing->ReadStart = rule.Now();
     const std::string_view hostPath = task.HostPath ? *task.HostPath : std::string_view();
-    const SearchedFolder folder{fd.Get(), false, shape.Volume, hostPath, task.HostPath != nullptr};
+    const SearchedFolder folder{fd.Get(), false, shape.Volume, hostPath, task.HostPath != nullptr,
+                                now.Size};
     if (lister.Read(folder, "*", faAnyFile, shape.Detail, listing->Entries) != 0) return found;
     found.Bytes = FolderCache::KeptBytes(*listing);
     if (!EntersAny(shape, listing->Entries)) {

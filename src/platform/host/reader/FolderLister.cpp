@@ -112,8 +112,7 @@ int FolderLister::MakeRoom(const SearchedFolder& folder, ListedEntries& entries,
     // A wide folder's entries are counted first, so that its records are held once, in room
     // of their number, never beside a copy made as the room grows.
     if (::lseek(folder.Fd, 0, SEEK_SET) != 0) return errno;
-    struct stat st {};
-    if (::fstat(folder.Fd, &st) != 0 || st.st_size <= kWideFolderBytes) return 0;
+    if (folder.Bytes <= std::uint64_t{kWideFolderBytes}) return 0;
     std::size_t count = 0;
     std::size_t nameBytes = 0;
     const int error = reader_.ForEach(folder.Fd, [&](std::string_view hostName, unsigned char) {

@@ -28,6 +28,9 @@ struct SearchedFolder {
     std::uint64_t Volume = 0;   // of the drive: a folder is only ever opened on its own drive
     std::string_view HostPath;  // for the mount-point rule of a Kind read
     bool MountsBelow = false;   // some mount point lies below it: a Kind read asks the table
+    // Its size by the status read as it was opened: a wide folder is counted before it is
+    // read. 0 when not known: the read then takes its room as it goes.
+    std::uint64_t Bytes = 0;
 };
 
 class FolderLister {

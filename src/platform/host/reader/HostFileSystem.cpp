@@ -142,7 +142,8 @@ SharedListing HostFileSystem::ReadNames(int fd, const FolderState& now) {
     listing->Id = now.Id;
     listing->Detail = SearchDetail::Kind;
     listing->ReadStart = cache_->Rule().Now();
-    const SearchedFolder folder = Searched(fd, mounts_.HasMountBelow(chain_.HostPath()));
+    SearchedFolder folder = Searched(fd, mounts_.HasMountBelow(chain_.HostPath()));
+    folder.Bytes = now.Size;
     ++foldersRead_;
     if (lister_.Read(folder, "*", faAnyFile, SearchDetail::Kind, listing->Entries) != 0) {
         return nullptr;
@@ -252,7 +253,8 @@ int HostFileSystem::List(const std::string& asked, std::string_view pattern, std
         // Read here: the folder opened now is the one read, whatever its name showed before.
         const int fd = chain_.Fd();
         if (fd < 0 || !StatFolder(fd, now)) return FindErrorOf(errno);
-        const SearchedFolder folder = Searched(fd, mountsBelow);
+        SearchedFolder folder = Searched(fd, mountsBelow);
+        folder.Bytes = now.Size;
         auto read = std::make_shared<FolderListing>();
         read->Id = now.Id;
         read->Detail = complete ? needed : detail;

@@ -83,7 +83,8 @@ FolderRead ReadFolder(ReadTask& task, FolderLister& lister, ThreadCollator& coll
     listing->ReadAhead = true;
     listing->ReadStart = rule.Now();
     const std::string_view hostPath = task.HostPath ? *task.HostPath : std::string_view();
-    const SearchedFolder folder{fd.Get(), false, shape.Volume, hostPath, task.HostPath != nullptr};
+    const SearchedFolder folder{fd.Get(), false, shape.Volume, hostPath, task.HostPath != nullptr,
+                                now.Size};
     if (lister.Read(folder, "*", faAnyFile, shape.Detail, listing->Entries) != 0) return found;
     if (shape.Order) {
         // Without a copy of its own the thread leaves the order to the walk.

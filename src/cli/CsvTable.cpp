@@ -1,5 +1,6 @@
 #include "CsvTable.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "HostText.h"
@@ -11,10 +12,16 @@ constexpr std::size_t kTextBufferBytes = std::size_t{64} << 10;
 
 constexpr std::string_view kHeader = "host_path,drive_path,sub_folders,files,bytes\n";
 
+// One pass over the field: find_first_of looks each byte up in the set with a call of its own.
+bool NeedsQuotes(std::string_view field) {
+    return std::any_of(field.begin(), field.end(),
+                       [](char c) { return c == ',' || c == '"' || c == '\r' || c == '\n'; });
+}
+
 // A field as RFC 4180 has it: in double quotes, each one doubled, where it holds a comma, a
 // quote or a line end.
 void AppendField(std::string& text, std::string_view field) {
-    if (field.find_first_of(",\"\r\n") == std::string_view::npos) {
+    if (!NeedsQuotes(field)) {
         text.append(field);
         return;
     }

@@ -23,6 +23,7 @@
 #include "support/HostTree.h"
 #include "support/StampWait.h"
 #include "support/TempFolder.h"
+#include "support/ThreadRefusals.h"
 
 namespace {
 
@@ -265,16 +266,7 @@ TEST_P(HostReadAheadTest, ThreadsRefusedLeaveTheWalkAsItIs) {
             return (std::get<1>(record.second) & faDirectory) != 0 && name != "." && name != "..";
         }));
     const NameCollator collator;
-    struct Case {
-        const char* Name;
-        bool (*Refuses)(int start);  // the starts counted from 1
-    };
-    const Case cases[] = {
-        {"the first refused", [](int start) { return start == 1; }},
-        {"the third refused", [](int start) { return start == 3; }},
-        {"every one refused", [](int) { return true; }},
-    };
-    for (const Case& c : cases) {
+    for (const ThreadRefusal& c : kThreadRefusals) {
         SCOPED_TRACE(c.Name);
         int starts = 0;
         std::size_t granted = 0;

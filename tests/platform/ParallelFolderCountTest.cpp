@@ -16,6 +16,7 @@
 #include "platform/host/reader/HostFacts.h"
 #include "platform/host/reader/ParallelFolderCount.h"
 #include "support/TempFolder.h"
+#include "support/ThreadRefusals.h"
 
 namespace {
 
@@ -79,16 +80,7 @@ TEST_F(ParallelFolderCountTest, ThreadsRefusedLeaveTheCountAsItIs) {
     }
     const Folders expected = {{"a\\", 4}, {" y\\", 2}, {"  x\\", 1}, {" z\\", 1},
                               {"b\\", 1}, {"c\\", 2},  {" w\\", 1}};
-    struct Case {
-        const char* Name;
-        bool (*Refuses)(int start);  // the starts counted from 1
-    };
-    const Case cases[] = {
-        {"the first refused", [](int start) { return start == 1; }},
-        {"the third refused", [](int start) { return start == 3; }},
-        {"every one refused", [](int) { return true; }},
-    };
-    for (const Case& c : cases) {
+    for (const ThreadRefusal& c : kThreadRefusals) {
         SCOPED_TRACE(c.Name);
         int starts = 0;
         int granted = 0;

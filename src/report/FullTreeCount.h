@@ -70,7 +70,9 @@ class FullTreeSink {
 // scan goes on: every row needs it, so the scan's events wait, each with what it looked up,
 // and are handed on in order once the count is over (or once they fill kMostHeldBytes, when
 // the scan waits for the count). Each folder is thus read by the count and by the scan at
-// about the same time, and what the sink gets is what it would get after the count.
+// about the same time, and what the sink gets is what it would get after the count. An error
+// that ends the scan while its events wait comes from outside the report (its own handlers
+// run as the events are handed on, a log line's error with its line): what waits is dropped.
 class FullTreeCount {
   public:
     // `nested` is the folder-only scanner of the nested count; its owner hands each folder it

@@ -83,7 +83,7 @@ class FullTreeCount {
     FullTreeCount(const FullTreeCount&) = delete;
     FullTreeCount& operator=(const FullTreeCount&) = delete;
 
-    static constexpr std::size_t kMostHeldBytes = std::size_t{4} << 20;
+    static constexpr std::size_t kMostHeldBytes = std::size_t{2} << 20;
 
     // A new scan: earlier nested counts are forgotten. The counters are the caller's to zero.
     // With `diskUsage` the totals' size is the space on the disk, each file once, and each

@@ -284,8 +284,11 @@ TEST_P(HostReadAheadTest, ThreadsRefusedLeaveTheWalkAsItIs) {
         EXPECT_EQ(starts, static_cast<int>(GetParam()));
         EXPECT_EQ(fs->ReadAheadThreads(), granted);
         CountedFolder counted;
-        ASSERT_TRUE(fs->CountFolders(
-            "D:\\t", collator, [](std::size_t) { return true; }, counted));
+        const std::size_t walkThreads = granted;
+        const std::unique_ptr<FolderCount> count = fs->StartCountFolders("D:\\t", collator);
+        // With no thread granted the caller counts, in Finish.
+        EXPECT_EQ(count->InBackground(), granted > walkThreads);
+        ASSERT_TRUE(count->Finish([](std::size_t) { return true; }, counted));
         EXPECT_EQ(counted.Folders, folders);
         EXPECT_EQ(starts, 2 * static_cast<int>(GetParam()));
     }

@@ -186,18 +186,22 @@ TEST_P(HostReadAheadTest, FolderReadAheadIsEnteredOnlyWhileItIsTheOneAtItsName) 
     EXPECT_EQ(DescriptorsBelow(temp_.Path()), before);
 }
 
-// Whatever the number of threads, two walks of a tree of odd names and sizes give the same
-// records in the same order, and agree with find.
+// Whatever the number of threads and of CPUs, walks of a tree of odd names and sizes give the
+// same records in the same order, and agree with find.
 TEST_P(HostReadAheadTest, EveryThreadCountGivesTheSameWalk) {
     const std::string made = Output("python3 '" + MakeTreeTool() + "' '" + temp_.Make("t") +
                                     "' --weird --huge 2 --folders 150 --files 1500 --seed 3");
     ASSERT_TRUE(made.starts_with("folders=")) << made;
-    const auto walk = [&](std::size_t threads, SearchDetail detail) {
-        return Walk(*NewFileSystem(threads), "D:\\t", detail);
+    const auto walk = [&](ReadAhead::Workers workers, SearchDetail detail) {
+        return Walk(*NewFileSystem(std::move(workers)), "D:\\t", detail);
     };
+    // As many workers as CPUs: the walk never looks at a read it waits for.
+    ReadAhead::Workers crowded = ReadAhead::Workers::Fixed(GetParam());
+    crowded.Cpus = GetParam();
     for (const SearchDetail detail : {SearchDetail::Kind, SearchDetail::Full}) {
-        const auto alone = walk(0, detail);
-        EXPECT_EQ(walk(GetParam(), detail), alone);
+        const auto alone = walk(ReadAhead::Workers::Fixed(0), detail);
+        EXPECT_EQ(walk(ReadAhead::Workers::Fixed(GetParam()), detail), alone);
+        EXPECT_EQ(walk(crowded, detail), alone);
         if (detail == SearchDetail::Full) {
             std::size_t files = 0;
             for (const auto& [path, entry] : FindBelow(temp_.Make("t"))) files += !entry.Folder;

@@ -50,10 +50,10 @@
 #include <cstdint>
 #include <deque>
 #include <mutex>
-#include <unordered_map>
 #include <vector>
 
 #include "FavouredMutex.h"
+#include "FlatMap.h"
 #include "FolderListing.h"
 #include "ReuseRule.h"
 #include "platform/host/base/UniqueFd.h"
@@ -120,8 +120,9 @@ class FolderCache {
     // Listings and descriptors let go of under the lock, freed after it: a listing in full of
     // a wide folder takes long to free, and the walk and the workers wait for the lock.
     using Gone = std::vector<Slot>;
-    using Kept = std::unordered_map<FolderId, Slot, FolderIdHash>;
-    void Evict(Kept::iterator slot, Gone& gone);
+    using Kept = FlatMap<FolderId, Slot, FolderIdHash>;
+    // Lets the slot of `id` go.
+    void Evict(const FolderId& id, Slot& slot, Gone& gone);
     // Lets the slot's listing go, and its bytes from the counts.
     void Release(Slot& slot, Gone& gone);
     void KeepLocked(SharedListing listing, bool taken, std::size_t bytes, UniqueFd open,

@@ -53,6 +53,26 @@ SharedListing FolderCache::Take(const FolderState& now, SearchDetail detail, boo
     return found->second.Listing;
 }
 
+SharedListing FolderCache::TakeReadInSearch(std::uint64_t key, const FolderId& parent,
+                                            std::string_view hostName, const SearchTrusted& trusted,
+                                            FolderState& state, UniqueFd& open, bool& known) {
+    const FavouredLock lock(mutex_);
+    const auto indexed = byKey_.find(key);
+    known = indexed != byKey_.end();
+    if (!known) return nullptr;
+    const auto found = kept_.find(indexed->second);
+    Slot& slot = found->second;
+    const ReadOrigin& read = *slot.Origin;
+    if (read.Parent != parent || read.Name != hostName || !trusted(read.Search)) return nullptr;
+    state = read.State;
+    if (slot.Open.Valid()) {
+        open = std::move(slot.Open);
+        --open_;
+    }
+    MarkTaken(found->first, slot);
+    return slot.Listing;
+}
+
 SharedListing FolderCache::AsItStood(const FolderId& id) const {
     const FavouredLock lock(mutex_);
     const auto found = kept_.find(id);
@@ -63,6 +83,14 @@ void FolderCache::MarkTaken(const FolderId& id, Slot& slot) {
     aheadBytes_ -= slot.Bytes;
     slot.Serial = ++serial_;
     taken_.emplace_back(id, slot.Serial);
+    Unindex(slot);
+}
+
+void FolderCache::Unindex(const Slot& slot) {
+    if (!slot.Origin) return;
+    // The key may have gone to a later read of another folder at the same path.
+    const auto indexed = byKey_.find(slot.Origin->Key);
+    if (indexed != byKey_.end() && indexed->second == slot.Listing->Id) byKey_.erase(indexed);
 }
 
 void FolderCache::Evict(Kept::iterator slot, Gone& gone) {
@@ -74,6 +102,7 @@ void FolderCache::Release(Slot& slot, Gone& gone) {
     bytes_ -= slot.Bytes;
     if (slot.Serial == 0) aheadBytes_ -= slot.Bytes;
     if (slot.Open.Valid()) --open_;
+    Unindex(slot);
     gone.push_back(std::move(slot));
 }
 
@@ -81,19 +110,19 @@ void FolderCache::Keep(SharedListing listing) {
     const std::size_t bytes = KeptBytes(*listing);
     Gone gone;
     const FavouredLock lock(mutex_);
-    KeepLocked(std::move(listing), true, bytes, UniqueFd(), gone);
+    KeepLocked(std::move(listing), true, bytes, UniqueFd(), nullptr, gone);
 }
 
 bool FolderCache::KeepAhead(SharedListing listing, std::size_t bytes, std::uint64_t generation,
-                            UniqueFd open) {
+                            UniqueFd open, std::unique_ptr<const ReadOrigin> origin) {
     Gone gone;
     const std::lock_guard lock(mutex_);
     if (generation_ != generation) {
         // Closed after the lock, as what goes below.
-        gone.push_back(Slot{nullptr, 0, 0, std::move(open)});
+        gone.push_back(Slot{nullptr, 0, 0, std::move(open), nullptr});
         return false;
     }
-    KeepLocked(std::move(listing), false, bytes, std::move(open), gone);
+    KeepLocked(std::move(listing), false, bytes, std::move(open), std::move(origin), gone);
     return true;
 }
 
@@ -108,7 +137,7 @@ void FolderCache::KeepDescriptors(bool keep) {
     keepOpen_ = keep;
     if (keep || open_ == 0) return;
     for (auto& [id, slot] : kept_) {
-        if (slot.Open.Valid()) gone.push_back(Slot{nullptr, 0, 0, std::move(slot.Open)});
+        if (slot.Open.Valid()) gone.push_back(Slot{nullptr, 0, 0, std::move(slot.Open), nullptr});
     }
     open_ = 0;
 }
@@ -118,7 +147,7 @@ std::uint64_t FolderCache::Generation() const {
 }
 
 void FolderCache::KeepLocked(SharedListing listing, bool taken, std::size_t bytes, UniqueFd open,
-                             Gone& gone) {
+                             std::unique_ptr<const ReadOrigin> origin, Gone& gone) {
     const FolderId id = listing->Id;
     const auto [at, fresh] = kept_.try_emplace(id);
     if (!fresh) Release(at->second, gone);
@@ -127,8 +156,10 @@ void FolderCache::KeepLocked(SharedListing listing, bool taken, std::size_t byte
         kept.Reset(open.Release());
         ++open_;
     }
-    if (open.Valid()) gone.push_back(Slot{nullptr, 0, 0, std::move(open)});
-    Slot& slot = at->second = Slot{std::move(listing), bytes, 0, std::move(kept)};
+    if (open.Valid()) gone.push_back(Slot{nullptr, 0, 0, std::move(open), nullptr});
+    if (origin) byKey_[origin->Key] = id;
+    Slot& slot = at->second =
+        Slot{std::move(listing), bytes, 0, std::move(kept), std::move(origin)};
     bytes_ += bytes;
     aheadBytes_ += bytes;
     if (taken) MarkTaken(id, slot);
@@ -172,10 +203,12 @@ void FolderCache::DropAhead() {
 void FolderCache::Forget() {
     Kept gone;
     std::deque<std::pair<FolderId, std::uint64_t>> places;
+    std::unordered_map<std::uint64_t, FolderId> keys;
     const std::lock_guard lock(mutex_);
     ++generation_;
     gone.swap(kept_);
     places.swap(taken_);
+    keys.swap(byKey_);
     bytes_ = 0;
     aheadBytes_ = 0;
     open_ = 0;

@@ -58,10 +58,11 @@ SharedListing FolderCache::TakeReadInSearch(std::uint64_t key, const FolderId& p
                                             FolderState& state, UniqueFd& open, bool& known) {
     const FavouredLock lock(mutex_);
     const auto indexed = byKey_.find(key);
-    known = indexed != byKey_.end();
+    // A taken one keeps its place until it goes: a worker mostly frees it then.
+    const auto found = indexed == byKey_.end() ? kept_.end() : kept_.find(indexed->second);
+    known = found != kept_.end() && found->second.Serial == 0;
     if (!known) return nullptr;
-    const auto found = kept_.find(indexed->second);
-    Slot& slot = found->second;
+    auto& [id, slot] = *found;
     const ReadOrigin& read = *slot.Origin;
     if (read.Parent != parent || read.Name != hostName || !trusted(read.Search)) return nullptr;
     state = read.State;
@@ -69,7 +70,7 @@ SharedListing FolderCache::TakeReadInSearch(std::uint64_t key, const FolderId& p
         open = std::move(slot.Open);
         --open_;
     }
-    MarkTaken(found->first, slot);
+    MarkTaken(id, slot);
     return slot.Listing;
 }
 
@@ -83,7 +84,6 @@ void FolderCache::MarkTaken(const FolderId& id, Slot& slot) {
     aheadBytes_ -= slot.Bytes;
     slot.Serial = ++serial_;
     taken_.emplace_back(id, slot.Serial);
-    Unindex(slot);
 }
 
 void FolderCache::Unindex(const Slot& slot) {

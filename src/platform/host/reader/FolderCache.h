@@ -163,8 +163,8 @@ class FolderCache {
                     std::unique_ptr<const ReadOrigin> origin, Gone& gone);
     // Its place among the listings read ahead by their origins' keys goes.
     void Unindex(const Slot& slot);
-    // Its origin stays with it: the memory of what a worker made is freed by the one that
-    // lets the slot go, mostly a worker.
+    // Its origin and its place by the origin's key stay with it: the memory of what a worker
+    // made is freed by the one that lets the slot go, mostly a worker.
     void MarkTaken(const FolderId& id, Slot& slot);
     // Lets the listings taken longest ago go while those taken pass the budget.
     void TrimTaken(Gone& gone);
@@ -180,7 +180,7 @@ class FolderCache {
     std::atomic<std::size_t> open_ = 0;          // read without the lock, written under it
     std::atomic<bool> keepOpen_ = true;          // read without the lock, written under it
     Kept kept_;
-    // The listings read ahead and not taken yet that have an origin, by its key.
+    // The listings read ahead with an origin, by its key, until they go (a taken one stays).
     std::unordered_map<std::uint64_t, FolderId> byKey_;
     // Taken listings, first taken first; places of listings gone since are skipped.
     std::deque<std::pair<FolderId, std::uint64_t>> taken_;

@@ -111,7 +111,7 @@ bool FolderLister::KindOfEntry(const SearchedFolder& folder, std::string_view ho
 int FolderLister::MakeRoom(const SearchedFolder& folder, ListedEntries& entries, bool& counted) {
     // A wide folder's entries are counted first, so that its records are held once, in room
     // of their number, never beside a copy made as the room grows.
-    if (::lseek(folder.Fd, 0, SEEK_SET) != 0) return errno;
+    if (!folder.Fresh && ::lseek(folder.Fd, 0, SEEK_SET) != 0) return errno;
     if (folder.Bytes <= std::uint64_t{kWideFolderBytes}) return 0;
     std::size_t count = 0;
     std::size_t nameBytes = 0;

@@ -31,6 +31,9 @@ struct SearchedFolder {
     // Its size by the status read as it was opened: a wide folder is counted before it is
     // read. 0 when not known: the read then takes its room as it goes.
     std::uint64_t Bytes = 0;
+    // Opened for this read and never read before: its entries are read from its start
+    // without seeking there.
+    bool Fresh = false;
 };
 
 class FolderLister {

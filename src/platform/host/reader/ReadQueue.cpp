@@ -3,11 +3,12 @@
 #include <algorithm>
 
 bool ReadQueue::Push(std::unique_ptr<ReadTask>& task) {
-    const auto [at, fresh] = records_.try_emplace(task->Key);
-    if (!fresh) return false;
+    bool made = false;
+    Record& record = records_.Emplace(task->Key, made);
+    if (!made) return false;
     heap_.push_back({task->At, task->Key});
     std::push_heap(heap_.begin(), heap_.end());
-    at->second.Task = std::move(task);
+    record.Task = std::move(task);
     ++pending_;
     return true;
 }
@@ -30,19 +31,18 @@ std::size_t ReadQueue::Schedule(std::uint64_t listed, std::size_t depth, ReadTas
 }
 
 ReadQueue::Stage ReadQueue::Claim(std::uint64_t key, ReadTasks& dropped) {
-    const auto found = records_.find(key);
-    if (found == records_.end()) return Stage::Unknown;
-    Record& record = found->second;
-    const Stage was = record.At;
+    Record* record = records_.Find(key);
+    if (record == nullptr) return Stage::Unknown;
+    const Stage was = record->At;
     if (was == Stage::Reading) {
-        record.EndsWithRead = true;
+        record->EndsWithRead = true;
         return was;
     }
     if (was == Stage::Pending) {
-        dropped.push_back(std::move(record.Task));
+        dropped.push_back(std::move(record->Task));
         --pending_;
     }
-    records_.erase(found);
+    records_.Erase(key);
     return was;
 }
 
@@ -51,21 +51,21 @@ std::unique_ptr<ReadTask> ReadQueue::Next() {
         std::pop_heap(heap_.begin(), heap_.end());
         const std::uint64_t key = heap_.back().Key;
         heap_.pop_back();
-        const auto found = records_.find(key);
-        if (found == records_.end() || found->second.At != Stage::Pending) continue;
-        found->second.At = Stage::Reading;
+        Record* record = records_.Find(key);
+        if (record == nullptr || record->At != Stage::Pending) continue;
+        record->At = Stage::Reading;
         if (--pending_ == 0) heap_.clear();  // only places of folders passed are left
-        return std::move(found->second.Task);
+        return std::move(record->Task);
     }
     return nullptr;
 }
 
 std::size_t ReadQueue::Finish(std::uint64_t key, ReadTasks& below) {
-    if (const auto found = records_.find(key); found != records_.end()) {
-        if (found->second.EndsWithRead) {
-            records_.erase(found);
+    if (Record* record = records_.Find(key)) {
+        if (record->EndsWithRead) {
+            records_.Erase(key);
         } else {
-            found->second.At = Stage::Read;
+            record->At = Stage::Read;
         }
     }
     if (paused_) return 0;
@@ -87,21 +87,20 @@ void ReadQueue::Forget(ReadTasks& dropped) {
 
 void ReadQueue::Drop(bool read, ReadTasks& dropped) {
     paused_ = true;
-    for (auto it = records_.begin(); it != records_.end();) {
-        const Stage at = it->second.At;
+    records_.EraseIf([&](std::uint64_t, Record& record) {
+        const Stage at = record.At;
         if (at == Stage::Reading || (at == Stage::Read && !read)) {
-            if (read) it->second.EndsWithRead = true;
-            ++it;
-            continue;
+            if (read) record.EndsWithRead = true;
+            return false;
         }
-        if (it->second.Task) dropped.push_back(std::move(it->second.Task));
-        it = records_.erase(it);
-    }
+        if (record.Task) dropped.push_back(std::move(record.Task));
+        return true;
+    });
     heap_.clear();
     pending_ = 0;
 }
 
 ReadQueue::Stage ReadQueue::StageOf(std::uint64_t key) const {
-    const auto found = records_.find(key);
-    return found == records_.end() ? Stage::Unknown : found->second.At;
+    const Record* record = records_.Find(key);
+    return record == nullptr ? Stage::Unknown : record->At;
 }

@@ -26,10 +26,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
+#include "FlatMap.h"
 #include "ReadTask.h"
 
 class ReadQueue {
@@ -63,7 +64,7 @@ class ReadQueue {
     Stage StageOf(std::uint64_t key) const;
     bool Paused() const { return paused_; }
     // The folders known: what the queue's memory grows with.
-    std::size_t Records() const { return records_.size(); }
+    std::size_t Records() const { return records_.Size(); }
 
   private:
     struct Record {
@@ -81,7 +82,7 @@ class ReadQueue {
     // Ends the records of folders waiting, and of those read when `read`.
     void Drop(bool read, ReadTasks& dropped);
 
-    std::unordered_map<std::uint64_t, Record> records_;
+    FlatMap<std::uint64_t, Record, std::hash<std::uint64_t>> records_;
     std::vector<Waiting> heap_;  // entries of folders no longer pending are skipped
     std::size_t pending_ = 0;
     std::uint64_t serial_ = 0;  // of the walk's schedules

@@ -85,7 +85,7 @@ FolderRead ReadFolder(ReadTask& task, FolderLister& lister, ThreadCollator& coll
     listing->ReadStart = rule.Now();
     const std::string_view hostPath = task.HostPath ? *task.HostPath : std::string_view();
     const SearchedFolder folder{fd.Get(), false, shape.Volume, hostPath, task.HostPath != nullptr,
-                                now.Size};
+                                now.Size, true};
     if (lister.Read(folder, "*", faAnyFile, shape.Detail, listing->Entries) != 0) return found;
     if (shape.Order) {
         // Without a copy of its own the thread leaves the order to the walk.
@@ -105,10 +105,9 @@ FolderRead ReadFolder(ReadTask& task, FolderLister& lister, ThreadCollator& coll
         return found;
     }
     if (*settings.Held < settings.MostHeld) {
-        // The walk's descriptor is one of its own, an open file apart from the one its
-        // sub-folders' reads share (so that their counts of its use do not meet): that one
-        // closes with their reads.
-        if (keepOpen) found.Open.Reset(::openat(fd.Get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        // The walk's descriptor is a second one of the same open file (a duplicate costs a
+        // third of opening "." again); the one its sub-folders' reads share closes with them.
+        if (keepOpen) found.Open.Reset(::fcntl(fd.Get(), F_DUPFD_CLOEXEC, 0));
         auto held = std::make_shared<HeldFolder>(fd.Release(), settings.Held, listing, now.Id);
         found.Below =
             TasksBelow(held, task.Hash, task.HostPath.get(), task.Shape, *listing, settings);

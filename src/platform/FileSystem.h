@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -12,6 +13,24 @@
 #include "SearchRec.h"
 
 class NameCollator;
+
+// A count of folders begun by FileSystem::StartCountFolders. Destroying it before its end
+// stops it at once.
+class FolderCount {
+  public:
+    virtual ~FolderCount() = default;
+    // Whether threads count it while its caller goes on; else Finish does the counting.
+    virtual bool InBackground() const = 0;
+    // True once it is over: Finish then returns at once.
+    virtual bool Over() const = 0;
+    // The folders counted so far.
+    virtual std::size_t Found() const = 0;
+    // Counts until the count is over, into `counted`, calling `waiting` about once a frame
+    // with the folders counted so far; once that returns false the count ends, with the folder
+    // alone. False when the tree is too deep for this count: the caller walks it itself.
+    virtual bool Finish(const std::function<bool(std::size_t counted)>& waiting,
+                        CountedFolder& counted) = 0;
+};
 
 // How much of each entry a search must fill. Kind fills Name and Attr (without the
 // read-only bit) from the listing alone; Size and Time stay 0. Full fills everything.
@@ -60,15 +79,12 @@ class FileSystem {
     // stay. Open searches stay valid either way.
     virtual void Idle(bool scanGoesOn) = 0;
 
-    // Counts the folders of `folder` (a drive path ending in "\") and below it as a folder-only
-    // tree scan whose names `collator` orders enters them, on this file system's own threads,
-    // into `counted`. Meanwhile calls `waiting` about once a frame with the folders counted so
-    // far; once it returns false the count ends, with the folder alone. False when this file
-    // system offers no such count: the caller walks the tree itself.
-    virtual bool CountFolders(const std::string& /*folder*/, const NameCollator& /*collator*/,
-                              const std::function<bool(std::size_t counted)>& /*waiting*/,
-                              CountedFolder& /*counted*/) {
-        return false;
+    // Begins to count the folders of `folder` (a drive path ending in "\") and below it as a
+    // folder-only tree scan whose names `collator` orders enters them, on this file system's
+    // own threads; nullptr when it offers no such count: the caller walks the tree itself.
+    virtual std::unique_ptr<FolderCount> StartCountFolders(const std::string& /*folder*/,
+                                                           const NameCollator& /*collator*/) {
+        return nullptr;
     }
 
     // The working folder: "C:\" at a root, "C:\Data" below it.

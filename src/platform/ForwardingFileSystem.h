@@ -16,10 +16,9 @@ class ForwardingFileSystem : public FileSystem {
     int FindNext(TSearchRec& rec) override { return inner_.FindNext(rec); }
     void FindClose(TSearchRec& rec) override { inner_.FindClose(rec); }
     void Idle(bool scanGoesOn) override { inner_.Idle(scanGoesOn); }
-    bool CountFolders(const std::string& folder, const NameCollator& collator,
-                      const std::function<bool(std::size_t counted)>& waiting,
-                      CountedFolder& counted) override {
-        return inner_.CountFolders(folder, collator, waiting, counted);
+    std::unique_ptr<FolderCount> StartCountFolders(const std::string& folder,
+                                                   const NameCollator& collator) override {
+        return inner_.StartCountFolders(folder, collator);
     }
 
     std::string CurrentDirectory() override { return inner_.CurrentDirectory(); }

@@ -41,15 +41,38 @@ FullTreeCount::FullTreeCount(FullTreeCounters& counters, FileSystem& files, TTre
     };
 }
 
+FullTreeCount::~FullTreeCount() = default;
+
 void FullTreeCount::Begin(bool diskUsage) {
     nested_.Clear();
     diskUsage_ = diskUsage;
     usage_.Begin(diskUsage);
     rows_ = 0;
+    found_ = 0;
     fileCellsDue_ = false;
+    firstCount_.reset();
+    held_.Clear();
+    holding_ = false;
 }
 
 void FullTreeCount::DirectoryFound(const std::string& folder) {
+    if (++found_ == 1) {
+        nestedScanner_.FContinueSearch = true;
+        firstCount_ = files_.StartCountFolders(folder, nestedScanner_.Collator());
+        holding_ = firstCount_ && firstCount_->InBackground();
+    }
+    std::uint64_t blocks = 0;
+    bool otherVolume = false;
+    if (diskUsage_ && found_ > 1) LookUpFolderBlocks(folder, blocks, otherVolume);
+    if (holding_) {
+        held_.Entered(folder, blocks, otherVolume);
+        HandOnWhenDue();
+        return;
+    }
+    Enter(folder, blocks, otherVolume);
+}
+
+void FullTreeCount::Enter(const std::string& folder, std::uint64_t blocks, bool otherVolume) {
     // The last row's files are over: its cells are written before a new row begins.
     WriteFileCells();
     ++c_.FolderCount;
@@ -57,23 +80,43 @@ void FullTreeCount::DirectoryFound(const std::string& folder) {
     c_.FolderFileCount = 0;
     CountSubFolders(folder);
     FinishFolderRow(folder);
-    if (diskUsage_ && c_.FolderCount > 1) CountFolderBlocks(folder);
+    c_.FolderBlocks += static_cast<std::int64_t>(blocks);
+    if (otherVolume) {
+        ++c_.MountPoints;
+        sink_.OtherVolumeMet();
+    }
 }
 
 void FullTreeCount::FileFound(const std::string& path) {
-    sink_.AddLogLine(path);
-    ++c_.FileCount;
+    const bool found = LookUp(path);
+    if (holding_) {
+        held_.File(path, found, file_);
+        HandOnWhenDue();
+        return;
+    }
+    CountFile(path, found);
+}
+
+bool FullTreeCount::LookUp(const std::string& path) {
     if (files_.FindFirst(path, faAnyFile, file_) == kFindOk) {
         const SearchScope search(files_, file_);
+        return true;
+    }
+    file_ = TSearchRec{};
+    file_.Name = path.substr(path.rfind('\\') + 1);
+    return false;
+}
+
+void FullTreeCount::CountFile(const std::string& path, bool found) {
+    sink_.AddLogLine(path);
+    ++c_.FileCount;
+    if (found) {
         c_.TotalBytes += file_.Size;
         ++c_.FolderFileCount;
         c_.FolderBytes += file_.Size;
         const ByteTotal used = usage_.Add(file_.Usage);
         c_.UsedBytes += used;
         c_.FolderUsedBytes += used;
-    } else {
-        file_ = TSearchRec{};
-        file_.Name = path.substr(path.rfind('\\') + 1);
     }
     fileCellsDue_ = true;
     sink_.FileCounted(file_);
@@ -81,20 +124,54 @@ void FullTreeCount::FileFound(const std::string& path) {
 
 // A folder's own record, by its path without the final "\": the blocks its entries take, and
 // whether it is the mount point of another volume, which the scan sees as empty.
-void FullTreeCount::CountFolderBlocks(const std::string& folder) {
+void FullTreeCount::LookUpFolderBlocks(const std::string& folder, std::uint64_t& blocks,
+                                       bool& otherVolume) {
     TSearchRec rec;
     if (files_.FindFirst(folder.substr(0, folder.size() - 1), faAnyFile, rec) != kFindOk) return;
     const SearchScope search(files_, rec);
-    c_.FolderBlocks += static_cast<std::int64_t>(rec.Usage.Allocated);
-    if ((rec.Attr & faReparsePoint) != 0) {
-        ++c_.MountPoints;
-        sink_.OtherVolumeMet();
-    }
+    blocks = rec.Usage.Allocated;
+    otherVolume = (rec.Attr & faReparsePoint) != 0;
 }
 
 void FullTreeCount::DirectoryDone(bool complete) {
+    if (!holding_) {
+        Leave(complete);
+        return;
+    }
+    held_.Left(complete);
+    // The starting folder is left last: the scan ends with every event handed on.
+    if (held_.Open() == 0) {
+        HandOn();
+    } else {
+        HandOnWhenDue();
+    }
+}
+
+void FullTreeCount::Leave(bool complete) {
     nested_.Leave(complete);
     sink_.FolderLeft();
+}
+
+void FullTreeCount::HandOnWhenDue() {
+    if (firstCount_->Over() || held_.Full()) HandOn();
+}
+
+void FullTreeCount::HandOn() {
+    holding_ = false;
+    held_.HandOn([this](const HeldScanEvents::Event& event) {
+        switch (event.What) {
+            case HeldScanEvents::Kind::Entered:
+                Enter(*event.Path, event.Rec->Usage.Allocated, event.Flag);
+                break;
+            case HeldScanEvents::Kind::File:
+                file_ = *event.Rec;
+                CountFile(*event.Path, event.Flag);
+                break;
+            case HeldScanEvents::Kind::Left:
+                Leave(event.Flag);
+                break;
+        }
+    });
 }
 
 void FullTreeCount::NestedDirectoryFound(const std::string& folder) {
@@ -110,15 +187,19 @@ void FullTreeCount::NestedDirectoryFound(const std::string& folder) {
 // its own where it can; else the folder-only scanner walks.
 void FullTreeCount::CountSubFolders(const std::string& folder) {
     if (!nested_.Enter(folder, rows_ + 1)) {
-        nestedScanner_.FContinueSearch = true;
+        // The starting folder's count began with the scan; a later one begins now.
+        std::unique_ptr<FolderCount> count = std::move(firstCount_);
+        if (!count) {
+            nestedScanner_.FContinueSearch = true;
+            count = files_.StartCountFolders(folder, nestedScanner_.Collator());
+        }
         CountedFolder counted;
         const auto waiting = [this](std::size_t found) {
             countedSoFar_ = static_cast<std::int64_t>(found);
             if (WhileCounting) WhileCounting();
             return nestedScanner_.FContinueSearch;
         };
-        const bool countedHere =
-            files_.CountFolders(folder, nestedScanner_.Collator(), waiting, counted);
+        const bool countedHere = count && count->Finish(waiting, counted);
         countedSoFar_ = 0;
         if (countedHere) {
             nested_.CountEnded(std::move(counted));
@@ -156,6 +237,12 @@ TotalsTexts FullTreeCount::Totals() const {
 
 TotalsFigures FullTreeCount::TotalFigures() const {
     return {c_.FolderCount, c_.FileCount, diskUsage_ ? c_.UsedBytes : c_.TotalBytes};
+}
+
+std::int64_t FullTreeCount::NestedFolders() const {
+    const std::int64_t running =
+        holding_ ? static_cast<std::int64_t>(firstCount_->Found()) : countedSoFar_;
+    return nested_.EnteredCount() + running;
 }
 
 std::string FullTreeCount::StartRowSubFolders() const {

@@ -5,17 +5,20 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
 #include "ByteTotal.h"
 #include "DiskUsageCount.h"
+#include "HeldScanEvents.h"
 #include "NestedFolderCounts.h"
 #include "NumberText.h"
 #include "ResultFigures.h"
 #include "ResultTexts.h"
 
 class FileSystem;
+class FolderCount;
 class TTreeScanner;
 
 // The counters of the full-tree report, named as the window's state names them.
@@ -63,12 +66,24 @@ class FullTreeSink {
     ~FullTreeSink() = default;
 };
 
+// The starting folder's count runs on the file system's threads, where it has some, while the
+// scan goes on: every row needs it, so the scan's events wait, each with what it looked up,
+// and are handed on in order once the count is over (or once they fill kMostHeldBytes, when
+// the scan waits for the count). Each folder is thus read by the count and by the scan at
+// about the same time, and what the sink gets is what it would get after the count. An error
+// that ends the scan while its events wait comes from outside the report (its own handlers
+// run as the events are handed on, a log line's error with its line): what waits is dropped.
 class FullTreeCount {
   public:
     // `nested` is the folder-only scanner of the nested count; its owner hands each folder it
     // enters to NestedDirectoryFound.
     FullTreeCount(FullTreeCounters& counters, FileSystem& files, TTreeScanner& nested,
                   FullTreeSink& sink, const Separators& separators);
+    ~FullTreeCount();
+    FullTreeCount(const FullTreeCount&) = delete;
+    FullTreeCount& operator=(const FullTreeCount&) = delete;
+
+    static constexpr std::size_t kMostHeldBytes = std::size_t{2} << 20;
 
     // A new scan: earlier nested counts are forgotten. The counters are the caller's to zero.
     // With `diskUsage` the totals' size is the space on the disk, each file once, and each
@@ -97,11 +112,23 @@ class FullTreeCount {
     std::int64_t StartRowSubFolderCount() const { return c_.FolderCount - 1; }
     std::string StartRowSubFolders() const;
     // The folders the nested counts have entered so far: the whole tree's, soon after the start.
-    std::int64_t NestedFolders() const { return nested_.EnteredCount() + countedSoFar_; }
+    std::int64_t NestedFolders() const;
+    // Whether the scan's events wait for the starting folder's count: the sink has none of
+    // them yet.
+    bool Holding() const { return holding_; }
 
   private:
+    // What DirectoryFound, FileFound and DirectoryDone do with an event, held or not.
+    void Enter(const std::string& folder, std::uint64_t blocks, bool otherVolume);
+    void CountFile(const std::string& path, bool found);
+    void Leave(bool complete);
+    // Looks the file up into file_: true when found.
+    bool LookUp(const std::string& path);
+    // Hands on the events held once the count is over or they fill their room.
+    void HandOnWhenDue();
+    void HandOn();
     void CountSubFolders(const std::string& folder);
-    void CountFolderBlocks(const std::string& folder);
+    void LookUpFolderBlocks(const std::string& folder, std::uint64_t& blocks, bool& otherVolume);
     void FinishFolderRow(const std::string& folder);
 
     FullTreeCounters& c_;
@@ -112,8 +139,12 @@ class FullTreeCount {
     NestedFolderCounts nested_;
     DiskUsageCount usage_;
     bool diskUsage_ = false;
-    TSearchRec file_;                // the last file looked up
-    int rows_ = 0;                   // the rows finished in this scan
+    TSearchRec file_;                          // the last file looked up
+    int rows_ = 0;                             // the rows finished in this scan
+    std::int64_t found_ = 0;                   // the folders the scan entered, held ones too
+    std::unique_ptr<FolderCount> firstCount_;  // the starting folder's, until it is taken
+    HeldScanEvents held_{kMostHeldBytes};
+    bool holding_ = false;
     std::int64_t countedSoFar_ = 0;  // by the file system's count under way
     bool fileCellsDue_ = false;
 };

@@ -88,7 +88,8 @@ void TMain_Form::TreeScanner1FileFound(TTreeScanner&) {
 
 void TMain_Form::TreeScanner1DirectoryDone(TTreeScanner&) {
     FullTree.DirectoryDone(TreeScanner1.FContinueSearch);
-    TotalsDue = true;
+    // Folders held back for the nested count are not finished yet.
+    if (!FullTree.Holding()) TotalsDue = true;
     ShowFrame();
 }
 

@@ -268,18 +268,22 @@ TEST_P(HostReadAheadTest, FolderReadForASearchStillOpenStandsAsReadThereOnly) {
     }
 }
 
-// Whatever the number of threads, two walks of a tree of odd names and sizes give the same
-// records in the same order, and agree with find.
+// Whatever the number of threads and of CPUs, walks of a tree of odd names and sizes give the
+// same records in the same order, and agree with find.
 TEST_P(HostReadAheadTest, EveryThreadCountGivesTheSameWalk) {
     const std::string made = Output("python3 '" + MakeTreeTool() + "' '" + temp_.Make("t") +
                                     "' --weird --huge 2 --folders 150 --files 1500 --seed 3");
     ASSERT_TRUE(made.starts_with("folders=")) << made;
-    const auto walk = [&](std::size_t threads, SearchDetail detail) {
-        return Walk(*NewFileSystem(threads), "D:\\t", detail);
+    const auto walk = [&](ReadAhead::Workers workers, SearchDetail detail) {
+        return Walk(*NewFileSystem(std::move(workers)), "D:\\t", detail);
     };
+    // As many workers as CPUs: the walk never looks at a read it waits for.
+    ReadAhead::Workers crowded = ReadAhead::Workers::Fixed(GetParam());
+    crowded.Cpus = GetParam();
     for (const SearchDetail detail : {SearchDetail::Kind, SearchDetail::Full}) {
-        const auto alone = walk(0, detail);
-        EXPECT_EQ(walk(GetParam(), detail), alone);
+        const auto alone = walk(ReadAhead::Workers::Fixed(0), detail);
+        EXPECT_EQ(walk(ReadAhead::Workers::Fixed(GetParam()), detail), alone);
+        EXPECT_EQ(walk(crowded, detail), alone);
         if (detail == SearchDetail::Full) {
             std::size_t files = 0;
             for (const auto& [path, entry] : FindBelow(temp_.Make("t"))) files += !entry.Folder;
@@ -362,8 +366,11 @@ TEST_P(HostReadAheadTest, ThreadsRefusedLeaveTheWalkAsItIs) {
         EXPECT_EQ(starts, static_cast<int>(GetParam()));
         EXPECT_EQ(fs->ReadAheadThreads(), granted);
         CountedFolder counted;
-        ASSERT_TRUE(fs->CountFolders(
-            "D:\\t", collator, [](std::size_t) { return true; }, counted));
+        const std::size_t walkThreads = granted;
+        const std::unique_ptr<FolderCount> count = fs->StartCountFolders("D:\\t", collator);
+        // With no thread granted the caller counts, in Finish.
+        EXPECT_EQ(count->InBackground(), granted > walkThreads);
+        ASSERT_TRUE(count->Finish([](std::size_t) { return true; }, counted));
         EXPECT_EQ(counted.Folders, folders);
         EXPECT_EQ(starts, 2 * static_cast<int>(GetParam()));
     }

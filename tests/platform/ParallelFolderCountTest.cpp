@@ -39,8 +39,8 @@ class ParallelFolderCountTest : public ::testing::Test {
         UniqueFd root(::open(temp_.Path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
         struct statx st {};
         ::statx(root.Get(), "", AT_EMPTY_PATH, STATX_MNT_ID, &st);
-        return ParallelFolderCount::Count(std::move(root), VolumeOf(st), collator_, settings,
-                                          waiting, counted);
+        ParallelFolderCount count(std::move(root), VolumeOf(st), collator_, settings);
+        return count.Finish(waiting, counted);
     }
 
   protected:

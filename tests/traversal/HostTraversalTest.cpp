@@ -254,8 +254,8 @@ TEST_F(HostTraversalTest, FolderCountIsWhatTheFolderOnlyScanEnters) {
         HostFileSystem fs(MountTable::ReadHost(), FolderChain::Openat2Available(), ReuseRule(),
                           ReadAhead::Workers::Fixed(threads));
         CountedFolder counted;
-        ASSERT_TRUE(fs.CountFolders(
-            start_, collator, [](std::size_t) { return true; }, counted));
+        ASSERT_TRUE(fs.StartCountFolders(start_, collator)
+                        ->Finish([](std::size_t) { return true; }, counted));
         CountedPaths got{{start_, counted.Folders}};
         CountedBelow(counted.Below.get(), start_, got);
         EXPECT_EQ(got, expected) << threads;

@@ -405,6 +405,50 @@ TEST_F(WorkedExampleTest, CloseDuringTheNestedCount) {
     EXPECT_FALSE(Form->TreeScanner1.SearchInProgress());
 }
 
+// The nested count of the start as if on threads, over after so many of the scan's events:
+// the scan goes on meanwhile, its events wait for the count and are handed on in order, so
+// rows, totals and log are as the folder-only scanner's count gives them.
+class CountedWorkedExampleTest : public FullTreeReportTest,
+                                 public ::testing::WithParamInterface<int> {
+  protected:
+    void SetUp() override {
+        Volume.CountPolls = GetParam();
+        AddWorkedExample(Volume);
+        OpenOn("C:\\Data");
+    }
+};
+
+TEST_P(CountedWorkedExampleTest, RowsTotalsAndLogAsWalked) {
+    Click("Check_Log");
+    int walked = 0;
+    Form->TreeScanner2.OnDirectoryFound = [&](TTreeScanner&) { ++walked; };
+    std::size_t linesAtC = 0;
+    AtFile("C:\\Data\\X\\Z\\c.txt", [&] { linesAtC = LogLines().size(); });
+    Start();
+    EXPECT_EQ(Rows(), kExampleRows);
+    EXPECT_EQ(Totals(), (std::vector<std::string>{"4", "4", "3.50 MB"}));
+    EXPECT_EQ(LogFile(), kExampleLog);
+    EXPECT_EQ(walked, 0);
+    // c.txt is the scan's sixth event: held while the count was not over by then.
+    EXPECT_EQ(linesAtC, GetParam() < 6 ? 6u : 0u);
+    ExpectIdle();
+}
+
+TEST_P(CountedWorkedExampleTest, EscStopsWhileAFoldersFilesAreReported) {
+    Volume.AddFile("C:\\Data\\X\\b2.txt", 1024000);
+    Click("Check_Log");
+    AtFile("C:\\Data\\X\\b.txt", [&] { Press(Qt::Key_Escape); });
+    Start();
+    EXPECT_EQ(Rows(), (Table{kHeader, {"Data", "1", "1", "2.00"}, {"X", "1", "2", "1.50"}}));
+    EXPECT_EQ(Totals(), (std::vector<std::string>{"3", "2", "3.50 MB"}));
+    EXPECT_EQ(LogFile(),
+              "----C:\\Data\\----\r\nC:\\Data\\a.txt\r\n"
+              "----C:\\Data\\X\\----\r\nC:\\Data\\X\\b.txt\r\nC:\\Data\\X\\b2.txt\r\n");
+    ExpectIdle();
+}
+
+INSTANTIATE_TEST_SUITE_P(OverAfter, CountedWorkedExampleTest, ::testing::Values(0, 3, 1000));
+
 // No way changes the drive while the scan runs: another drive's mount point opened in the
 // folder list does nothing, while folders of the same drive still open.
 TEST_F(FullTreeReportTest, NoDriveChangeThroughTheFolderListDuringTheScan) {
@@ -508,11 +552,16 @@ void PrintTo(const ChangeCase& c, std::ostream* os) {
     *os << c.Name;
 }
 
+// How the nested count of the start runs: walked by the folder-only scanner, or counted as if
+// on threads, over after so many of the scan's events (-1: none).
+constexpr int kWalked = -1;
+
 class ChangingTreeTest : public FullTreeReportTest,
-                         public ::testing::WithParamInterface<ChangeCase> {};
+                         public ::testing::WithParamInterface<std::tuple<ChangeCase, int>> {};
 
 TEST_P(ChangingTreeTest, SubFolderCellsCountWhatTheScanEntered) {
-    const ChangeCase& c = GetParam();
+    const auto& [c, polls] = GetParam();
+    if (polls != kWalked) Volume.CountPolls = polls;
     AddWorkedExample(Volume);
     for (const std::string& folder : c.MoreFolders) Volume.AddFolder(folder);
     OpenOn("C:\\Data");
@@ -525,51 +574,58 @@ TEST_P(ChangingTreeTest, SubFolderCellsCountWhatTheScanEntered) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ChangingTreeTest,
-    ::testing::Values(
-        ChangeCase{"FolderMadeInAFolderNotYetEntered",
-                   {},
-                   "C:\\Data\\X\\b.txt",
-                   [](MemoryVolume& v) { v.AddFolder("C:\\Data\\Y\\New"); },
-                   {{"Data", "4"}, {"X", "1"}, {"Z", "NO SUBS"}, {"Y", "1"}, {"New", "NO SUBS"}}},
-        ChangeCase{"FolderRemovedBeforeItsParentIsEntered",
-                   {},
-                   "C:\\Data\\a.txt",
-                   [](MemoryVolume& v) { v.Remove("C:\\Data\\X\\Z"); },
-                   {{"Data", "2"}, {"X", "NO SUBS"}, {"Y", "NO SUBS"}}},
-        ChangeCase{"SubTreeMadeBelowWrittenRows",
-                   {},
-                   "C:\\Data\\X\\b.txt",
-                   [](MemoryVolume& v) { v.AddFolder("C:\\Data\\X\\Z\\W\\V"); },
-                   {{"Data", "5"},
-                    {"X", "3"},
-                    {"Z", "2"},
-                    {"W", "1"},
-                    {"V", "NO SUBS"},
-                    {"Y", "NO SUBS"}}},
-        ChangeCase{"FirstOfTwoSubFoldersRemoved",
-                   {"C:\\Data\\X\\A\\B"},
-                   "C:\\Data\\a.txt",
-                   [](MemoryVolume& v) { v.Remove("C:\\Data\\X\\A"); },
-                   {{"Data", "3"}, {"X", "1"}, {"Z", "NO SUBS"}, {"Y", "NO SUBS"}}},
-        ChangeCase{"SubFolderRenamed",
-                   {"C:\\Data\\X\\Z\\In"},
-                   "C:\\Data\\a.txt",
-                   [](MemoryVolume& v) {
-                       v.Remove("C:\\Data\\X\\Z");
-                       v.AddFolder("C:\\Data\\X\\Q");
-                   },
-                   {{"Data", "3"}, {"X", "1"}, {"Q", "NO SUBS"}, {"Y", "NO SUBS"}}},
-        ChangeCase{"NothingChanges",
-                   {"C:\\Data\\X\\A\\B"},
-                   "C:\\Data\\a.txt",
-                   [](MemoryVolume&) {},
-                   {{"Data", "5"},
-                    {"X", "3"},
-                    {"A", "1"},
-                    {"B", "NO SUBS"},
-                    {"Z", "NO SUBS"},
-                    {"Y", "NO SUBS"}}}),
-    [](const ::testing::TestParamInfo<ChangeCase>& info) { return std::string(info.param.Name); });
+    ::testing::Combine(
+        ::testing::Values(
+            ChangeCase{
+                "FolderMadeInAFolderNotYetEntered",
+                {},
+                "C:\\Data\\X\\b.txt",
+                [](MemoryVolume& v) { v.AddFolder("C:\\Data\\Y\\New"); },
+                {{"Data", "4"}, {"X", "1"}, {"Z", "NO SUBS"}, {"Y", "1"}, {"New", "NO SUBS"}}},
+            ChangeCase{"FolderRemovedBeforeItsParentIsEntered",
+                       {},
+                       "C:\\Data\\a.txt",
+                       [](MemoryVolume& v) { v.Remove("C:\\Data\\X\\Z"); },
+                       {{"Data", "2"}, {"X", "NO SUBS"}, {"Y", "NO SUBS"}}},
+            ChangeCase{"SubTreeMadeBelowWrittenRows",
+                       {},
+                       "C:\\Data\\X\\b.txt",
+                       [](MemoryVolume& v) { v.AddFolder("C:\\Data\\X\\Z\\W\\V"); },
+                       {{"Data", "5"},
+                        {"X", "3"},
+                        {"Z", "2"},
+                        {"W", "1"},
+                        {"V", "NO SUBS"},
+                        {"Y", "NO SUBS"}}},
+            ChangeCase{"FirstOfTwoSubFoldersRemoved",
+                       {"C:\\Data\\X\\A\\B"},
+                       "C:\\Data\\a.txt",
+                       [](MemoryVolume& v) { v.Remove("C:\\Data\\X\\A"); },
+                       {{"Data", "3"}, {"X", "1"}, {"Z", "NO SUBS"}, {"Y", "NO SUBS"}}},
+            ChangeCase{"SubFolderRenamed",
+                       {"C:\\Data\\X\\Z\\In"},
+                       "C:\\Data\\a.txt",
+                       [](MemoryVolume& v) {
+                           v.Remove("C:\\Data\\X\\Z");
+                           v.AddFolder("C:\\Data\\X\\Q");
+                       },
+                       {{"Data", "3"}, {"X", "1"}, {"Q", "NO SUBS"}, {"Y", "NO SUBS"}}},
+            ChangeCase{"NothingChanges",
+                       {"C:\\Data\\X\\A\\B"},
+                       "C:\\Data\\a.txt",
+                       [](MemoryVolume&) {},
+                       {{"Data", "5"},
+                        {"X", "3"},
+                        {"A", "1"},
+                        {"B", "NO SUBS"},
+                        {"Z", "NO SUBS"},
+                        {"Y", "NO SUBS"}}}),
+        ::testing::Values(kWalked, 0, 3, 1000)),
+    [](const ::testing::TestParamInfo<std::tuple<ChangeCase, int>>& info) {
+        const int polls = std::get<1>(info.param);
+        return std::string(std::get<0>(info.param).Name) +
+               (polls == kWalked ? "Walked" : "CountedOverAfter" + std::to_string(polls));
+    });
 
 // A deep chain of folders: each row counts the folders below it, and the scan bears it.
 TEST_F(FullTreeReportTest, DeepChainOfFolders) {

@@ -8,9 +8,11 @@
 #include <QApplication>
 #include <QLabel>
 #include <QTest>
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -19,6 +21,7 @@
 #include "controls/RecordingServices.h"
 #include "controls/StringGrid.h"
 #include "controls/StringListBox.h"
+#include "platform/FindError.h"
 #include "platform/LocalClock.h"
 #include "platform/NameCollator.h"
 #include "platform/RegionalSettings.h"
@@ -26,14 +29,69 @@
 #include "support/MemoryWriter.h"
 #include "window/Main.h"
 
-// The in-memory volume with a hook before each space query, e.g. to make it throw.
+// A count of folders as if on threads: the tree as it stood when the count began, over once
+// the caller has asked `Polls` times whether it is.
+class SnapshotCount : public FolderCount {
+  public:
+    SnapshotCount(CountedFolder counted, int polls) : counted_(std::move(counted)), polls_(polls) {}
+    bool InBackground() const override { return true; }
+    bool Over() const override { return ++asked_ > polls_; }
+    std::size_t Found() const override { return counted_.Folders; }
+    bool Finish(const std::function<bool(std::size_t)>&, CountedFolder& counted) override {
+        counted = std::move(counted_);
+        return true;
+    }
+
+  private:
+    CountedFolder counted_;
+    const int polls_;
+    mutable int asked_ = 0;
+};
+
+// The in-memory volume with a hook before each space query, e.g. to make it throw; and, with
+// CountPolls set, a count of folders that runs while the scan goes on.
 class WindowVolume : public MemoryVolume {
   public:
     bool GetDiskFreeSpace(const std::string& root, DiskSpace& space) override {
         if (OnSpaceQuery) OnSpaceQuery(root);
         return MemoryVolume::GetDiskFreeSpace(root, space);
     }
+    std::unique_ptr<FolderCount> StartCountFolders(const std::string& folder,
+                                                   const NameCollator& collator) override {
+        if (!CountPolls) return nullptr;
+        CountedFolder counted;
+        Count(folder, collator, counted);
+        return std::make_unique<SnapshotCount>(std::move(counted), *CountPolls);
+    }
     std::function<void(const std::string& root)> OnSpaceQuery;
+    std::optional<int> CountPolls;
+
+  private:
+    // The folder-only scan's count of `folder` (ending in "\\"), its sub-folders in its order.
+    void Count(const std::string& folder, const NameCollator& collator, CountedFolder& counted) {
+        std::vector<std::string> names;
+        TSearchRec rec;
+        for (int found = FindFirst(folder + "*.*", faDirectory, rec, SearchDetail::Kind);
+             found == kFindOk; found = FindNext(rec)) {
+            if ((rec.Attr & faDirectory) != 0 && rec.Name != "." && rec.Name != "..") {
+                names.push_back(rec.Name + '\\');
+            }
+        }
+        FindClose(rec);
+        std::sort(names.begin(), names.end(), [&](const std::string& a, const std::string& b) {
+            return collator.Compare(a, b) < 0;
+        });
+        if (names.empty()) return;
+        counted.Below = std::make_unique<FolderTree>();
+        for (const std::string& name : names) {
+            counted.Below->Add(name);
+            CountedFolder sub;
+            Count(folder + name, collator, sub);
+            counted.Below->SubFolders.back().Folders = sub.Folders;
+            counted.Below->SubFolders.back().Below = std::move(sub.Below);
+            counted.Folders += sub.Folders;
+        }
+    }
 };
 
 class FixedRegionalSettings : public RegionalSettings {

@@ -50,6 +50,25 @@ DrivePath StartingFolder(const MountTable& mounts) {
 
 constexpr std::string_view kDots[] = {".", ".."};
 
+// The file system's count on threads; without one, of a folder that counts alone.
+class ThreadedFolderCount : public FolderCount {
+  public:
+    explicit ThreadedFolderCount(std::unique_ptr<ParallelFolderCount> count)
+        : count_(std::move(count)) {}
+    bool InBackground() const override { return count_ && count_->Threads() > 0; }
+    bool Over() const override { return !count_ || count_->Over(); }
+    std::size_t Found() const override { return count_ ? count_->Found() : 1; }
+    bool Finish(const std::function<bool(std::size_t counted)>& waiting,
+                CountedFolder& counted) override {
+        counted = CountedFolder{};
+        // A tree deeper than the count bears is walked by the caller, which bears any depth.
+        return !count_ || count_->Finish(waiting, counted) != ParallelFolderCount::Result::TooDeep;
+    }
+
+  private:
+    std::unique_ptr<ParallelFolderCount> count_;
+};
+
 }  // namespace
 
 HostFileSystem::HostFileSystem(MountTable mounts, bool useOpenat2, ReuseRule rule,
@@ -535,22 +554,20 @@ void HostFileSystem::Idle(bool scanGoesOn) {
     if (!scanGoesOn) sizesWanted_ = false;
 }
 
-bool HostFileSystem::CountFolders(const std::string& folder, const NameCollator& collator,
-                                  const std::function<bool(std::size_t counted)>& waiting,
-                                  CountedFolder& counted) {
+std::unique_ptr<FolderCount> HostFileSystem::StartCountFolders(const std::string& folder,
+                                                               const NameCollator& collator) {
     // A folder that cannot be reached or opened counts alone, as a walk finds it empty. The
     // count reads through a descriptor of its own, whatever the chain does meanwhile.
-    counted = CountedFolder{};
     std::string asked;
-    if (!ChainPath(folder, asked) || OpenFolder(asked) != kFindOk) return true;
+    if (!ChainPath(folder, asked) || OpenFolder(asked) != kFindOk) {
+        return std::make_unique<ThreadedFolderCount>(nullptr);
+    }
     UniqueFd root(::openat(chain_.Fd(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (!root.Valid()) return true;
+    if (!root.Valid()) return std::make_unique<ThreadedFolderCount>(nullptr);
     ParallelFolderCount::Settings settings = countSettings_;
     settings.LeavesByLinks = FolderLinksCountSubFolders(root.Get());
-    const ParallelFolderCount::Result result = ParallelFolderCount::Count(
-        std::move(root), chain_.Volume(), collator, settings, waiting, counted);
-    // A tree deeper than the count bears is walked by the caller, which bears any depth.
-    return result != ParallelFolderCount::Result::TooDeep;
+    return std::make_unique<ThreadedFolderCount>(std::make_unique<ParallelFolderCount>(
+        std::move(root), chain_.Volume(), collator, settings));
 }
 
 std::string HostFileSystem::CurrentDirectory() {

@@ -44,9 +44,8 @@ class HostFileSystem : public FileSystem {
     int FindNext(TSearchRec& rec) override;
     void FindClose(TSearchRec& rec) override;
     void Idle(bool scanGoesOn) override;
-    bool CountFolders(const std::string& folder, const NameCollator& collator,
-                      const std::function<bool(std::size_t counted)>& waiting,
-                      CountedFolder& counted) override;
+    std::unique_ptr<FolderCount> StartCountFolders(const std::string& folder,
+                                                   const NameCollator& collator) override;
 
     std::string CurrentDirectory() override;
     int SetCurrentDirectory(const std::string& path) override;

@@ -57,20 +57,14 @@ class HeldOpen {
     std::atomic<std::size_t>& count_;
 };
 
-// A sub-folder to read: the `Index`th of `Parent`'s, named `HostName` inside `ParentFd`.
+// A sub-folder to read: the `Index`th of `Parent`'s, named `HostName` inside `ParentFd`; or
+// the folder counted, `Open` already.
 struct Task {
     std::shared_ptr<Node> Parent;
     std::size_t Index = 0;
     std::string HostName;
     std::shared_ptr<HeldOpen> ParentFd;
-};
-
-// What each thread owns: its copy of the order, its buffers.
-struct Reader {
-    explicit Reader(const NameCollator& collator) : Collator(collator.Clone()) {}
-    std::unique_ptr<const NameCollator> Collator;
-    DirectoryReader Directory;
-    std::vector<std::pair<std::string, std::string>> SubFolders;  // name with "\", host name
+    UniqueFd Open;
 };
 
 bool IsFolder(int fd, const char* hostName, unsigned char type) {
@@ -90,15 +84,23 @@ bool HoldsNoFolder(int fd, const char* hostName) {
 
 }  // namespace
 
+// What each thread owns: its copy of the order, its buffers.
+struct CountReader {
+    explicit CountReader(const NameCollator& collator) : Collator(collator.Clone()) {}
+    std::unique_ptr<const NameCollator> Collator;
+    DirectoryReader Directory;
+    std::vector<std::pair<std::string, std::string>> SubFolders;  // name with "\", host name
+};
+
 struct CountState {
     CountState(std::uint64_t volume, ParallelFolderCount::Settings settings)
         : Volume(volume), Config(std::move(settings)) {}
 
     // Runs tasks until the count is over or stopped.
-    void Work(Reader& reader);
-    void Run(Task& task, Reader& reader);
+    void Work(CountReader& reader);
+    void Run(Task& task, CountReader& reader);
     // Reads the open folder of `node` and hands on its sub-folders.
-    void Read(const std::shared_ptr<Node>& node, UniqueFd fd, Reader& reader);
+    void Read(const std::shared_ptr<Node>& node, UniqueFd fd, CountReader& reader);
     // The sub-tree of the `index`th sub-folder of `parent` holds `folders`, those below it in
     // `below`; on up to the folder counted as sub-trees end.
     void Finish(std::shared_ptr<Node> parent, std::size_t index, std::size_t folders,
@@ -115,6 +117,7 @@ struct CountState {
     const ParallelFolderCount::Settings Config;
     std::atomic<std::size_t> Held = 0;
     std::atomic<std::size_t> Found = 1;
+    std::atomic<bool> Ended = false;  // Over, to be read without the lock
 
     std::mutex Mutex;
     std::condition_variable Wake;  // a task, or the end
@@ -133,6 +136,7 @@ void CountState::End(ParallelFolderCount::Result result) {
         const std::lock_guard lock(Mutex);
         if (Over) return;
         Over = true;
+        Ended = true;
         Outcome = result;
         dropped.swap(Tasks);
     }
@@ -193,7 +197,7 @@ void CountState::Finish(std::shared_ptr<Node> parent, std::size_t index, std::si
     }
 }
 
-void CountState::Read(const std::shared_ptr<Node>& node, UniqueFd fd, Reader& reader) {
+void CountState::Read(const std::shared_ptr<Node>& node, UniqueFd fd, CountReader& reader) {
     auto& subFolders = reader.SubFolders;
     subFolders.clear();
     const int error =
@@ -245,7 +249,7 @@ void CountState::Read(const std::shared_ptr<Node>& node, UniqueFd fd, Reader& re
         // The first sub-folder is taken first, so the count runs roughly in the scan's order.
         for (std::size_t i = subFolders.size(); i-- > 0;) {
             if (subFolders[i].second.empty()) continue;
-            Tasks.push_back({node, i, std::move(subFolders[i].second), held});
+            Tasks.push_back({node, i, std::move(subFolders[i].second), held, UniqueFd()});
         }
         // Before any task can be taken, the tasks alone hold the folder open: it closes once
         // the last of them has opened.
@@ -255,9 +259,10 @@ void CountState::Read(const std::shared_ptr<Node>& node, UniqueFd fd, Reader& re
     for (; wake > 0; --wake) Wake.notify_one();
 }
 
-void CountState::Run(Task& task, Reader& reader) {
-    const int fd =
-        OpenChildFolder(task.ParentFd->Fd(), task.HostName.c_str(), Volume, Config.UseOpenat2);
+void CountState::Run(Task& task, CountReader& reader) {
+    const int fd = task.Open.Valid() ? task.Open.Release()
+                                     : OpenChildFolder(task.ParentFd->Fd(), task.HostName.c_str(),
+                                                       Volume, Config.UseOpenat2);
     task.ParentFd.reset();
     if (fd < 0) {
         Finish(std::move(task.Parent), task.Index, 1, nullptr);
@@ -269,7 +274,7 @@ void CountState::Run(Task& task, Reader& reader) {
     Read(node, UniqueFd(fd), reader);
 }
 
-void CountState::Work(Reader& reader) {
+void CountState::Work(CountReader& reader) {
     Task task;
     while (Take(task, nullptr)) {
         Run(task, reader);
@@ -277,54 +282,72 @@ void CountState::Work(Reader& reader) {
     }
 }
 
-ParallelFolderCount::Result ParallelFolderCount::Count(
-    UniqueFd root, std::uint64_t volume, const NameCollator& collator, const Settings& settings,
-    const std::function<bool(std::size_t)>& waiting, CountedFolder& counted) {
-    const auto state = std::make_shared<CountState>(volume, settings);
+ParallelFolderCount::ParallelFolderCount(UniqueFd root, std::uint64_t volume,
+                                         const NameCollator& collator, const Settings& settings)
+    : state_(std::make_shared<CountState>(volume, settings)),
+      reader_(std::make_unique<CountReader>(collator)) {
+    // The folder counted is the first task, for whichever thread comes first.
+    Task first;
+    first.Open = std::move(root);
+    state_->Tasks.push_back(std::move(first));
     // Each thread gets its copy of the order here, while only this thread uses `collator`, and
     // lets go of it before it says it has ended.
     for (std::size_t i = 0; i < settings.Threads; ++i) {
         {
-            const std::lock_guard lock(state->Mutex);
-            ++state->Running;
+            const std::lock_guard lock(state_->Mutex);
+            ++state_->Running;
         }
         const bool started = StartThread(
-            settings.StartThread, [state, reader = std::make_shared<Reader>(collator)]() mutable {
+            settings.StartThread,
+            [state = state_, reader = std::make_shared<CountReader>(collator)]() mutable {
                 state->Work(*reader);
                 reader.reset();
                 state->Left();
             });
-        if (!started) state->Left();  // as many as the system grants
-    }
-    // However this call ends, the threads stop. After a count that ended they are idle and end
-    // at once, and are waited for; after a stop one may be inside a read, which it need not be.
-    struct Stop {
-        CountState& State;
-        ~Stop() {
-            State.End(ParallelFolderCount::Result::Stopped);
-            if (State.Outcome != ParallelFolderCount::Result::Stopped) State.WaitForThreads();
+        if (started) {
+            ++threads_;
+        } else {
+            state_->Left();  // as many as the system grants
         }
-    } stop{*state};
+    }
+}
 
-    Reader reader(collator);
-    auto first = std::make_shared<Node>();
-    state->Read(first, std::move(root), reader);
-    first.reset();
-    Clock::time_point due = Clock::now() + settings.WaitingEvery;
+// However the count ends, its threads stop. After a count that ended they are idle and end at
+// once, and are waited for; after a stop one may be inside a read, which it need not be.
+ParallelFolderCount::~ParallelFolderCount() {
+    state_->End(Result::Stopped);
+    if (state_->Outcome != Result::Stopped) state_->WaitForThreads();
+}
+
+bool ParallelFolderCount::Over() const {
+    return state_->Ended.load();
+}
+
+std::size_t ParallelFolderCount::Found() const {
+    return state_->Found.load();
+}
+
+ParallelFolderCount::Result ParallelFolderCount::Finish(
+    const std::function<bool(std::size_t)>& waiting, CountedFolder& counted) {
+    CountState& state = *state_;
+    Clock::time_point due = Clock::now() + state.Config.WaitingEvery;
     Task task;
     for (;;) {
         if (Clock::now() >= due) {
-            if (!waiting(state->Found.load())) return Result::Stopped;
-            due = Clock::now() + settings.WaitingEvery;
+            if (!waiting(state.Found.load())) {
+                state.End(Result::Stopped);
+                return Result::Stopped;
+            }
+            due = Clock::now() + state.Config.WaitingEvery;
         }
-        if (state->Take(task, &due)) {
-            state->Run(task, reader);
+        if (state.Take(task, &due)) {
+            state.Run(task, *reader_);
             task = Task{};
             continue;
         }
-        const std::lock_guard lock(state->Mutex);
-        if (!state->Over) continue;
-        if (state->Outcome == Result::Counted) counted = std::move(state->Counted);
-        return state->Outcome;
+        const std::lock_guard lock(state.Mutex);
+        if (!state.Over) continue;
+        if (state.Outcome == Result::Counted) counted = std::move(state.Counted);
+        return state.Outcome;
     }
 }

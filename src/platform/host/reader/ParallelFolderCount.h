@@ -8,12 +8,14 @@
 // opened from its parent's descriptor, never through a link nor onto another volume; one that will
 // not open or be read counts alone, with nothing below it, as the scan finds it empty.
 //
-// Who calls what: one thread calls Count, which starts the threads it is granted (none is
-// fine: it then reads every folder itself), works with them and returns once the count is
-// over and its threads have ended. Lifetimes: the threads share their state with the call, so
-// a count that ends early (stopped, or `waiting` throws) returns at once and leaves no thread
-// behind that could reach the caller's objects; one blocked in the kernel lets go of the rest
-// when its call returns.
+// Who calls what: one thread makes the count, which starts the threads it is granted, and may
+// go on with other work while they count; Finish then works with them until the count is over
+// (with none granted it reads every folder itself). Lifetimes: the threads share their state
+// with the count, never the caller's objects (each has its own copy of the order), so a count
+// destroyed before its end (stopped, or `waiting` throws) returns at once and leaves nothing
+// behind that could reach them; one blocked in the kernel lets go of the rest when its call
+// returns. A count destroyed after its end waits until its threads have ended, so a count in a
+// changing tree, made many times, piles none up.
 #pragma once
 
 #ifndef BRACKENFELL_HOST_READER
@@ -24,17 +26,20 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 #include "ThreadStarter.h"
 #include "platform/FolderTree.h"
 #include "platform/host/base/UniqueFd.h"
 
 class NameCollator;
+struct CountState;
+struct CountReader;
 
 class ParallelFolderCount {
   public:
     struct Settings {
-        std::size_t Threads = 0;  // besides the calling thread
+        std::size_t Threads = 0;  // besides the one that calls Finish
         bool UseOpenat2 = true;
         // Descriptors of folders whose sub-folders wait: a tree that needs more is too deep
         // for this count, and its caller walks it instead.
@@ -47,10 +52,27 @@ class ParallelFolderCount {
     };
     enum class Result { Counted, Stopped, TooDeep };
 
-    // Counts the open folder `root` on `volume` into `counted`, its names ordered by
-    // `collator`. Calls `waiting` with the folders found so far every WaitingEvery or so; once
-    // it returns false the count stops (Stopped, and `counted` is left as it was).
-    static Result Count(UniqueFd root, std::uint64_t volume, const NameCollator& collator,
-                        const Settings& settings, const std::function<bool(std::size_t)>& waiting,
-                        CountedFolder& counted);
+    // Begins to count the open folder `root` on `volume`, its names ordered by `collator`, on
+    // the threads it is granted.
+    ParallelFolderCount(UniqueFd root, std::uint64_t volume, const NameCollator& collator,
+                        const Settings& settings);
+    ~ParallelFolderCount();
+    ParallelFolderCount(const ParallelFolderCount&) = delete;
+    ParallelFolderCount& operator=(const ParallelFolderCount&) = delete;
+
+    // The threads granted.
+    std::size_t Threads() const { return threads_; }
+    // True once the count is over: Finish then returns at once.
+    bool Over() const;
+    // The folders found so far.
+    std::size_t Found() const;
+    // Counts with the threads until the count is over, into `counted`. Calls `waiting` with
+    // the folders found so far every WaitingEvery or so; once it returns false the count
+    // stops (Stopped, and `counted` is left as it was).
+    Result Finish(const std::function<bool(std::size_t)>& waiting, CountedFolder& counted);
+
+  private:
+    std::shared_ptr<CountState> state_;
+    std::unique_ptr<CountReader> reader_;  // the calling thread's
+    std::size_t threads_ = 0;
 };

@@ -87,6 +87,8 @@ struct ReadAhead::State : std::enable_shared_from_this<State> {
     const Settings Config;
     const ReadSettings Reading;
     const SwitchCounter CountSwitches;
+    // Whether the walk has a CPU beside the workers that read at once (Workers::Cpus).
+    const bool WatchesReads = Config.Threads.Base < Config.Threads.Cpus;
 
     // The walk alone writes these two, at its first schedule, and reads them without the lock.
     bool Started = false;
@@ -116,16 +118,18 @@ struct ReadAhead::State : std::enable_shared_from_this<State> {
 };
 
 ReadAhead::Workers ReadAhead::DefaultWorkers() {
-    if (const auto set = ReadThreadsSetting(std::getenv("BRACKENFELL_THREADS")).Threads) {
-        return Workers::Fixed(*set);
-    }
     cpu_set_t cpus;
     CPU_ZERO(&cpus);
     const int count = ::sched_getaffinity(0, sizeof cpus, &cpus) == 0 ? CPU_COUNT(&cpus) : 1;
     Workers workers;
-    workers.Base =
-        std::min<std::size_t>(static_cast<std::size_t>(std::max(count, 1)), kMostThreads);
-    workers.Most = kMostWaiting;
+    if (const auto set = ReadThreadsSetting(std::getenv("BRACKENFELL_THREADS")).Threads) {
+        workers = Workers::Fixed(*set);
+    } else {
+        workers.Base =
+            std::min<std::size_t>(static_cast<std::size_t>(std::max(count, 1)), kMostThreads);
+        workers.Most = kMostWaiting;
+    }
+    workers.Cpus = static_cast<std::size_t>(std::max(count, 1));
     return workers;
 }
 
@@ -300,18 +304,20 @@ void ReadAhead::Claim(std::uint64_t hash, SearchDetail detail) {
     for (const SearchDetail asked : {SearchDetail::Full, detail}) {
         const std::uint64_t key = ReadKey(hash, asked);
         if (state.Queue.Claim(key, dropped) != ReadQueue::Stage::Reading) continue;
-        // A read takes tens of microseconds: the walk looks at that read's own flag for a
-        // moment, without the lock the worker needs to end it, before it sleeps.
         state.Watching = true;
         state.Watched = key;
-        state.WatchedEnded.store(false, std::memory_order_relaxed);
-        lock.unlock();
-        const auto until = std::chrono::steady_clock::now() + kWatchBriefly;
-        while (!state.WatchedEnded.load(std::memory_order_acquire) &&
-               std::chrono::steady_clock::now() < until) {
-            SpinPause();
+        if (state.WatchesReads) {
+            // A read takes tens of microseconds: the walk looks at that read's own flag for a
+            // moment, without the lock the worker needs to end it, before it reads or sleeps.
+            state.WatchedEnded.store(false, std::memory_order_relaxed);
+            lock.unlock();
+            const auto until = std::chrono::steady_clock::now() + kWatchBriefly;
+            while (!state.WatchedEnded.load(std::memory_order_acquire) &&
+                   std::chrono::steady_clock::now() < until) {
+                SpinPause();
+            }
+            LockBriefly(lock);
         }
-        LockBriefly(lock);
         while (state.Queue.StageOf(key) == ReadQueue::Stage::Reading) {
             // A worker that reads the very folder the walk needs next leaves the walk idle:
             // while every worker that may read reads, the walk reads a folder that waits, as a

@@ -34,6 +34,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -61,6 +62,10 @@ class ReadAhead {
         std::size_t Most = 0;
         std::chrono::nanoseconds SlowRead = std::chrono::microseconds(100);
         SwitchCounter CountSwitches;  // empty: getrusage
+        // The CPUs the process may run on. With no more than the base, the walk has no CPU of
+        // its own while the workers read, so it does not look at a read it waits for (that
+        // keeps a CPU from the worker): it reads a folder itself, or sleeps.
+        std::size_t Cpus = std::numeric_limits<std::size_t>::max();
         static Workers Fixed(std::size_t count) {
             Workers fixed;
             fixed.Base = fixed.Most = count;
@@ -76,8 +81,8 @@ class ReadAhead {
         ThreadStarter StartThread;           // empty: std::thread, detached
     };
 
-    // The workers of a process: BRACKENFELL_THREADS when set, exactly (0: none, the walk reads
-    // every folder itself); else a base of the CPUs the process may run on, at most
+    // The workers of a process, on the CPUs it may run on: BRACKENFELL_THREADS when set, exactly
+    // (0: none, the walk reads every folder itself); else a base of those CPUs, at most
     // kMostThreads (the walk takes one listing at a time and sets the pace, while each more
     // worker costs every mode a little in hand-offs), and up to kMostWaiting while reads wait
     // in the kernel (a cold disk serves many reads at once).

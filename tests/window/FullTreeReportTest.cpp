@@ -560,7 +560,8 @@ class ChangingTreeTest : public FullTreeReportTest,
                          public ::testing::WithParamInterface<std::tuple<ChangeCase, int>> {};
 
 TEST_P(ChangingTreeTest, SubFolderCellsCountWhatTheScanEntered) {
-    const auto& [c, polls] = GetParam();
+    const ChangeCase& c = std::get<0>(GetParam());
+    const int polls = std::get<1>(GetParam());
     if (polls != kWalked) Volume.CountPolls = polls;
     AddWorkedExample(Volume);
     for (const std::string& folder : c.MoreFolders) Volume.AddFolder(folder);

@@ -71,10 +71,10 @@
 #include <memory>
 #include <mutex>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "FavouredMutex.h"
+#include "FlatMap.h"
 #include "FolderListing.h"
 #include "ReadOrigin.h"
 #include "ReuseRule.h"
@@ -155,8 +155,9 @@ class FolderCache {
     // Listings and descriptors let go of under the lock, freed after it: a listing in full of
     // a wide folder takes long to free, and the walk and the workers wait for the lock.
     using Gone = std::vector<Slot>;
-    using Kept = std::unordered_map<FolderId, Slot, FolderIdHash>;
-    void Evict(Kept::iterator slot, Gone& gone);
+    using Kept = FlatMap<FolderId, Slot, FolderIdHash>;
+    // Lets the slot of `id` go.
+    void Evict(const FolderId& id, Slot& slot, Gone& gone);
     // Lets the slot's listing go, and its bytes from the counts.
     void Release(Slot& slot, Gone& gone);
     void KeepLocked(SharedListing listing, bool taken, std::size_t bytes, UniqueFd open,
@@ -181,7 +182,7 @@ class FolderCache {
     std::atomic<bool> keepOpen_ = true;          // read without the lock, written under it
     Kept kept_;
     // The listings read ahead with an origin, by its key, until they go (a taken one stays).
-    std::unordered_map<std::uint64_t, FolderId> byKey_;
+    FlatMap<std::uint64_t, FolderId, std::hash<std::uint64_t>> byKey_;
     // Taken listings, first taken first; places of listings gone since are skipped.
     std::deque<std::pair<FolderId, std::uint64_t>> taken_;
 };

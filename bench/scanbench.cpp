@@ -10,11 +10,11 @@
 #include <string>
 #include <string_view>
 
-#include "FullMode.h"
 #include "ScanTotals.h"
-#include "SummaryMode.h"
+#include "WindowModes.h"
 #include "platform/FindError.h"
 #include "platform/NameCollator.h"
+#include "platform/host/base/ProgramModule.h"
 #include "platform/host/reader/HostFileSystem.h"
 #include "platform/host/reader/MallocArenas.h"
 #include "traversal/Traverse.h"
@@ -67,16 +67,18 @@ Totals Tree(FileSystem& fs, const std::string& start) {
     return totals;
 }
 
+// A mode of the engine alone, or one of the window module's.
 struct Mode {
     std::string_view Name;
-    Totals (*Run)(FileSystem& fs, const std::string& start);
+    Totals (*Run)(FileSystem& fs, const std::string& start) = nullptr;
+    const char* WindowEntry = nullptr;  // where Run is null
 };
 
 constexpr Mode kModes[] = {
     {"walk", Walk},
     {"tree", Tree},
-    {"summary", Summary},
-    {"full", FullTree},
+    {"summary", nullptr, kSummaryEntry},
+    {"full", nullptr, kFullTreeEntry},
 };
 
 int Usage() {
@@ -108,10 +110,25 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s lies on no drive\n", folder);
         return 1;
     }
+    WindowModeEntry inWindow = nullptr;
+    if (mode->Run == nullptr) {
+        std::string error;
+        inWindow = reinterpret_cast<WindowModeEntry>(
+            ProgramModuleEntry(kWindowModesModule, mode->WindowEntry, error));
+        if (inWindow == nullptr) {
+            std::fprintf(stderr, "scanbench: %s\n", error.c_str());
+            return 1;
+        }
+    }
     HostFileSystem fs(mounts);
 
     const auto begin = std::chrono::steady_clock::now();
-    const Totals totals = mode->Run(fs, FormatDrivePath(*start));
+    Totals totals;
+    if (inWindow != nullptr) {
+        inWindow(fs, FormatDrivePath(*start), totals);
+    } else {
+        totals = mode->Run(fs, FormatDrivePath(*start));
+    }
     const std::chrono::duration<double> seconds = std::chrono::steady_clock::now() - begin;
 
     rusage usage{};

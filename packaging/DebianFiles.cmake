@@ -1,6 +1,6 @@
 # Run by cpack -G DEB on the files staged for the package (CPACK_PRE_BUILD_SCRIPTS): adds what
 # only a Debian package holds, the licence in the machine-readable form and the changelog, and
-# strips from the program the sections that cpack's strip leaves in and no one reads. The
+# strips from the program and its window module the sections that cpack's strip leaves in and no one reads. The
 # package is native (its version has no Debian revision: the project packages itself), so its
 # changelog is changelog.gz, the name Debian's policy gives that of a native package.
 set(root ${CPACK_TEMPORARY_DIRECTORY}${CPACK_PACKAGING_INSTALL_PREFIX})
@@ -13,4 +13,5 @@ file(CHMOD ${doc}/copyright ${doc}/changelog.gz
      PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
 execute_process(COMMAND ${CPACK_BRACKENFELL_STRIP} --remove-section=.comment --remove-section=.note
                         --strip-unneeded ${root}/bin/brackenfell
+                        ${root}/${CPACK_BRACKENFELL_WINDOW_MODULE}
                 COMMAND_ERROR_IS_FATAL ANY)

@@ -1,12 +1,12 @@
-// The program's start: the command line first, which needs no display, then the window.
-#include <QCoreApplication>
-#include <QGuiApplication>
+// The program's start: the command line first, which needs no display, then the window, from a
+// module loaded only now.
 #include <clocale>
 #include <cstdio>
+#include <string>
 
-#include "CommandLine.h"
 #include "ReportCommandLine.h"
-#include "WindowStart.h"
+#include "WindowProgram.h"
+#include "platform/host/base/ProgramModule.h"
 #include "platform/host/base/StandardDescriptors.h"
 #include "platform/host/reader/MallocArenas.h"
 
@@ -18,24 +18,11 @@ int main(int argc, char** argv) {
     std::setlocale(LC_ALL, "");  // NOLINT(concurrency-mt-unsafe)
     // The report commands run before anything of the window exists: they need no display.
     if (IsReportCommandLine(argc, argv)) return RunReportCommandLine(argc, argv);
-    // The desktop entry's name is the window's class on X11 (WM_CLASS, from the application's
-    // name) and its application id on Wayland: a dock matches the window to its launcher.
-    QCoreApplication::setApplicationName(QStringLiteral(BRACKENFELL_APP_ID));
-    QCoreApplication::setApplicationVersion(QStringLiteral(BRACKENFELL_VERSION));
-    QGuiApplication::setDesktopFileName(QStringLiteral(BRACKENFELL_APP_ID));
-
-    QStringList arguments;
-    for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
-    const StartChoice choice = ChooseStart(arguments);
-    switch (choice.What) {
-        case StartChoice::Kind::Print:
-            std::fputs(choice.Text.c_str(), stdout);
-            return 0;
-        case StartChoice::Kind::Refuse:
-            std::fputs(choice.Text.c_str(), stderr);
-            return 2;
-        case StartChoice::Kind::OpenWindow:
-            break;
+    std::string error;
+    void* entry = ProgramModuleEntry(BRACKENFELL_WINDOW_MODULE, kWindowProgramEntry, error);
+    if (entry == nullptr) {
+        std::fprintf(stderr, "brackenfell: cannot open a window: %s\n", error.c_str());
+        return 1;
     }
-    return RunWindow(argc, argv);
+    return reinterpret_cast<WindowProgramEntry>(entry)(argc, argv);
 }

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -30,7 +31,8 @@ std::string Contents(const std::string& path) {
 
 // Runs the program with `arguments`; `display` is DISPLAY's value, empty for none. The
 // variables that choose or name a display are all cleared first.
-Ended RunProgram(const std::vector<std::string>& arguments, const std::string& display = "") {
+Ended RunProgram(const std::vector<std::string>& arguments, const std::string& display = "",
+                 const std::string& binary = BRACKENFELL_BINARY) {
     const TempFolder folder;
     const std::string out = folder.Make("out");
     const std::string err = folder.Make("err");
@@ -41,7 +43,7 @@ Ended RunProgram(const std::vector<std::string>& arguments, const std::string& d
             unsetenv(name);
         if (!display.empty()) setenv("DISPLAY", display.c_str(), 1);
         if (!freopen(out.c_str(), "w", stdout) || !freopen(err.c_str(), "w", stderr)) _exit(99);
-        std::vector<char*> argv{const_cast<char*>(BRACKENFELL_BINARY)};
+        std::vector<char*> argv{const_cast<char*>(binary.c_str())};
         for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
         argv.push_back(nullptr);
         execv(argv[0], argv.data());
@@ -117,6 +119,24 @@ TEST(CommandLine, WithoutAUsableDisplayTheWindowSaysSoInOneLine) {
     EXPECT_EQ(dead.ExitCode, 1);
     EXPECT_EQ(dead.Err,
               "brackenfell: cannot open a window: no display answers at DISPLAY=" + display + "\n");
+}
+
+// The window is a module the program loads only to open a window: without it a report command
+// runs all the same, and the window's start says in one line that it cannot open.
+TEST(CommandLine, TheReportCommandsRunWithoutTheWindowsModule) {
+    const TempFolder folder;
+    const std::string alone = folder.Make("brackenfell");
+    std::filesystem::copy_file(BRACKENFELL_BINARY, alone);
+    const Ended report = RunProgram({"summary", folder.Path(), "--no-progress"}, "", alone);
+    EXPECT_EQ(report.ExitCode, 0) << report.Err;
+    // The folder holds the one file, the program.
+    EXPECT_NE(report.Out.find("TOTAL:,0,1,"), std::string::npos) << report.Out;
+
+    const Ended window = RunProgram({"--version"}, "", alone);
+    EXPECT_EQ(window.ExitCode, 1);
+    EXPECT_EQ(window.Err.rfind("brackenfell: cannot open a window: ", 0), 0u) << window.Err;
+    EXPECT_NE(window.Err.find("brackenfell-window.so"), std::string::npos) << window.Err;
+    EXPECT_EQ(window.Out, "");
 }
 
 }  // namespace

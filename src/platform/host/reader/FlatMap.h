@@ -36,6 +36,13 @@ class FlatMap {
     // Removes every entry for which `test(key, value)` is true; calls it once for each entry.
     template <class Test>
     void EraseIf(Test&& test);
+    // Calls `visit(key, value)` for each entry.
+    template <class Visit>
+    void ForEach(Visit&& visit);
+    void Swap(FlatMap& other) noexcept;
+    // The array's memory for each entry, about: it is between three eighths and three
+    // quarters full once it has grown.
+    static constexpr std::size_t BytesPerEntry() { return 2 * sizeof(Slot); }
 
   private:
     struct Slot {
@@ -135,6 +142,22 @@ void FlatMap<K, V, H>::EraseIf(Test&& test) {
             ++step;
         }
     }
+}
+
+template <class K, class V, class H>
+template <class Visit>
+void FlatMap<K, V, H>::ForEach(Visit&& visit) {
+    for (Slot& slot : slots_) {
+        if (slot.Used) visit(std::as_const(slot.Key), slot.Value);
+    }
+}
+
+template <class K, class V, class H>
+void FlatMap<K, V, H>::Swap(FlatMap& other) noexcept {
+    slots_.swap(other.slots_);
+    std::swap(mask_, other.mask_);
+    std::swap(shift_, other.shift_);
+    std::swap(size_, other.size_);
 }
 
 template <class K, class V, class H>

@@ -18,10 +18,9 @@ std::size_t FolderCache::DefaultMostOpen() {
 }
 
 std::size_t FolderCache::KeptBytes(const FolderListing& listing) {
-    // A node of the map (its link and hash beside the slot), the map's bucket and the place
-    // in the order of takings.
-    constexpr std::size_t kPlaceBytes = sizeof(Kept::value_type) + 2 * sizeof(void*) +
-                                        sizeof(void*) + sizeof(decltype(taken_)::value_type);
+    // Its entry in the map and its place in the order of takings.
+    constexpr std::size_t kPlaceBytes =
+        Kept::BytesPerEntry() + sizeof(decltype(taken_)::value_type);
     return listing.Bytes() + kPlaceBytes;
 }
 
@@ -29,34 +28,54 @@ SharedListing FolderCache::Take(const FolderState& now, SearchDetail detail, boo
                                 bool& first, UniqueFd& open) {
     Gone gone;  // freed after the lock
     const FavouredLock lock(mutex_);
-    const auto found = kept_.find(now.Id);
-    if (found == kept_.end()) return nullptr;
-    const FolderListing& kept = *found->second.Listing;
+    Slot* found = kept_.Find(now.Id);
+    if (found == nullptr) return nullptr;
+    const FolderListing& kept = *found->Listing;
     const bool holds =
         kept.Detail == detail || (kept.Detail == SearchDetail::Full && fullServesKind);
     if (!holds || !rule_.Holds(kept.Id, kept.ReadStart, now)) {
         // The folder is read again and its new listing takes this one's place: it goes now,
         // so that a wide folder is not held twice meanwhile.
-        Evict(found, gone);
+        Evict(now.Id, *found, gone);
         return nullptr;
     }
-    first = found->second.Serial == 0;
+    first = found->Serial == 0;
     // The taken listings beyond their budget go when the next listing is kept, mostly by a
     // worker, which frees them too: the walk pays neither.
     if (first) {
-        MarkTaken(now.Id, found->second);
-        if (found->second.Open.Valid()) {
-            open = std::move(found->second.Open);
+        MarkTaken(now.Id, *found);
+        if (found->Open.Valid()) {
+            open = std::move(found->Open);
             --open_;
         }
     }
-    return found->second.Listing;
+    return found->Listing;
+}
+
+SharedListing FolderCache::TakeReadInSearch(std::uint64_t key, const FolderId& parent,
+                                            std::string_view hostName, const SearchTrusted& trusted,
+                                            FolderState& state, UniqueFd& open, bool& known) {
+    const FavouredLock lock(mutex_);
+    const FolderId* indexed = byKey_.Find(key);
+    // A taken one keeps its place until it goes: a worker mostly frees it then.
+    Slot* slot = indexed == nullptr ? nullptr : kept_.Find(*indexed);
+    known = slot != nullptr && slot->Serial == 0;
+    if (!known) return nullptr;
+    const ReadOrigin& read = *slot->Origin;
+    if (read.Parent != parent || read.Name != hostName || !trusted(read.Search)) return nullptr;
+    state = read.State;
+    if (slot->Open.Valid()) {
+        open = std::move(slot->Open);
+        --open_;
+    }
+    MarkTaken(*indexed, *slot);
+    return slot->Listing;
 }
 
 SharedListing FolderCache::AsItStood(const FolderId& id) const {
     const FavouredLock lock(mutex_);
-    const auto found = kept_.find(id);
-    return found == kept_.end() ? nullptr : found->second.Listing;
+    const Slot* found = kept_.Find(id);
+    return found == nullptr ? nullptr : found->Listing;
 }
 
 void FolderCache::MarkTaken(const FolderId& id, Slot& slot) {
@@ -65,15 +84,23 @@ void FolderCache::MarkTaken(const FolderId& id, Slot& slot) {
     taken_.emplace_back(id, slot.Serial);
 }
 
-void FolderCache::Evict(Kept::iterator slot, Gone& gone) {
-    Release(slot->second, gone);
-    kept_.erase(slot);
+void FolderCache::Unindex(const Slot& slot) {
+    if (!slot.Origin) return;
+    // The key may have gone to a later read of another folder at the same path.
+    const FolderId* indexed = byKey_.Find(slot.Origin->Key);
+    if (indexed != nullptr && *indexed == slot.Listing->Id) byKey_.Erase(slot.Origin->Key);
+}
+
+void FolderCache::Evict(const FolderId& id, Slot& slot, Gone& gone) {
+    Release(slot, gone);
+    kept_.Erase(id);
 }
 
 void FolderCache::Release(Slot& slot, Gone& gone) {
     bytes_ -= slot.Bytes;
     if (slot.Serial == 0) aheadBytes_ -= slot.Bytes;
     if (slot.Open.Valid()) --open_;
+    Unindex(slot);
     gone.push_back(std::move(slot));
 }
 
@@ -81,19 +108,19 @@ void FolderCache::Keep(SharedListing listing) {
     const std::size_t bytes = KeptBytes(*listing);
     Gone gone;
     const FavouredLock lock(mutex_);
-    KeepLocked(std::move(listing), true, bytes, UniqueFd(), gone);
+    KeepLocked(std::move(listing), true, bytes, UniqueFd(), nullptr, gone);
 }
 
 bool FolderCache::KeepAhead(SharedListing listing, std::size_t bytes, std::uint64_t generation,
-                            UniqueFd open) {
+                            UniqueFd open, std::unique_ptr<const ReadOrigin> origin) {
     Gone gone;
     const std::lock_guard lock(mutex_);
     if (generation_ != generation) {
         // Closed after the lock, as what goes below.
-        gone.push_back(Slot{nullptr, 0, 0, std::move(open)});
+        gone.push_back(Slot{nullptr, 0, 0, std::move(open), nullptr});
         return false;
     }
-    KeepLocked(std::move(listing), false, bytes, std::move(open), gone);
+    KeepLocked(std::move(listing), false, bytes, std::move(open), std::move(origin), gone);
     return true;
 }
 
@@ -107,9 +134,9 @@ void FolderCache::KeepDescriptors(bool keep) {
     const std::lock_guard lock(mutex_);
     keepOpen_ = keep;
     if (keep || open_ == 0) return;
-    for (auto& [id, slot] : kept_) {
-        if (slot.Open.Valid()) gone.push_back(Slot{nullptr, 0, 0, std::move(slot.Open)});
-    }
+    kept_.ForEach([&](const FolderId&, Slot& slot) {
+        if (slot.Open.Valid()) gone.push_back(Slot{nullptr, 0, 0, std::move(slot.Open), nullptr});
+    });
     open_ = 0;
 }
 
@@ -118,27 +145,32 @@ std::uint64_t FolderCache::Generation() const {
 }
 
 void FolderCache::KeepLocked(SharedListing listing, bool taken, std::size_t bytes, UniqueFd open,
-                             Gone& gone) {
+                             std::unique_ptr<const ReadOrigin> origin, Gone& gone) {
     const FolderId id = listing->Id;
-    const auto [at, fresh] = kept_.try_emplace(id);
-    if (!fresh) Release(at->second, gone);
+    bool fresh = false;
+    Slot& slot = kept_.Emplace(id, fresh);
+    if (!fresh) Release(slot, gone);
     UniqueFd kept;  // closed after the lock when there is no room for it
     if (open.Valid() && keepOpen_ && open_ < mostOpen_) {
         kept.Reset(open.Release());
         ++open_;
     }
-    if (open.Valid()) gone.push_back(Slot{nullptr, 0, 0, std::move(open)});
-    Slot& slot = at->second = Slot{std::move(listing), bytes, 0, std::move(kept)};
+    if (open.Valid()) gone.push_back(Slot{nullptr, 0, 0, std::move(open), nullptr});
+    if (origin) {
+        bool made = false;
+        byKey_.Emplace(origin->Key, made) = id;
+    }
+    slot = Slot{std::move(listing), bytes, 0, std::move(kept), std::move(origin)};
     bytes_ += bytes;
     aheadBytes_ += bytes;
     if (taken) MarkTaken(id, slot);
     TrimTaken(gone);
     // Places of listings gone are dropped once they outnumber the listings kept.
-    if (taken_.size() > 2 * kept_.size() + 64) {
+    if (taken_.size() > 2 * kept_.Size() + 64) {
         std::deque<std::pair<FolderId, std::uint64_t>> live;
         for (const auto& place : taken_) {
-            const auto found = kept_.find(place.first);
-            if (found != kept_.end() && found->second.Serial == place.second) live.push_back(place);
+            const Slot* found = kept_.Find(place.first);
+            if (found != nullptr && found->Serial == place.second) live.push_back(place);
         }
         taken_ = std::move(live);
     }
@@ -150,8 +182,8 @@ void FolderCache::TrimTaken(Gone& gone) {
     while (bytes_ - aheadBytes_ > takenBudget_ && taken_.size() > 1) {
         const auto [oldest, serial] = taken_.front();
         taken_.pop_front();
-        const auto found = kept_.find(oldest);
-        if (found != kept_.end() && found->second.Serial == serial) Evict(found, gone);
+        Slot* found = kept_.Find(oldest);
+        if (found != nullptr && found->Serial == serial) Evict(oldest, *found, gone);
     }
 }
 
@@ -159,23 +191,22 @@ void FolderCache::DropAhead() {
     Gone gone;
     const std::lock_guard lock(mutex_);
     ++generation_;
-    for (auto it = kept_.begin(); it != kept_.end();) {
-        if (it->second.Serial == 0) {
-            Release(it->second, gone);
-            it = kept_.erase(it);
-        } else {
-            ++it;
-        }
-    }
+    kept_.EraseIf([&](const FolderId&, Slot& slot) {
+        if (slot.Serial != 0) return false;
+        Release(slot, gone);
+        return true;
+    });
 }
 
 void FolderCache::Forget() {
     Kept gone;
     std::deque<std::pair<FolderId, std::uint64_t>> places;
+    FlatMap<std::uint64_t, FolderId, std::hash<std::uint64_t>> keys;
     const std::lock_guard lock(mutex_);
     ++generation_;
-    gone.swap(kept_);
+    gone.Swap(kept_);
     places.swap(taken_);
+    keys.Swap(byKey_);
     bytes_ = 0;
     aheadBytes_ = 0;
     open_ = 0;
@@ -190,7 +221,7 @@ std::size_t FolderCache::AheadBytes() const {
 
 std::size_t FolderCache::Count() const {
     const std::lock_guard lock(mutex_);
-    return kept_.size();
+    return kept_.Size();
 }
 
 std::size_t FolderCache::OpenCount() const {

@@ -188,4 +188,90 @@ TEST(FolderCacheTest, DescriptorsKeptWithListingsFollowEveryEvent) {
     }
 }
 
+constexpr std::uint64_t kKey = 11;
+constexpr FolderId kParent{kVolume, 100};
+constexpr std::uint64_t kSearch = 5;
+
+// Keeps a listing of the folder `inode` read ahead at kKey in kParent by the name "a".
+bool KeepRead(FolderCache& cache, std::uint64_t inode, UniqueFd open = {}) {
+    FolderState state;
+    state.Id = {kVolume, inode};
+    state.Size = 4096 + inode;
+    return cache.KeepAhead(
+        ListingOf(inode, 1), 10, cache.Generation(), std::move(open),
+        std::make_unique<const ReadOrigin>(ReadOrigin{kKey, kParent, "a", kSearch, state}));
+}
+
+// A listing read ahead is taken by where it was read, without a look at its folder, only by its
+// key, in the folder and by the name it was read in, for a search the walk trusts, and only
+// once; every other asking leaves it to the walk's look at the folder and the rule.
+TEST(FolderCacheTest, ListingReadAheadIsTakenByWhereItWasReadOnly) {
+    struct Case {
+        const char* Name;
+        void (*Before)(FolderCache& cache);
+        std::uint64_t Key;
+        FolderId Parent;
+        const char* HostName;
+        std::uint64_t Trusted;  // the search the walk trusts
+        std::uint64_t Gives;    // the inode of the listing taken; 0: none
+        bool Known;             // a listing read ahead by the key is kept
+        bool RuleGives;         // the folder read first is then taken by the rule
+    };
+    const auto none = [](FolderCache&) {};
+    const Case cases[] = {
+        {"where it was read", none, kKey, kParent, "a", kSearch, 1, true, true},
+        {"another key", none, 12, kParent, "a", kSearch, 0, false, true},
+        {"another folder above", none, kKey, {kVolume, 101}, "a", kSearch, 0, true, true},
+        {"another name", none, kKey, kParent, "b", kSearch, 0, true, true},
+        {"a search not trusted", none, kKey, kParent, "a", 6, 0, true, true},
+        {"taken by the rule before", [](FolderCache& cache) { EXPECT_TRUE(Gives(cache, 1)); }, kKey,
+         kParent, "a", kSearch, 0, false, true},
+        {"read again without where",
+         [](FolderCache& cache) {
+             EXPECT_TRUE(cache.KeepAhead(ListingOf(1, 1), 10, cache.Generation()));
+         },
+         kKey, kParent, "a", kSearch, 0, false, true},
+        {"another folder read at its path later, the first then taken by the rule",
+         [](FolderCache& cache) {
+             EXPECT_TRUE(KeepRead(cache, 2));
+             EXPECT_TRUE(Gives(cache, 1));
+         },
+         kKey, kParent, "a", kSearch, 2, true, true},
+        {"dropped ahead", [](FolderCache& cache) { cache.DropAhead(); }, kKey, kParent, "a",
+         kSearch, 0, false, false},
+        {"forgotten", [](FolderCache& cache) { cache.Forget(); }, kKey, kParent, "a", kSearch, 0,
+         false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const FolderCache::SearchTrusted trusted = [&c](std::uint64_t search) {
+            return search == c.Trusted;
+        };
+        FolderCache cache(ReuseRule(0, [] { return timespec{1000, 0}; }));
+        ASSERT_TRUE(KeepRead(cache, 1, SomeDescriptor()));
+        c.Before(cache);
+        const std::size_t ahead = cache.AheadBytes();
+        FolderState state;
+        UniqueFd open;
+        bool known = false;
+        const SharedListing taken =
+            cache.TakeReadInSearch(c.Key, c.Parent, c.HostName, trusted, state, open, known);
+        EXPECT_EQ(known, c.Known);
+        EXPECT_EQ(taken ? taken->Id.Inode : 0, c.Gives);
+        if (taken) {
+            EXPECT_EQ(state.Id, taken->Id) << "the folder as the read found it";
+            EXPECT_EQ(state.Size, 4096 + c.Gives);
+            EXPECT_EQ(open.Valid(), c.Gives == 1) << "its descriptor, where one was kept";
+            EXPECT_LT(cache.AheadBytes(), ahead);
+            EXPECT_FALSE(
+                cache.TakeReadInSearch(c.Key, c.Parent, c.HostName, trusted, state, open, known))
+                << "taken once";
+            EXPECT_FALSE(known);
+        } else {
+            EXPECT_EQ(cache.AheadBytes(), ahead);
+        }
+        EXPECT_EQ(Gives(cache, 1), c.RuleGives);
+    }
+}
+
 }  // namespace

@@ -186,6 +186,88 @@ TEST_P(HostReadAheadTest, FolderReadAheadIsEnteredOnlyWhileItIsTheOneAtItsName) 
     EXPECT_EQ(DescriptorsBelow(temp_.Path()), before);
 }
 
+// A folder read ahead for a search still open (a walk's searches nest) is given as it was read,
+// whatever changed at it since: one moment of that search, as any walk of a changing tree
+// gives, and below it the folders read from it. One read for a search that has ended, or before
+// a wait for input, is looked at again: a change between two searches of a folder shows.
+TEST_P(HostReadAheadTest, FolderReadForASearchStillOpenStandsAsReadThereOnly) {
+    enum class Between { Nothing, SearchEnds, Wait };
+    struct Case {
+        const char* Name;
+        Between Then;  // after the read ahead and the change, before the search of p\s3
+        void (*Change)(const TempFolder& temp);
+        std::vector<std::string> Names;  // of p\s3
+        std::vector<std::string> Below;  // of p\s3\d
+    };
+    const auto unchanged = [](const TempFolder&) {};
+    const auto added = [](const TempFolder& t) { t.AddFile("p/s3/new", 4); };
+    const auto addedBelow = [](const TempFolder& t) { t.AddFile("p/s3/d/new", 4); };
+    const auto removed = [](const TempFolder& t) { std::filesystem::remove_all(t.Make("p/s3")); };
+    const auto replaced = [](const TempFolder& t) {
+        std::filesystem::rename(t.Make("p/s3"), t.Make("p/old3"));
+        t.AddFolder("p/s3");
+        t.AddFolder("p/s3/e");
+    };
+    const std::vector<std::string> read = {".", "..", "d", "f"};
+    const std::vector<std::string> readBelow = {".", "..", "x"};
+    const std::vector<std::string> withNew = {".", "..", "d", "f", "new"};
+    const std::vector<std::string> made = {".", "..", "e"};
+    const std::vector<std::string> newBelow = {".", "..", "new", "x"};
+    using enum Between;
+    const Case cases[] = {
+        {"open search, unchanged", Nothing, unchanged, read, readBelow},
+        {"open search, entry added", Nothing, added, read, readBelow},
+        {"open search, entry added below", Nothing, addedBelow, read, readBelow},
+        {"open search, folder removed", Nothing, removed, read, readBelow},
+        {"open search, another folder at its name", Nothing, replaced, read, readBelow},
+        {"search ended, entry added", SearchEnds, added, withNew, readBelow},
+        {"search ended, entry added below", SearchEnds, addedBelow, read, newBelow},
+        {"search ended, folder removed", SearchEnds, removed, {}, {}},
+        {"search ended, another folder at its name", SearchEnds, replaced, made, {}},
+        {"a wait, entry added", Wait, added, withNew, readBelow},
+        {"a wait, entry added below", Wait, addedBelow, read, newBelow},
+        {"a wait, another folder at its name", Wait, replaced, made, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        std::filesystem::remove_all(temp_.Make("p"));
+        temp_.AddFolder("p");
+        std::vector<std::string> folders = {temp_.Make("p")};
+        for (int i = 0; i < 8; ++i) {
+            const std::string sub = "p/s" + std::to_string(i);
+            temp_.AddFolder(sub);
+            temp_.AddFile(sub + "/f", 1);
+            temp_.AddFolder(sub + "/d");
+            temp_.AddFile(sub + "/d/x", 1);
+            folders.push_back(temp_.Make(sub));
+            folders.push_back(temp_.Make(sub + "/d"));
+        }
+        AwaitClockPast(folders);
+        const auto fs = NewFileSystem(GetParam());
+        const auto names = [&](const std::string& spec) {
+            std::vector<std::string> found;
+            for (const Record& record : List(*fs, spec)) found.push_back(std::get<0>(record));
+            return found;
+        };
+        TSearchRec around;
+        ASSERT_EQ(fs->FindFirst("D:\\p\\*.*", faAnyFile, around), kFindOk);
+        AwaitWorkers(*fs, 17);
+        c.Change(temp_);
+        if (c.Then == SearchEnds) {
+            fs->FindClose(around);
+            ASSERT_EQ(fs->FindFirst("D:\\p\\*.*", faAnyFile, around), kFindOk);
+        }
+        if (c.Then == Wait) fs->Idle(true);
+        const std::size_t read = fs->FoldersRead();
+        EXPECT_EQ(names("D:\\p\\s3\\*.*"), c.Names);
+        EXPECT_EQ(names("D:\\p\\s3\\d\\*.*"), c.Below);
+        if (c.Then == Nothing) {
+            EXPECT_EQ(fs->FoldersRead(), read) << "as read ahead";
+        }
+        fs->FindClose(around);
+    }
+}
+
 // Whatever the number of threads and of CPUs, walks of a tree of odd names and sizes give the
 // same records in the same order, and agree with find.
 TEST_P(HostReadAheadTest, EveryThreadCountGivesTheSameWalk) {

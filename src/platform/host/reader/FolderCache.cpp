@@ -52,6 +52,26 @@ SharedListing FolderCache::Take(const FolderState& now, SearchDetail detail, boo
     return found->Listing;
 }
 
+SharedListing FolderCache::TakeReadInSearch(std::uint64_t key, const FolderId& parent,
+                                            std::string_view hostName, const SearchTrusted& trusted,
+                                            FolderState& state, UniqueFd& open, bool& known) {
+    const FavouredLock lock(mutex_);
+    const FolderId* indexed = byKey_.Find(key);
+    // A taken one keeps its place until it goes: a worker mostly frees it then.
+    Slot* slot = indexed == nullptr ? nullptr : kept_.Find(*indexed);
+    known = slot != nullptr && slot->Serial == 0;
+    if (!known) return nullptr;
+    const ReadOrigin& read = *slot->Origin;
+    if (read.Parent != parent || read.Name != hostName || !trusted(read.Search)) return nullptr;
+    state = read.State;
+    if (slot->Open.Valid()) {
+        open = std::move(slot->Open);
+        --open_;
+    }
+    MarkTaken(*indexed, *slot);
+    return slot->Listing;
+}
+
 SharedListing FolderCache::AsItStood(const FolderId& id) const {
     const FavouredLock lock(mutex_);
     const Slot* found = kept_.Find(id);
@@ -64,6 +84,13 @@ void FolderCache::MarkTaken(const FolderId& id, Slot& slot) {
     taken_.emplace_back(id, slot.Serial);
 }
 
+void FolderCache::Unindex(const Slot& slot) {
+    if (!slot.Origin) return;
+    // The key may have gone to a later read of another folder at the same path.
+    const FolderId* indexed = byKey_.Find(slot.Origin->Key);
+    if (indexed != nullptr && *indexed == slot.Listing->Id) byKey_.Erase(slot.Origin->Key);
+}
+
 void FolderCache::Evict(const FolderId& id, Slot& slot, Gone& gone) {
     Release(slot, gone);
     kept_.Erase(id);
@@ -73,6 +100,7 @@ void FolderCache::Release(Slot& slot, Gone& gone) {
     bytes_ -= slot.Bytes;
     if (slot.Serial == 0) aheadBytes_ -= slot.Bytes;
     if (slot.Open.Valid()) --open_;
+    Unindex(slot);
     gone.push_back(std::move(slot));
 }
 
@@ -80,19 +108,19 @@ void FolderCache::Keep(SharedListing listing) {
     const std::size_t bytes = KeptBytes(*listing);
     Gone gone;
     const FavouredLock lock(mutex_);
-    KeepLocked(std::move(listing), true, bytes, UniqueFd(), gone);
+    KeepLocked(std::move(listing), true, bytes, UniqueFd(), nullptr, gone);
 }
 
 bool FolderCache::KeepAhead(SharedListing listing, std::size_t bytes, std::uint64_t generation,
-                            UniqueFd open) {
+                            UniqueFd open, std::unique_ptr<const ReadOrigin> origin) {
     Gone gone;
     const std::lock_guard lock(mutex_);
     if (generation_ != generation) {
         // Closed after the lock, as what goes below.
-        gone.push_back(Slot{nullptr, 0, 0, std::move(open)});
+        gone.push_back(Slot{nullptr, 0, 0, std::move(open), nullptr});
         return false;
     }
-    KeepLocked(std::move(listing), false, bytes, std::move(open), gone);
+    KeepLocked(std::move(listing), false, bytes, std::move(open), std::move(origin), gone);
     return true;
 }
 
@@ -107,7 +135,7 @@ void FolderCache::KeepDescriptors(bool keep) {
     keepOpen_ = keep;
     if (keep || open_ == 0) return;
     kept_.ForEach([&](const FolderId&, Slot& slot) {
-        if (slot.Open.Valid()) gone.push_back(Slot{nullptr, 0, 0, std::move(slot.Open)});
+        if (slot.Open.Valid()) gone.push_back(Slot{nullptr, 0, 0, std::move(slot.Open), nullptr});
     });
     open_ = 0;
 }
@@ -117,7 +145,7 @@ std::uint64_t FolderCache::Generation() const {
 }
 
 void FolderCache::KeepLocked(SharedListing listing, bool taken, std::size_t bytes, UniqueFd open,
-                             Gone& gone) {
+                             std::unique_ptr<const ReadOrigin> origin, Gone& gone) {
     const FolderId id = listing->Id;
     bool fresh = false;
     Slot& slot = kept_.Emplace(id, fresh);
@@ -127,8 +155,12 @@ void FolderCache::KeepLocked(SharedListing listing, bool taken, std::size_t byte
         kept.Reset(open.Release());
         ++open_;
     }
-    if (open.Valid()) gone.push_back(Slot{nullptr, 0, 0, std::move(open)});
-    slot = Slot{std::move(listing), bytes, 0, std::move(kept)};
+    if (open.Valid()) gone.push_back(Slot{nullptr, 0, 0, std::move(open), nullptr});
+    if (origin) {
+        bool made = false;
+        byKey_.Emplace(origin->Key, made) = id;
+    }
+    slot = Slot{std::move(listing), bytes, 0, std::move(kept), std::move(origin)};
     bytes_ += bytes;
     aheadBytes_ += bytes;
     if (taken) MarkTaken(id, slot);
@@ -169,10 +201,12 @@ void FolderCache::DropAhead() {
 void FolderCache::Forget() {
     Kept gone;
     std::deque<std::pair<FolderId, std::uint64_t>> places;
+    FlatMap<std::uint64_t, FolderId, std::hash<std::uint64_t>> keys;
     const std::lock_guard lock(mutex_);
     ++generation_;
     gone.Swap(kept_);
     places.swap(taken_);
+    keys.Swap(byKey_);
     bytes_ = 0;
     aheadBytes_ = 0;
     open_ = 0;

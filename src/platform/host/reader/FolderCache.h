@@ -13,9 +13,26 @@
 // waits for input between two commands and none outlives the scan that read it.
 //
 // When it is checked: once per search that lists a folder, against one statx of the folder
-// (FolderState); the look-ups of names that follow in the same folder use the listing that
-// search took (HostFileSystem), which also answers a name that is gone without reading the
-// folder again.
+// (FolderState), unless it was read during a search still open (below); the look-ups of names
+// that follow in the same folder use the listing that search took (HostFileSystem), which
+// also answers a name that is gone without reading the folder again.
+//
+// Read during a search still open. A search gives its folder as the folder stood at one
+// moment since the search began (its listing); a walk that searches the folders below it
+// while it is open (each search inside the one around it) gets each of them as it stood at
+// one moment since that outer search began, the moment the walk's own read would take; no walk
+// of a tree that changes meanwhile sees it at one instant. A worker's read of a folder below,
+// scheduled from that search's listing or from a read so scheduled, is such a moment: it
+// began after the search did, and it opened the folder by its name from the very folder that
+// the walk's chain holds above it (the same mount and inode as the walk reached it). So its
+// listing stands for the walk's first search of that folder without a statx of the walk's,
+// and the status the worker took of the folder it opened stands for the walk's: its identity
+// and mount (opened through no link, onto no other mount, as the walk opens), and the record
+// of ".". The walk checks as above every listing of which that cannot be said: one read for
+// a search that has ended (the next search of its folder is one of its own, so a change
+// between two searches of a folder always shows), one read before the latest wait for input
+// (a box may stay open for long), one taken before (a second search of the folder), one read
+// from a descriptor not known to be of the folder the walk listed, and the walk's own.
 //
 // Read ahead. Worker threads (ReadAhead.h) read the folders below the ones a walk lists,
 // ahead of it, and keep each finished listing here, not yet taken; the walk takes it once it
@@ -32,8 +49,9 @@
 // over, and the walk then goes below the folder without opening it again by its name. That
 // stands for the walk's own open: the descriptor is of the folder the listing was read of,
 // and the taking has just proved that the folder now at the name is that one (mount and
-// inode). A descriptor never outlives its listing's slot, and none is kept while the program
-// waits inside a command (KeepDescriptors).
+// inode), or, for a listing read during a search still open, the folder the walk goes below
+// is the one that listing gives. A descriptor never outlives its listing's slot, and none is
+// kept while the program waits inside a command (KeepDescriptors).
 //
 // Who calls what: every member may be called from any thread; one lock guards the cache. The
 // members the walk calls take it ahead of the workers' KeepAhead (FavouredMutex).
@@ -49,12 +67,16 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <functional>
+#include <memory>
 #include <mutex>
+#include <string_view>
 #include <vector>
 
 #include "FavouredMutex.h"
 #include "FlatMap.h"
 #include "FolderListing.h"
+#include "ReadOrigin.h"
 #include "ReuseRule.h"
 #include "platform/host/base/UniqueFd.h"
 
@@ -82,6 +104,17 @@ class FolderCache {
     // `open` gets the folder's descriptor where one was kept with it.
     SharedListing Take(const FolderState& now, SearchDetail detail, bool fullServesKind,
                        bool& first, UniqueFd& open);
+    // Whether the search `search` of a read (ReadOrigin) is one whose listings stand without
+    // a look at their folders. Called under the cache's lock.
+    using SearchTrusted = std::function<bool(std::uint64_t search)>;
+    // The listing read ahead and not taken yet by the key `key` (ReadKey), of the folder named
+    // `hostName` in the folder `parent`, read for a search `trusted` accepts: taken now for the
+    // first time, `state` the folder as the read found it and `open` its descriptor where one
+    // was kept. Else nullptr and nothing changes; `known` tells whether a listing read ahead by
+    // that key is kept at all.
+    SharedListing TakeReadInSearch(std::uint64_t key, const FolderId& parent,
+                                   std::string_view hostName, const SearchTrusted& trusted,
+                                   FolderState& state, UniqueFd& open, bool& known);
     // The listing kept of the folder `id`, current or not: what it held when it was read.
     SharedListing AsItStood(const FolderId& id) const;
     // Keeps `listing`, taken by the walk now, in place of any other of the same folder; the
@@ -89,9 +122,10 @@ class FolderCache {
     void Keep(SharedListing listing);
     // Keeps `listing`, read ahead of the walk and not taken yet, of `bytes`, when nothing was
     // dropped since `generation`: true when it is kept. With it `open`, the descriptor of its
-    // folder, while the budget of descriptors has room; else that closes.
+    // folder, while the budget of descriptors has room; else that closes. With `origin` the
+    // walk may take it by that (TakeReadInSearch).
     bool KeepAhead(SharedListing listing, std::size_t bytes, std::uint64_t generation,
-                   UniqueFd open = {});
+                   UniqueFd open = {}, std::unique_ptr<const ReadOrigin> origin = {});
     // Whether a descriptor given now with a listing read ahead would likely be kept.
     bool WantsOpen() const;
     // False closes every descriptor kept and keeps none until it is true again.
@@ -114,8 +148,9 @@ class FolderCache {
     struct Slot {
         SharedListing Listing;
         std::size_t Bytes = 0;
-        std::uint64_t Serial = 0;  // of its taking; 0 while not taken
-        UniqueFd Open;             // of its folder, until the first taking
+        std::uint64_t Serial = 0;                  // of its taking; 0 while not taken
+        UniqueFd Open;                             // of its folder, until the first taking
+        std::unique_ptr<const ReadOrigin> Origin;  // of a listing read ahead
     };
     // Listings and descriptors let go of under the lock, freed after it: a listing in full of
     // a wide folder takes long to free, and the walk and the workers wait for the lock.
@@ -126,7 +161,11 @@ class FolderCache {
     // Lets the slot's listing go, and its bytes from the counts.
     void Release(Slot& slot, Gone& gone);
     void KeepLocked(SharedListing listing, bool taken, std::size_t bytes, UniqueFd open,
-                    Gone& gone);
+                    std::unique_ptr<const ReadOrigin> origin, Gone& gone);
+    // Its place among the listings read ahead by their origins' keys goes.
+    void Unindex(const Slot& slot);
+    // Its origin and its place by the origin's key stay with it: the memory of what a worker
+    // made is freed by the one that lets the slot go, mostly a worker.
     void MarkTaken(const FolderId& id, Slot& slot);
     // Lets the listings taken longest ago go while those taken pass the budget.
     void TrimTaken(Gone& gone);
@@ -142,6 +181,8 @@ class FolderCache {
     std::atomic<std::size_t> open_ = 0;          // read without the lock, written under it
     std::atomic<bool> keepOpen_ = true;          // read without the lock, written under it
     Kept kept_;
+    // The listings read ahead with an origin, by its key, until they go (a taken one stays).
+    FlatMap<std::uint64_t, FolderId, std::hash<std::uint64_t>> byKey_;
     // Taken listings, first taken first; places of listings gone since are skipped.
     std::deque<std::pair<FolderId, std::uint64_t>> taken_;
 };

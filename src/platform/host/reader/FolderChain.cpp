@@ -75,11 +75,12 @@ void FolderChain::DropDeepest() {
     Truncate(levels_.size() - 1);
 }
 
-void FolderChain::AdoptDeepest(UniqueFd fd) {
-    if (levels_.size() < 2 || levels_.back().Fd.Valid()) return;
+bool FolderChain::AdoptDeepest(UniqueFd fd) {
+    if (levels_.size() < 2 || levels_.back().Fd.Valid()) return false;
     levels_.back().Fd = std::move(fd);
     held_.push_back(levels_.size() - 1);
     if (held_.size() > kMostHeld) Thin();
+    return true;
 }
 
 void FolderChain::Push(std::string_view name, std::string_view hostName, int fd,
@@ -162,9 +163,27 @@ const FolderState* FolderChain::ParentState() const {
     return parent.Reached ? &parent.State : nullptr;
 }
 
-int FolderChain::OpenNext(std::string_view name, const CaseFinder& finder, FolderState* state) {
+bool FolderChain::PushKnown(std::string_view name, const std::string& hostName, Knower& knower,
+                            FolderState& state) {
+    if (!levels_.back().Reached) return false;
+    const FolderState parent = levels_.back().State;
+    Push(name, hostName, -1, nullptr);
+    Level& known = levels_.back();
+    if (knower.Knows(parent, known.Hash, hostName, host_, state)) {
+        known.Reached = true;
+        known.State = state;
+        return true;
+    }
+    Truncate(levels_.size() - 1);
+    return false;
+}
+
+int FolderChain::OpenNext(std::string_view name, const CaseFinder& finder, FolderState* state,
+                          Knower* knower) {
     std::string hostName = EncodeName(name);
     if (!IsHostName(hostName)) return kErrorPathNotFound;
+    // Known, it needs no descriptor of the folder above either.
+    if (knower != nullptr && PushKnown(name, hostName, *knower, *state)) return kFindOk;
     const int at = Fd();
     if (at < 0) return kStale;
     const auto step = [&] {
@@ -207,16 +226,16 @@ int FolderChain::StateOfDeepest(FolderState& state) {
 }
 
 int FolderChain::Open(const DriveRoot& root, std::string_view asked, const CaseFinder& finder) {
-    return Walk(root, asked, finder, nullptr);
+    return Walk(root, asked, finder, nullptr, nullptr);
 }
 
 int FolderChain::Reach(const DriveRoot& root, std::string_view asked, const CaseFinder& finder,
-                       FolderState& state) {
-    return Walk(root, asked, finder, &state);
+                       FolderState& state, Knower* knower) {
+    return Walk(root, asked, finder, &state, knower);
 }
 
 int FolderChain::Walk(const DriveRoot& root, std::string_view asked, const CaseFinder& finder,
-                      FolderState* state) {
+                      FolderState* state, Knower* knower) {
     if (levels_.empty() || drive_ != asked[0] || rootFd_ != root.Fd.Get()) {
         Clear();
         drive_ = asked[0];
@@ -253,7 +272,8 @@ int FolderChain::Walk(const DriveRoot& root, std::string_view asked, const CaseF
         while (at < asked.size() && code == kFindOk) {
             const std::size_t end = std::min(asked.find('\\', at), asked.size());
             lookedAt = state != nullptr && end == asked.size();
-            code = OpenNext(asked.substr(at, end - at), finder, lookedAt ? state : nullptr);
+            code = OpenNext(asked.substr(at, end - at), finder, lookedAt ? state : nullptr,
+                            lookedAt ? knower : nullptr);
             at = end + 1;
         }
         if (code == kFindOk && state != nullptr && !lookedAt) code = StateOfDeepest(*state);

@@ -37,6 +37,17 @@ class FolderChain {
     // The host name of the entry of the open folder `fd` equal to `name` without regard to
     // case; nothing when there is none.
     using CaseFinder = std::function<std::optional<std::string>(int fd, std::string_view name)>;
+    // Tells what the deepest folder is without a look at it, where its caller knows: of the
+    // folder named `hostName` in the folder `parent` (as the chain reached it), with the hash
+    // `hash` and the host path `hostPath`. True when it fills `state`.
+    class Knower {
+      public:
+        virtual bool Knows(const FolderState& parent, std::uint64_t hash, std::string_view hostName,
+                           std::string_view hostPath, FolderState& state) = 0;
+
+      protected:
+        ~Knower() = default;
+    };
     static constexpr std::size_t kMostHeld = 48;
     static constexpr std::size_t kDeepestHeld = 16;
     // Descriptors of folders left that the caller lets pile up before it closes them.
@@ -55,14 +66,16 @@ class FolderChain {
     // The same, but the deepest folder is only looked at, by one statx of its name from the
     // folder above, and `state` tells what it is now: it is opened when its descriptor is
     // first asked for (Fd). Most folders a walk lists come read already, and need no
-    // descriptor unless folders below them are reached.
+    // descriptor unless folders below them are reached. Where `knower` knows the deepest
+    // folder, reached from the one above it that the chain held and had reached, it is not
+    // looked at, and `state` is what the knower tells.
     int Reach(const DriveRoot& root, std::string_view asked, const CaseFinder& finder,
-              FolderState& state);
+              FolderState& state, Knower* knower = nullptr);
     // Lets the deepest folder go, found removed; it is opened again by its name if asked.
     void DropDeepest();
     // Holds `fd` as the deepest folder's descriptor, unless it holds one: a descriptor of the
-    // very folder its state was last found to be (the same mount and inode).
-    void AdoptDeepest(UniqueFd fd);
+    // very folder its state was last found to be (the same mount and inode). True when held.
+    bool AdoptDeepest(UniqueFd fd);
     void Clear();
     // The descriptors of the folders the chain left since it was last asked, to be closed by
     // the caller (a close is the cost of a status check); Clear closes them itself.
@@ -102,10 +115,15 @@ class FolderChain {
     // Looks at the folder `hostName` in the open folder `at` as OpenChild would open it: 0, or
     // -errno of the open it stands for.
     int LookAtChild(int at, const char* hostName, FolderState& state) const;
-    // Goes one folder deeper: opens it, or with `state` only looks at it.
-    int OpenNext(std::string_view name, const CaseFinder& finder, FolderState* state);
+    // Goes one folder deeper: opens it, or with `state` only looks at it, unless `knower`
+    // knows it.
+    int OpenNext(std::string_view name, const CaseFinder& finder, FolderState* state,
+                 Knower* knower);
+    // Goes one folder deeper to the folder `hostName`, where `knower` knows it.
+    bool PushKnown(std::string_view name, const std::string& hostName, Knower& knower,
+                   FolderState& state);
     int Walk(const DriveRoot& root, std::string_view asked, const CaseFinder& finder,
-             FolderState* state);
+             FolderState* state, Knower* knower);
     // The state of the deepest folder, which the chain held already.
     int StateOfDeepest(FolderState& state);
     int FdOf(std::size_t level);

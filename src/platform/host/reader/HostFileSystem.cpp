@@ -86,7 +86,8 @@ HostFileSystem::HostFileSystem(MountTable mounts, bool useOpenat2, ReuseRule rul
                  }()),
       countSettings_{threads.Base, useOpenat2},
       lister_(mounts_),
-      working_(StartingFolder(mounts_)) {
+      working_(StartingFolder(mounts_)),
+      trusted_([this](std::uint64_t search) { return Trusted(search); }) {
     countSettings_.StartThread = std::move(startThread);
 }
 
@@ -171,7 +172,8 @@ SharedListing HostFileSystem::ReadNames(int fd, const FolderState& now) {
     return listing;
 }
 
-int HostFileSystem::OpenFolder(const std::string& asked, FolderState* state) {
+int HostFileSystem::OpenFolder(const std::string& asked, FolderState* state,
+                               FolderChain::Knower* knower) {
     const char letter = static_cast<char>(asked[0] - 'A' + 'a');
     if (mounts_.Drive(letter) == nullptr) return kErrorPathNotFound;
     const DriveRoot* root = Root(letter);
@@ -180,15 +182,15 @@ int HostFileSystem::OpenFolder(const std::string& asked, FolderState* state) {
     const auto finder = [this](int fd, std::string_view name) {
         return FindIgnoringCase(fd, name);
     };
-    const int code = state != nullptr ? chain_.Reach(*root, asked, finder, *state)
+    const int code = state != nullptr ? chain_.Reach(*root, asked, finder, *state, knower)
                                       : chain_.Open(*root, asked, finder);
     if (code != kFindOk) visit_.reset();
     return code;
 }
 
-int HostFileSystem::Reach(const std::string& asked, FolderState& now) {
+int HostFileSystem::Reach(const std::string& asked, FolderState& now, FolderChain::Knower* knower) {
     for (int attempt = 0; attempt < 2; ++attempt) {
-        const int reached = OpenFolder(asked, &now);
+        const int reached = OpenFolder(asked, &now, knower);
         if (reached != kFindOk) return reached;
         if (!now.Removed) return kFindOk;
         // Removed since it was opened: a folder may have been made anew at its path.
@@ -239,30 +241,78 @@ const std::vector<std::uint32_t>& HostFileSystem::CollatedPositions(const Folder
     return collated_;
 }
 
+SearchDetail HostFileSystem::Needed(SearchDetail detail, bool mountsBelow) const {
+    // In full when its files are looked up after; a full listing serves a walk by kind only
+    // where no mount point lies below, as a full read does not tell mount points.
+    return (detail == SearchDetail::Full || sizesWanted_) && !mountsBelow ? SearchDetail::Full
+                                                                          : detail;
+}
+
+bool HostFileSystem::Trusted(std::uint64_t search) const {
+    return search >= trustedFrom_ &&
+           std::any_of(searches_.begin(), searches_.end(),
+                       [&](const Search& open) { return open.Handle == search; });
+}
+
+// The listing a worker read of the folder a search lists, taken without a look at the folder
+// where the read was for a search still open (FolderCache.h says why that stands).
+class HostFileSystem::ReadInSearch : public FolderChain::Knower {
+  public:
+    ReadInSearch(HostFileSystem& fs, SearchDetail detail, bool complete)
+        : fs_(fs), detail_(detail), complete_(complete) {}
+    SharedListing Listing;
+    UniqueFd Open;         // the folder's, where the worker kept one
+    bool Claimed = false;  // a read of it under way was waited for
+
+    bool Knows(const FolderState& parent, std::uint64_t hash, std::string_view hostName,
+               std::string_view hostPath, FolderState& state) override {
+        const SearchDetail needed = fs_.Needed(detail_, fs_.mounts_.HasMountBelow(hostPath));
+        const std::uint64_t key = ReadKey(hash, needed);
+        bool kept = false;
+        Listing =
+            fs_.cache_->TakeReadInSearch(key, parent.Id, hostName, fs_.trusted_, state, Open, kept);
+        if (!Listing && !kept && complete_) {
+            // Perhaps a worker reads it right now: that read ends first, it is not made twice.
+            fs_.readAhead_.Claim(hash, needed);
+            Claimed = true;
+            Listing = fs_.cache_->TakeReadInSearch(key, parent.Id, hostName, fs_.trusted_, state,
+                                                   Open, kept);
+        }
+        return Listing != nullptr;
+    }
+
+  private:
+    HostFileSystem& fs_;
+    const SearchDetail detail_;
+    const bool complete_;
+};
+
 int HostFileSystem::List(const std::string& asked, std::string_view pattern, std::int32_t attr,
                          SearchDetail detail, const std::shared_ptr<EntryCollation>& order,
-                         Search& search) {
-    FolderState now;
-    const int reached = Reach(asked, now);
-    if (reached != kFindOk) return reached;
-    const bool mountsBelow = mounts_.HasMountBelow(chain_.HostPath());
+                         FindHandle handle, Search& search) {
     // Every entry is read, and the search's picked from them, unless a narrow pattern would
     // make a full read stat entries it does not give; a mask costs nothing to apply after.
     const bool complete = detail == SearchDetail::Kind || pattern == "*" || pattern == "*.*";
+    ReadInSearch ahead(*this, detail, complete);
+    FolderState now;
+    const int reached = Reach(asked, now, searches_.empty() ? nullptr : &ahead);
+    if (reached != kFindOk) return reached;
+    const bool mountsBelow = mounts_.HasMountBelow(chain_.HostPath());
     const bool fullServesKind = !mountsBelow;
-    // The detail the walk needs of the folder: in full when its files are looked up after.
-    const SearchDetail needed = (detail == SearchDetail::Full || sizesWanted_) && fullServesKind
-                                    ? SearchDetail::Full
-                                    : detail;
-    bool firstTaking = false;
-    UniqueFd open;  // the folder's, where the worker that read it kept one
-    SharedListing listing = cache_->Take(now, needed, fullServesKind, firstTaking, open);
-    if (!listing && complete) {
+    const SearchDetail needed = Needed(detail, mountsBelow);
+    bool firstTaking = ahead.Listing != nullptr;
+    UniqueFd open = std::move(ahead.Open);
+    SharedListing listing = std::move(ahead.Listing);
+    if (!listing) listing = cache_->Take(now, needed, fullServesKind, firstTaking, open);
+    if (!listing && complete && !ahead.Claimed) {
         // Perhaps a worker reads it right now: that read ends first, it is not made twice.
         readAhead_.Claim(chain_.PathHash(), needed);
         listing = cache_->Take(now, needed, fullServesKind, firstTaking, open);
     }
-    if (open.Valid()) chain_.AdoptDeepest(std::move(open));
+    // The folder the chain's descriptor is of, where that is known: the workers that read the
+    // folders below tell it with what they read.
+    std::optional<FolderId> held;
+    if (open.Valid() && chain_.AdoptDeepest(std::move(open))) held = listing->Id;
     if (listing && firstTaking && listing->ReadAhead) {
         readAhead_.Taken(chain_.PathHash(), listing->Detail);
     }
@@ -272,6 +322,7 @@ int HostFileSystem::List(const std::string& asked, std::string_view pattern, std
         // Read here: the folder opened now is the one read, whatever its name showed before.
         const int fd = chain_.Fd();
         if (fd < 0 || !StatFolder(fd, now)) return FindErrorOf(errno);
+        held = now.Id;
         SearchedFolder folder = Searched(fd, mountsBelow);
         folder.Bytes = now.Size;
         auto read = std::make_shared<FolderListing>();
@@ -292,15 +343,23 @@ int HostFileSystem::List(const std::string& asked, std::string_view pattern, std
         // The folders below are read ahead once, when the walk reads the listing or takes it
         // first; a worker that read it saw to them already, unless a pause let them go.
         if (!taken || (firstTaking && !listing->BelowScheduled)) {
-            readAhead_.Schedule([this] { return chain_.Fd(); }, chain_.PathHash(), chain_.Depth(),
-                                chain_.Volume(), chain_.HostPath(), *listing, pattern, attr, needed,
-                                order);
+            const ReadAhead::Scheduled folder{chain_.PathHash(), chain_.Depth(), chain_.Volume(),
+                                              chain_.HostPath(), held,           handle};
+            readAhead_.Schedule([this] { return chain_.Fd(); }, folder, *listing, pattern, attr,
+                                needed, order);
         }
     }
 
     AddDots(pattern, attr, detail, now, search);
     search.Listing = listing;
     search.Kind = detail == SearchDetail::Kind && listing->Detail == SearchDetail::Full;
+    Select(pattern, attr, selected, order, search);
+    return kFindOk;
+}
+
+void HostFileSystem::Select(std::string_view pattern, std::int32_t attr, bool selected,
+                            const std::shared_ptr<EntryCollation>& order, Search& search) {
+    const FolderListing* listing = search.Listing.get();
     const bool all = selected || FolderLister::TakesEverything(pattern, attr);
     // In the collation's order where one is asked for: the listing's own where it carries it.
     const std::vector<std::uint32_t>* positions =
@@ -308,7 +367,7 @@ int HostFileSystem::List(const std::string& asked, std::string_view pattern, std
     if (all && (positions == nullptr || positions == &listing->Collated)) {
         search.All = true;
         search.InOrder = positions;
-        return kFindOk;
+        return;
     }
     const ListedEntries& entries = listing->Entries;
     for (std::uint32_t at = 0; at < entries.Count(); ++at) {
@@ -318,7 +377,6 @@ int HostFileSystem::List(const std::string& asked, std::string_view pattern, std
             search.Selected.push_back(i);
         }
     }
-    return kFindOk;
 }
 
 int HostFileSystem::LookUp(const std::string& asked, std::string_view name, std::int32_t attr,
@@ -419,12 +477,14 @@ int HostFileSystem::Begin(const std::string& spec, std::int32_t attr, TSearchRec
     // The text is kept between searches: a walk's next path reuses its room.
     std::string& asked = askedText_;
     if (!ChainPath(split.Folder, asked)) return kErrorPathNotFound;
+    // Its handle before its listing: the folders read ahead from it are read for it.
+    const FindHandle handle = ++lastHandle_;
     Search search;
     int code = kFindOk;
     if (split.Pattern.empty()) {
         code = OpenFolder(asked);
     } else if (HasWildcard(split.Pattern)) {
-        code = List(asked, split.Pattern, attr, detail, order, search);
+        code = List(asked, split.Pattern, attr, detail, order, handle, search);
     } else {
         code = LookUp(asked, split.Pattern, attr, detail, search);
     }
@@ -432,7 +492,7 @@ int HostFileSystem::Begin(const std::string& spec, std::int32_t attr, TSearchRec
     if (chain_.LeftCount() >= FolderChain::kMostLeft) readAhead_.CloseLater(chain_.TakeLeft());
     if (code != kFindOk) return code;
     if (search.Size() == 0) return kErrorFileNotFound;
-    search.Handle = rec.Handle = ++lastHandle_;
+    search.Handle = rec.Handle = handle;
     if (search.Size() == 1 && !search.Listing) {
         // A look-up has given all it has: no search stays open for FindNext to end.
         TSearchRec& found = search.Own[0];
@@ -485,6 +545,8 @@ void HostFileSystem::FindClose(TSearchRec& rec) {
 }
 
 void HostFileSystem::Idle(bool scanGoesOn) {
+    // What was read ahead before the wait is looked at again, searches open or not.
+    trustedFrom_ = lastHandle_ + 1;
     readAhead_.Pause(scanGoesOn ? ReadAhead::Drop::Nothing : ReadAhead::Drop::Everything);
     visit_.reset();
     chain_.Clear();

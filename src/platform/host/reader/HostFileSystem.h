@@ -93,10 +93,11 @@ class HostFileSystem : public FileSystem {
     // The open root of a drive; nothing when the drive is unknown or its root will not open.
     const DriveRoot* Root(char letter);
     // Opens the folder `asked` (a chain path) as the one searches go to; with `state` it is
-    // only looked at, and opened once its descriptor is needed.
-    int OpenFolder(const std::string& asked, FolderState* state = nullptr);
+    // only looked at, and opened once its descriptor is needed, unless `knower` knows it.
+    int OpenFolder(const std::string& asked, FolderState* state = nullptr,
+                   FolderChain::Knower* knower = nullptr);
     // Looks at it and reads its state, once more when it was found removed.
-    int Reach(const std::string& asked, FolderState& now);
+    int Reach(const std::string& asked, FolderState& now, FolderChain::Knower* knower = nullptr);
     // The chain's folder, open as `fd`.
     SearchedFolder Searched(int fd, bool mountsBelow) const;
     std::optional<std::string> FindIgnoringCase(int fd, std::string_view name);
@@ -106,8 +107,20 @@ class HostFileSystem : public FileSystem {
     // FindFirst, its listings in the order of `order` where one is given.
     int Begin(const std::string& spec, std::int32_t attr, TSearchRec& rec, SearchDetail detail,
               const std::shared_ptr<EntryCollation>& order);
+    class ReadInSearch;
+    // Lists the folder `asked` for the search `handle`.
     int List(const std::string& asked, std::string_view pattern, std::int32_t attr,
-             SearchDetail detail, const std::shared_ptr<EntryCollation>& order, Search& search);
+             SearchDetail detail, const std::shared_ptr<EntryCollation>& order, FindHandle handle,
+             Search& search);
+    // Picks the entries of the search's listing that `pattern` and `attr` give (all of them
+    // where the listing was `selected` so), in `order` where one is given.
+    void Select(std::string_view pattern, std::int32_t attr, bool selected,
+                const std::shared_ptr<EntryCollation>& order, Search& search);
+    // The detail the walk needs of a folder searched in `detail`.
+    SearchDetail Needed(SearchDetail detail, bool mountsBelow) const;
+    // Whether a read ahead for the search `search` stands for its folder without a look at it:
+    // that search is still open, and began after the latest wait (FolderCache.h).
+    bool Trusted(std::uint64_t search) const;
     // The positions of `listing`'s entries in `order`'s collation, its own where it carries it.
     const std::vector<std::uint32_t>& CollatedPositions(const FolderListing& listing,
                                                         const EntryCollation& order);
@@ -134,6 +147,8 @@ class HostFileSystem : public FileSystem {
     std::vector<Search> searches_;  // open searches, the newest last
     std::string askedText_;         // the folder of the latest search, as the chain takes it
     FindHandle lastHandle_ = kNoSearch;
+    FindHandle trustedFrom_ = kNoSearch;  // the first search begun since the latest wait
+    FolderCache::SearchTrusted trusted_;
     std::size_t foldersRead_ = 0;
     // A walk looks files up by name after listing their folder by kind: read ahead in full.
     bool sizesWanted_ = false;

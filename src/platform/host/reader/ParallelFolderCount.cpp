@@ -7,9 +7,11 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -86,10 +88,25 @@ bool HoldsNoFolder(int fd, const char* hostName) {
 
 // What each thread owns: its copy of the order, its buffers.
 struct CountReader {
+    // A sub-folder of the folder read: its name with "\\", then its host name with a NUL, in
+    // Names. A wide folder's take a record of 12 bytes and their text.
+    struct SubFolder {
+        std::uint32_t At = 0;
+        std::uint16_t NameLength = 0;
+        bool Leaf = false;  // counted alone, as added
+    };
     explicit CountReader(const NameCollator& collator) : Collator(collator.Clone()) {}
+    std::string_view Name(const SubFolder& sub) const {
+        return std::string_view(Names).substr(sub.At, sub.NameLength);
+    }
+    const char* HostName(const SubFolder& sub) const {
+        return Names.c_str() + sub.At + sub.NameLength;
+    }
+
     std::unique_ptr<const NameCollator> Collator;
     DirectoryReader Directory;
-    std::vector<std::pair<std::string, std::string>> SubFolders;  // name with "\", host name
+    std::string Names;
+    std::vector<SubFolder> SubFolders;
 };
 
 struct CountState {
@@ -199,11 +216,19 @@ void CountState::Finish(std::shared_ptr<Node> parent, std::size_t index, std::si
 
 void CountState::Read(const std::shared_ptr<Node>& node, UniqueFd fd, CountReader& reader) {
     auto& subFolders = reader.SubFolders;
+    std::string& names = reader.Names;
     subFolders.clear();
+    names.clear();
     const int error =
         reader.Directory.ForEach(fd.Get(), [&](std::string_view hostName, unsigned char type) {
             if (!IsFolder(fd.Get(), hostName.data(), type)) return;
-            subFolders.emplace_back(DecodeName(hostName) + '\\', hostName);
+            CountReader::SubFolder& sub = subFolders.emplace_back();
+            sub.At = static_cast<std::uint32_t>(names.size());
+            names += DecodeName(hostName);
+            names += '\\';
+            sub.NameLength = static_cast<std::uint16_t>(names.size() - sub.At);
+            names += hostName;
+            names += '\0';
         });
     // A folder read in part counts as one that cannot be read: empty.
     // The node lets go of its parent as it ends, so that the thread that goes up through the
@@ -214,17 +239,18 @@ void CountState::Read(const std::shared_ptr<Node>& node, UniqueFd fd, CountReade
     }
     // In the scan's order. Names of one folder differ, so no two compare equal.
     const NameCollator& collator = *reader.Collator;
-    std::sort(subFolders.begin(), subFolders.end(),
-              [&](const auto& a, const auto& b) { return collator.Compare(a.first, b.first) < 0; });
+    std::sort(subFolders.begin(), subFolders.end(), [&](const auto& a, const auto& b) {
+        return collator.Compare(reader.Name(a), reader.Name(b)) < 0;
+    });
     auto tree = std::make_unique<FolderTree>();
     tree->SubFolders.reserve(subFolders.size());
-    for (const auto& sub : subFolders) tree->Add(sub.first);
+    for (const auto& sub : subFolders) tree->Add(reader.Name(sub));
     // Those that hold no sub-folder are counted here; each of the others is a task.
     std::size_t tasks = subFolders.size();
     if (Config.LeavesByLinks) {
-        for (std::size_t i = 0; i < subFolders.size(); ++i) {
-            if (!HoldsNoFolder(fd.Get(), subFolders[i].second.c_str())) continue;
-            subFolders[i].second.clear();  // counted alone, as added
+        for (CountReader::SubFolder& sub : subFolders) {
+            if (!HoldsNoFolder(fd.Get(), reader.HostName(sub))) continue;
+            sub.Leaf = true;
             --tasks;
         }
     }
@@ -248,8 +274,8 @@ void CountState::Read(const std::shared_ptr<Node>& node, UniqueFd fd, CountReade
         if (Over) return;
         // The first sub-folder is taken first, so the count runs roughly in the scan's order.
         for (std::size_t i = subFolders.size(); i-- > 0;) {
-            if (subFolders[i].second.empty()) continue;
-            Tasks.push_back({node, i, std::move(subFolders[i].second), held, UniqueFd()});
+            if (subFolders[i].Leaf) continue;
+            Tasks.push_back({node, i, reader.HostName(subFolders[i]), held, UniqueFd()});
         }
         // Before any task can be taken, the tasks alone hold the folder open: it closes once
         // the last of them has opened.

@@ -208,24 +208,24 @@ void ReadAhead::State::Give(Help help, std::unique_lock<std::mutex>& lock) {
     }
 }
 
-void ReadAhead::Schedule(const std::function<int()>& fd, std::uint64_t hash, std::size_t depth,
-                         std::uint64_t volume, std::string_view hostPath,
+void ReadAhead::Schedule(const std::function<int()>& fd, const Scheduled& folder,
                          const FolderListing& listing, std::string_view pattern, std::int32_t mask,
                          SearchDetail detail, std::shared_ptr<EntryCollation> order) {
     State& state = *state_;
     if (state.Config.Threads.Base == 0 || (state.Started && state.Granted == 0)) return;
-    auto shape = std::make_shared<WalkShape>(
-        WalkShape{std::string(pattern), mask, detail, volume, std::move(order)});
+    auto shape = std::make_shared<WalkShape>(WalkShape{
+        std::string(pattern), mask, detail, folder.Volume, std::move(order), folder.Search});
     ReadTasks tasks;
     if (*state.Reading.Held < state.Config.MostHeld && EntersAny(*shape, listing.Entries)) {
         const int open = fd();
         const int held = open < 0 ? -1 : ::fcntl(open, F_DUPFD_CLOEXEC, 0);
         if (held >= 0) {
-            auto parent = std::make_shared<HeldFolder>(held, state.Reading.Held,
-                                                       std::weak_ptr<const FolderListing>());
-            const std::string path(hostPath);
-            tasks = TasksBelow(parent, hash, state.Mounts.HasMountBelow(path) ? &path : nullptr,
-                               shape, listing, state.Reading);
+            auto parent = std::make_shared<HeldFolder>(
+                held, state.Reading.Held, std::weak_ptr<const FolderListing>(), folder.Held);
+            const std::string path(folder.HostPath);
+            tasks =
+                TasksBelow(parent, folder.Hash, state.Mounts.HasMountBelow(path) ? &path : nullptr,
+                           shape, listing, state.Reading);
         }
     }
     // The walk passed the folder already (it claimed it, or took its listing).
@@ -237,8 +237,8 @@ void ReadAhead::Schedule(const std::function<int()>& fd, std::uint64_t hash, std
     if (!state.Started) state.StartWorkers();
     PassLocked(dropped);
     paused_ = false;
-    const bool waiting =
-        state.Queue.Schedule(ReadKey(hash, detail), depth, std::move(tasks), dropped) > 0;
+    const bool waiting = state.Queue.Schedule(ReadKey(folder.Hash, detail), folder.Depth,
+                                              std::move(tasks), dropped) > 0;
     const bool wake = waiting && state.Wanted(false) == State::Help::Wake;
     lock.unlock();
     if (wake) state.TaskOrEnd.notify_one();
@@ -446,8 +446,9 @@ void ReadAhead::State::Read(std::unique_ptr<ReadTask> task, FolderLister& lister
     }
     // Kept before the read counts as ended, so a walk waiting for it finds it; only while the
     // cache's generation is the one the read began in.
-    const bool kept = found.Listing && Cache->KeepAhead(found.Listing, found.Bytes, generation,
-                                                        std::move(found.Open));
+    const bool kept =
+        found.Listing && Cache->KeepAhead(found.Listing, found.Bytes, generation,
+                                          std::move(found.Open), std::move(found.Origin));
     Finish(*task, found, kept, worker, waited, lock);
     --Busy;
 }

@@ -36,6 +36,7 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -95,16 +96,23 @@ class ReadAhead {
     ReadAhead& operator=(const ReadAhead&) = delete;
 
     // The folder the walk just listed: its descriptor given by `fd` (asked only when some of
-    // it is read ahead; -1 when it cannot be opened), named by `hash` (ChildHash), `depth`
-    // folders below its drive's root on `volume`, with the host path `hostPath`. Its
-    // sub-folders in `listing`, and below them every folder a walk by `pattern` and `mask`
-    // enters, are read ahead in `detail`, in the order of the listing, or with `order` in the
-    // order of that collation, which their listings then carry. The first call starts the
-    // workers.
-    void Schedule(const std::function<int()>& fd, std::uint64_t hash, std::size_t depth,
-                  std::uint64_t volume, std::string_view hostPath, const FolderListing& listing,
-                  std::string_view pattern, std::int32_t mask, SearchDetail detail,
-                  std::shared_ptr<EntryCollation> order);
+    // it is read ahead; -1 when it cannot be opened), of the folder `held` where that is known,
+    // named by `hash` (ChildHash), `depth` folders below its drive's root on `volume`, with the
+    // host path `hostPath`. Its sub-folders in `listing`, and below them every folder a walk
+    // by `pattern` and `mask` enters, are read ahead in `detail` for the walk's search
+    // `search` (ReadOrigin), in the order of the listing, or with `order` in the order of that
+    // collation, which their listings then carry. The first call starts the workers.
+    struct Scheduled {
+        std::uint64_t Hash = 0;
+        std::size_t Depth = 0;
+        std::uint64_t Volume = 0;
+        std::string_view HostPath;
+        std::optional<FolderId> Held;
+        std::uint64_t Search = 0;
+    };
+    void Schedule(const std::function<int()>& fd, const Scheduled& folder,
+                  const FolderListing& listing, std::string_view pattern, std::int32_t mask,
+                  SearchDetail detail, std::shared_ptr<EntryCollation> order);
     // The walk is about to read the folder `hash` in `detail`: a read of it under way ends
     // first (its listing is then in the cache); one not begun is left to the walk.
     void Claim(std::uint64_t hash, SearchDetail detail);

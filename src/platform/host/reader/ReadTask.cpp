@@ -9,8 +9,8 @@
 #include "platform/NameMatch.h"
 
 HeldFolder::HeldFolder(int fd, std::shared_ptr<std::atomic<std::size_t>> count,
-                       std::weak_ptr<const FolderListing> listing)
-    : fd_(fd), count_(std::move(count)), listing_(std::move(listing)) {
+                       std::weak_ptr<const FolderListing> listing, std::optional<FolderId> id)
+    : fd_(fd), count_(std::move(count)), listing_(std::move(listing)), id_(id) {
     ++*count_;
 }
 
@@ -73,6 +73,7 @@ FolderRead ReadFolder(ReadTask& task, FolderLister& lister, ThreadCollator& coll
     const WalkShape& shape = *task.Shape;
     UniqueFd fd(OpenChildFolder(task.Parent->Fd(), task.HostName.c_str(), shape.Volume,
                                 settings.UseOpenat2));
+    const std::optional<FolderId> parent = task.Parent->Id();
     task.Parent.reset();
     FolderRead found;
     FolderState now;
@@ -93,6 +94,11 @@ FolderRead ReadFolder(ReadTask& task, FolderLister& lister, ThreadCollator& coll
         }
     }
     found.Bytes = FolderCache::KeptBytes(*listing);
+    if (parent && shape.Search != 0 && !now.Removed) {
+        found.Origin = std::make_unique<const ReadOrigin>(
+            ReadOrigin{task.Key, *parent, task.HostName, shape.Search, now});
+        found.Bytes += sizeof(ReadOrigin) + task.HostName.size();
+    }
     if (!EntersAny(shape, listing->Entries)) {
         listing->BelowScheduled = true;  // nothing below it for the walk to schedule either
         found.Listing = std::move(listing);
@@ -102,9 +108,9 @@ FolderRead ReadFolder(ReadTask& task, FolderLister& lister, ThreadCollator& coll
         // The walk's descriptor is a second one of the same open file (a duplicate costs a
         // third of opening "." again); the one its sub-folders' reads share closes with them.
         if (keepOpen) found.Open.Reset(::fcntl(fd.Get(), F_DUPFD_CLOEXEC, 0));
-        auto parent = std::make_shared<HeldFolder>(fd.Release(), settings.Held, listing);
+        auto held = std::make_shared<HeldFolder>(fd.Release(), settings.Held, listing, now.Id);
         found.Below =
-            TasksBelow(parent, task.Hash, task.HostPath.get(), task.Shape, *listing, settings);
+            TasksBelow(held, task.Hash, task.HostPath.get(), task.Shape, *listing, settings);
         for (std::size_t i = 0; i < found.Below.size(); ++i) {
             found.Below[i]->At = task.At.Below(i, found.Below.size());
         }

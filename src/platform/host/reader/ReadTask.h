@@ -10,12 +10,14 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "EntryCollation.h"
 #include "FolderListing.h"
+#include "ReadOrigin.h"
 #include "ReuseRule.h"
 #include "WalkOrder.h"
 #include "platform/host/base/MountTable.h"
@@ -25,15 +27,16 @@ class FolderLister;
 
 // A folder whose sub-folders wait to be read, open for them and counted while it lives; with
 // its listing when a worker read it, so that sub-folders let go of unread send the walk back
-// to scheduling them.
+// to scheduling them; and which folder it is, where that is known of the descriptor.
 class HeldFolder {
   public:
     HeldFolder(int fd, std::shared_ptr<std::atomic<std::size_t>> count,
-               std::weak_ptr<const FolderListing> listing);
+               std::weak_ptr<const FolderListing> listing, std::optional<FolderId> id);
     ~HeldFolder();
     HeldFolder(const HeldFolder&) = delete;
     HeldFolder& operator=(const HeldFolder&) = delete;
     int Fd() const { return fd_.Get(); }
+    const std::optional<FolderId>& Id() const { return id_; }
     // A sub-folder waiting was let go of unread: the walk schedules them when it takes the
     // listing.
     void BelowDropped() const;
@@ -42,6 +45,7 @@ class HeldFolder {
     UniqueFd fd_;
     std::shared_ptr<std::atomic<std::size_t>> count_;
     std::weak_ptr<const FolderListing> listing_;
+    std::optional<FolderId> id_;
 };
 
 // What a walk enters: the same for every folder scheduled from one of its listings. With an
@@ -53,6 +57,7 @@ struct WalkShape {
     SearchDetail Detail = SearchDetail::Kind;
     std::uint64_t Volume = 0;
     std::shared_ptr<EntryCollation> Order;
+    std::uint64_t Search = 0;  // the walk's search it was scheduled for (ReadOrigin)
 };
 
 // The key of a folder's read: its hash (ChildHash) and the detail it is read in.
@@ -72,13 +77,14 @@ struct ReadTask {
 using ReadTasks = std::vector<std::unique_ptr<ReadTask>>;
 
 // What one read found: the listing (none when the folder could not be read), its bytes, the
-// tasks of the folders below it that the walk enters, and the folder's descriptor where it was
-// asked to keep one for the walk.
+// tasks of the folders below it that the walk enters, the folder's descriptor where it was
+// asked to keep one for the walk, and where it was read, where its parent is known.
 struct FolderRead {
     std::shared_ptr<FolderListing> Listing;
     std::size_t Bytes = 0;
     ReadTasks Below;
     UniqueFd Open;
+    std::unique_ptr<const ReadOrigin> Origin;
 };
 
 // How the read-ahead reads: shared by its workers, read-only.

@@ -53,9 +53,15 @@ void FullTreeCount::Begin(bool diskUsage) {
     firstCount_.reset();
     held_.Clear();
     holding_ = false;
+    dropping_ = false;
+    droppedOpen_ = 0;
 }
 
 void FullTreeCount::DirectoryFound(const std::string& folder) {
+    if (dropping_) {
+        Drop(HeldScanEvents::Kind::Entered);
+        return;
+    }
     if (++found_ == 1) {
         nestedScanner_.FContinueSearch = true;
         firstCount_ = files_.StartCountFolders(folder, nestedScanner_.Collator());
@@ -88,6 +94,7 @@ void FullTreeCount::Enter(const std::string& folder, std::uint64_t blocks, bool 
 }
 
 void FullTreeCount::FileFound(const std::string& path) {
+    if (dropping_) return;
     const bool found = LookUp(path);
     if (holding_) {
         held_.File(path, found, file_);
@@ -134,6 +141,10 @@ void FullTreeCount::LookUpFolderBlocks(const std::string& folder, std::uint64_t&
 }
 
 void FullTreeCount::DirectoryDone(bool complete) {
+    if (dropping_) {
+        Drop(HeldScanEvents::Kind::Left);
+        return;
+    }
     if (!holding_) {
         Leave(complete);
         return;
@@ -158,7 +169,18 @@ void FullTreeCount::HandOnWhenDue() {
 
 void FullTreeCount::HandOn() {
     holding_ = false;
-    held_.HandOn([this](const HeldScanEvents::Event& event) {
+    bool entered = false;
+    held_.HandOn([this, &entered](const HeldScanEvents::Event& event) {
+        if (event.What == HeldScanEvents::Kind::Entered && entered && !dropping_ &&
+            CutAtFirstSubFolder()) {
+            dropping_ = true;
+            droppedOpen_ = 1;
+        }
+        if (dropping_) {
+            Drop(event.What);
+            return;
+        }
+        entered = entered || event.What == HeldScanEvents::Kind::Entered;
         switch (event.What) {
             case HeldScanEvents::Kind::Entered:
                 Enter(*event.Path, event.Rec->Usage.Allocated, event.Flag);
@@ -172,6 +194,20 @@ void FullTreeCount::HandOn() {
                 break;
         }
     });
+}
+
+// The count is over once the starting folder's row is done, the first event handed on: a stop
+// asked by then came while the window showed the count under way.
+bool FullTreeCount::CutAtFirstSubFolder() const {
+    return StopAsked && StopAsked();
+}
+
+void FullTreeCount::Drop(HeldScanEvents::Kind what) {
+    if (what == HeldScanEvents::Kind::Entered) ++droppedOpen_;
+    if (what != HeldScanEvents::Kind::Left || --droppedOpen_ > 0) return;
+    // The starting folder is left, stopped, as the scan shown ends.
+    dropping_ = false;
+    Leave(false);
 }
 
 void FullTreeCount::NestedDirectoryFound(const std::string& folder) {

@@ -70,7 +70,11 @@ class FullTreeSink {
 // scan goes on: every row needs it, so the scan's events wait, each with what it looked up,
 // and are handed on in order once the count is over (or once they fill kMostHeldBytes, when
 // the scan waits for the count). Each folder is thus read by the count and by the scan at
-// about the same time, and what the sink gets is what it would get after the count. An error
+// about the same time, and what the sink gets is what it would get after the count. A stop
+// that comes before the count is over came, as the window showed it, during the count, where
+// the folder-only scanner would have handled it before the starting folder's first file: the
+// scan then ends, as shown, with that folder's own files, and what it entered meanwhile is
+// dropped. An error
 // that ends the scan while its events wait comes from outside the report (its own handlers
 // run as the events are handed on, a log line's error with its line): what waits is dropped.
 class FullTreeCount {
@@ -103,6 +107,8 @@ class FullTreeCount {
     // folder-only scanner would have handled window events at every folder. A stop of that
     // scanner (its FContinueSearch cleared) stops such a count as well.
     std::function<void()> WhileCounting;
+    // Whether the scan was asked to stop; unset, it never is.
+    std::function<bool()> StopAsked;
     // Hands the sink the last row's Files and size cells when a file came since the last time.
     void WriteFileCells();
 
@@ -127,6 +133,10 @@ class FullTreeCount {
     // Hands on the events held once the count is over or they fill their room.
     void HandOnWhenDue();
     void HandOn();
+    // Whether the scan's events from the starting folder's first sub-folder on are dropped,
+    // for a stop asked before the count was over; Drop counts them till the start is left.
+    bool CutAtFirstSubFolder() const;
+    void Drop(HeldScanEvents::Kind what);
     void CountSubFolders(const std::string& folder);
     void LookUpFolderBlocks(const std::string& folder, std::uint64_t& blocks, bool& otherVolume);
     void FinishFolderRow(const std::string& folder);
@@ -145,6 +155,8 @@ class FullTreeCount {
     std::unique_ptr<FolderCount> firstCount_;  // the starting folder's, until it is taken
     HeldScanEvents held_{kMostHeldBytes};
     bool holding_ = false;
+    bool dropping_ = false;
+    std::size_t droppedOpen_ = 0;    // the folders open while dropping, the starting one too
     std::int64_t countedSoFar_ = 0;  // by the file system's count under way
     bool fileCellsDue_ = false;
 };

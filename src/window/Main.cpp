@@ -112,6 +112,7 @@ void TMain_Form::WireHandlers() {
         FullTreePump.ProcessMessages();
         ShowFrame();
     };
+    FullTree.StopAsked = [this] { return !TreeScanner1.FContinueSearch; };
     Ftw1.OnProcessFile = [this](const std::string& path, const TSearchRec& info) {
         return Ftw1ProcessFile(path, info);
     };

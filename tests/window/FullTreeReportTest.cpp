@@ -434,16 +434,26 @@ TEST_P(CountedWorkedExampleTest, RowsTotalsAndLogAsWalked) {
     ExpectIdle();
 }
 
+// A count over after 0 or 3 polls has ended before b.txt; one over after 1,000 has not, so Esc
+// comes while the window still shows the count under way, where the folder-only scanner would
+// have taken it before a.txt: the scan ends, as shown, with the starting folder's files.
 TEST_P(CountedWorkedExampleTest, EscStopsWhileAFoldersFilesAreReported) {
     Volume.AddFile("C:\\Data\\X\\b2.txt", 1024000);
     Click("Check_Log");
     AtFile("C:\\Data\\X\\b.txt", [&] { Press(Qt::Key_Escape); });
     Start();
-    EXPECT_EQ(Rows(), (Table{kHeader, {"Data", "1", "1", "2.00"}, {"X", "1", "2", "1.50"}}));
-    EXPECT_EQ(Totals(), (std::vector<std::string>{"3", "2", "3.50 MB"}));
-    EXPECT_EQ(LogFile(),
-              "----C:\\Data\\----\r\nC:\\Data\\a.txt\r\n"
-              "----C:\\Data\\X\\----\r\nC:\\Data\\X\\b.txt\r\nC:\\Data\\X\\b2.txt\r\n");
+    const std::string startLog = "----C:\\Data\\----\r\nC:\\Data\\a.txt\r\n";
+    if (GetParam() < 1000) {
+        EXPECT_EQ(Rows(), (Table{kHeader, {"Data", "1", "1", "2.00"}, {"X", "1", "2", "1.50"}}));
+        EXPECT_EQ(Totals(), (std::vector<std::string>{"3", "2", "3.50 MB"}));
+        EXPECT_EQ(LogFile(), startLog +
+                                 "----C:\\Data\\X\\----\r\nC:\\Data\\X\\b.txt\r\n"
+                                 "C:\\Data\\X\\b2.txt\r\n");
+    } else {
+        EXPECT_EQ(Rows(), (Table{kHeader, {"Data", "0", "1", "2.00"}}));
+        EXPECT_EQ(Totals(), (std::vector<std::string>{"1", "1", "2.00 MB"}));
+        EXPECT_EQ(LogFile(), startLog);
+    }
     ExpectIdle();
 }
 

@@ -76,7 +76,7 @@ void TMain_Form::ReportCompletion() {
 // walk's last file so far, and nothing new before its first.
 Action TMain_Form::Ftw1ProcessFile(const std::string&, const TSearchRec& Info) {
     Summary.ProcessFile(Info);
-    if (SummaryFrames.Due()) {
+    if (SummaryFrames.DueAtEntry((Info.Attr & faDirectory) != 0)) {
         if (ListBox3Count > 0) ShowFileTotals();
         SummaryFrames.Tick();
     }

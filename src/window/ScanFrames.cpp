@@ -20,6 +20,13 @@ std::int64_t ScanFrames::NowMs() {
 
 void ScanFrames::Begin() {
     lastFrameMs_ = NowMs();
+    entriesToLook_ = 0;
+}
+
+bool ScanFrames::DueAtEntry(bool folder) {
+    const bool look = entriesToLook_ == 0;
+    entriesToLook_ = folder ? 0 : (look ? kEntriesPerLook : entriesToLook_) - 1;
+    return look && Due();
 }
 
 void ScanFrames::Tick() {

@@ -83,9 +83,9 @@ class ReadAhead {
 
     // The workers of a process, on the CPUs it may run on: BRACKENFELL_THREADS when set, exactly
     // (0: none, the walk reads every folder itself); else a base of those CPUs, at most
-    // kMostThreads (the walk takes one listing at a time and sets the pace, while each more
-    // worker costs every mode a little in hand-offs), and up to kMostWaiting while reads wait
-    // in the kernel (a cold disk serves many reads at once).
+    // kMostThreads (each more worker costs every mode in hand-offs, and where other work
+    // shares the CPUs it takes one the walking thread then waits for), and up to kMostWaiting
+    // while reads wait in the kernel (a cold disk serves many reads at once).
     static constexpr std::size_t kMostThreads = 8;
     static constexpr std::size_t kMostWaiting = 32;
     static Workers DefaultWorkers();

@@ -42,13 +42,7 @@ SharedListing FolderCache::Take(const FolderState& now, SearchDetail detail, boo
     first = found->Serial == 0;
     // The taken listings beyond their budget go when the next listing is kept, mostly by a
     // worker, which frees them too: the walk pays neither.
-    if (first) {
-        MarkTaken(now.Id, *found);
-        if (found->Open.Valid()) {
-            open = std::move(found->Open);
-            --open_;
-        }
-    }
+    if (first) TakeFirst(now.Id, *found, open);
     return found->Listing;
 }
 
@@ -64,11 +58,7 @@ SharedListing FolderCache::TakeReadInSearch(std::uint64_t key, const FolderId& p
     const ReadOrigin& read = *slot->Origin;
     if (read.Parent != parent || read.Name != hostName || !trusted(read.Search)) return nullptr;
     state = read.State;
-    if (slot->Open.Valid()) {
-        open = std::move(slot->Open);
-        --open_;
-    }
-    MarkTaken(*indexed, *slot);
+    TakeFirst(*indexed, *slot, open);
     return slot->Listing;
 }
 
@@ -76,6 +66,13 @@ SharedListing FolderCache::AsItStood(const FolderId& id) const {
     const FavouredLock lock(mutex_);
     const Slot* found = kept_.Find(id);
     return found == nullptr ? nullptr : found->Listing;
+}
+
+void FolderCache::TakeFirst(const FolderId& id, Slot& slot, UniqueFd& open) {
+    MarkTaken(id, slot);
+    if (!slot.Open.Valid()) return;
+    open = std::move(slot.Open);
+    --open_;
 }
 
 void FolderCache::MarkTaken(const FolderId& id, Slot& slot) {
@@ -201,7 +198,7 @@ void FolderCache::DropAhead() {
 void FolderCache::Forget() {
     Kept gone;
     std::deque<std::pair<FolderId, std::uint64_t>> places;
-    FlatMap<std::uint64_t, FolderId, std::hash<std::uint64_t>> keys;
+    decltype(byKey_) keys;
     const std::lock_guard lock(mutex_);
     ++generation_;
     gone.Swap(kept_);

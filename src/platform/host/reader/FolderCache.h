@@ -167,6 +167,8 @@ class FolderCache {
     // Its origin and its place by the origin's key stay with it: the memory of what a worker
     // made is freed by the one that lets the slot go, mostly a worker.
     void MarkTaken(const FolderId& id, Slot& slot);
+    // The slot's first taking: marked taken, its descriptor handed over into `open`.
+    void TakeFirst(const FolderId& id, Slot& slot, UniqueFd& open);
     // Lets the listings taken longest ago go while those taken pass the budget.
     void TrimTaken(Gone& gone);
 

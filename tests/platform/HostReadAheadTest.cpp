@@ -378,7 +378,8 @@ TEST_P(HostReadAheadTest, ThreadsRefusedLeaveTheWalkAsItIs) {
 
 // Reads that wait in the kernel (told by the thread's voluntary switches, injected) start
 // workers beyond the base, as the system grants them and up to the most; reads that return at
-// once start none. The walk is the same whatever.
+// once start none, nor do reads whose thread page-faulted meanwhile. The walk is the same
+// whatever.
 TEST_P(HostReadAheadTest, ReadsThatWaitInTheKernelStartMoreWorkers) {
     const std::string made = Output("python3 '" + MakeTreeTool() + "' '" + temp_.Make("t") +
                                     "' --folders 1000 --files 1000 --depth 3 --seed 7");
@@ -390,12 +391,14 @@ TEST_P(HostReadAheadTest, ReadsThatWaitInTheKernelStartMoreWorkers) {
     struct Case {
         const char* Name;
         bool Waits;           // every read's thread switched
+        bool Faults;          // every read's thread page-faulted
         std::size_t Refused;  // the first start the system refuses, counted from 1; 0: none
     };
     const Case cases[] = {
-        {"reads return at once", false, 0},
-        {"reads wait", true, 0},
-        {"reads wait, the first thread more refused", true, base + 1},
+        {"reads return at once", false, false, 0},
+        {"reads wait", true, false, 0},
+        {"reads wait, the first thread more refused", true, false, base + 1},
+        {"reads wait and fault", true, true, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -404,7 +407,10 @@ TEST_P(HostReadAheadTest, ReadsThatWaitInTheKernelStartMoreWorkers) {
         workers.Most = most;
         workers.SlowRead = std::chrono::nanoseconds(0);
         const auto switches = std::make_shared<std::atomic<std::uint64_t>>(0);
-        workers.CountSwitches = [switches, waits = c.Waits] { return waits ? ++*switches : 0; };
+        workers.CountWaits = [switches, waits = c.Waits, faults = c.Faults] {
+            const std::uint64_t count = ++*switches;
+            return ReadAhead::KernelCounts{waits ? count : 0, faults ? count : 0};
+        };
         std::atomic<std::size_t> starts = 0;
         std::atomic<std::size_t> granted = 0;
         const auto fs = NewFileSystem(workers, [&](std::function<void()> work) {
@@ -417,11 +423,12 @@ TEST_P(HostReadAheadTest, ReadsThatWaitInTheKernelStartMoreWorkers) {
         EXPECT_FALSE(List(*fs, "D:\\t\\*.*").empty());
         AwaitWorkers(*fs, below);
         EXPECT_EQ(Walk(*fs, "D:\\t", SearchDetail::Full), alone);
-        if (c.Waits && c.Refused == 0) {
+        const bool waited = c.Waits && !c.Faults;
+        if (waited && c.Refused == 0) {
             EXPECT_GT(granted.load(), base);
         }
         EXPECT_LE(granted.load(), most);
-        EXPECT_EQ(starts.load(), c.Waits ? std::max(c.Refused, granted.load()) : base)
+        EXPECT_EQ(starts.load(), waited ? std::max(c.Refused, granted.load()) : base)
             << "none tried after a refusal";
         EXPECT_EQ(fs->ReadAheadThreads(), granted.load());
     }

@@ -25,10 +25,12 @@
 
 namespace {
 
-std::uint64_t VoluntarySwitches() {
+ReadAhead::KernelCounts ThreadCounts() {
     rusage usage{};
     ::getrusage(RUSAGE_THREAD, &usage);
-    return static_cast<std::uint64_t>(usage.ru_nvcsw);
+    return {
+        static_cast<std::uint64_t>(usage.ru_nvcsw),
+        static_cast<std::uint64_t>(usage.ru_minflt) + static_cast<std::uint64_t>(usage.ru_majflt)};
 }
 
 // How long the walk looks at a read it waits for before it sleeps: about a read of a small
@@ -53,8 +55,7 @@ struct ReadAhead::State : std::enable_shared_from_this<State> {
           Config(std::move(settings)),
           Reading{Mounts, Config.UseOpenat2, Config.MostHeld,
                   std::make_shared<std::atomic<std::size_t>>(0)},
-          CountSwitches(Config.Threads.CountSwitches ? Config.Threads.CountSwitches
-                                                     : VoluntarySwitches),
+          CountWaits(Config.Threads.CountWaits ? Config.Threads.CountWaits : ThreadCounts),
           Slots(Config.Threads.Base, Config.Threads.Base == 0 ? 0 : Config.Threads.Most) {}
 
     // The worker's loop, until the end.
@@ -86,7 +87,7 @@ struct ReadAhead::State : std::enable_shared_from_this<State> {
     const MountTable Mounts;
     const Settings Config;
     const ReadSettings Reading;
-    const SwitchCounter CountSwitches;
+    const WaitCounter CountWaits;
     // Whether the walk has a CPU beside the workers that read at once (Workers::Cpus).
     const bool WatchesReads = Config.Threads.Base < Config.Threads.Cpus;
 
@@ -436,13 +437,17 @@ void ReadAhead::State::Read(std::unique_ptr<ReadTask> task, FolderLister& lister
     const bool counted = watched && worker->Watch.Counts();
     const auto start =
         watched ? std::chrono::steady_clock::now() : std::chrono::steady_clock::time_point();
-    const std::uint64_t switches = counted ? CountSwitches() : 0;
+    const KernelCounts before = counted ? CountWaits() : KernelCounts();
     FolderRead found =
         ReadFolder(*task, lister, collator, Reading, Cache->Rule(), Cache->WantsOpen());
     std::optional<bool> waited;
     if (watched) {
-        const bool switched = counted && CountSwitches() != switches;
-        waited = worker->Watch.Ended(std::chrono::steady_clock::now() - start, switched);
+        ReadWatch::Counted across;
+        if (counted) {
+            const KernelCounts after = CountWaits();
+            across = {after.Switches != before.Switches, after.Faults != before.Faults};
+        }
+        waited = worker->Watch.Ended(std::chrono::steady_clock::now() - start, across);
     }
     // Kept before the read counts as ended, so a walk waiting for it finds it; only while the
     // cache's generation is the one the read began in.

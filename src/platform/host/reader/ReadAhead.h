@@ -50,18 +50,22 @@
 class ReadAhead {
   public:
     using ThreadStarter = ::ThreadStarter;
-    // The voluntary context switches of the calling thread so far.
-    using SwitchCounter = std::function<std::uint64_t()>;
+    // The voluntary context switches and the page faults of the calling thread so far.
+    struct KernelCounts {
+        std::uint64_t Switches = 0;
+        std::uint64_t Faults = 0;
+    };
+    using WaitCounter = std::function<KernelCounts()>;
 
     // How many workers read at once: `Base` while reads return at once, and one more for each
     // worker whose reads wait in the kernel, up to `Most` (ReadSlots.h). A base of 0: none.
     // ReadSlots.h says how a read is found to wait: it took SlowRead or more, and the thread's
-    // voluntary context switches (CountSwitches) grew across it.
+    // voluntary context switches (CountWaits) grew across it while its page faults did not.
     struct Workers {
         std::size_t Base = 0;
         std::size_t Most = 0;
         std::chrono::nanoseconds SlowRead = std::chrono::microseconds(100);
-        SwitchCounter CountSwitches;  // empty: getrusage
+        WaitCounter CountWaits;  // empty: getrusage
         // The CPUs the process may run on. With no more than the base, the walk has no CPU of
         // its own while the workers read, so it does not look at a read it waits for (that
         // keeps a CPU from the worker): it reads a folder itself, or sleeps.

@@ -86,11 +86,16 @@ class ReadAhead {
     };
 
     // The workers of a process, on the CPUs it may run on: BRACKENFELL_THREADS when set, exactly
-    // (0: none, the walk reads every folder itself); else a base of those CPUs, at most
-    // kMostThreads (each more worker costs every mode in hand-offs, and where other work
-    // shares the CPUs it takes one the walking thread then waits for), and up to kMostWaiting
-    // while reads wait in the kernel (a cold disk serves many reads at once).
-    static constexpr std::size_t kMostThreads = 8;
+    // (0: none, the walk reads every folder itself); else a base of one worker per CPU, at most
+    // kMostThreads, and up to kMostWaiting while reads wait in the kernel (a cold disk serves
+    // many reads at once).
+    // Why that cap: while reads return at once, the workers set the pace of a walk that takes
+    // the listings they read, and it gains from each more worker up to about ten; the tree
+    // scan, the summary and the full-tree report are paced by their walking thread instead,
+    // which gains nothing from more readers and, beyond about ten, loses: its waits for locks
+    // the workers share with it grow (a worker preempted while it holds one, once the workers
+    // and the rest of the machine fill the CPUs), as do its wake-ups of workers.
+    static constexpr std::size_t kMostThreads = 10;
     static constexpr std::size_t kMostWaiting = 32;
     static Workers DefaultWorkers();
 

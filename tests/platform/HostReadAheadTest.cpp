@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <thread>
 #include <tuple>
 
@@ -376,9 +377,10 @@ TEST_P(HostReadAheadTest, ThreadsRefusedLeaveTheWalkAsItIs) {
     }
 }
 
-// Reads that wait in the kernel (told by the thread's voluntary switches, injected) start
+// Reads that wait in the kernel for storage (told by the thread's counts, injected) start
 // workers beyond the base, as the system grants them and up to the most; reads that return at
-// once start none, nor do reads whose thread page-faulted meanwhile. The walk is the same
+// once start none, nor do reads whose thread page-faulted meanwhile or slept reading nothing
+// from storage. Where storage is not counted, the sleeps alone tell. The walk is the same
 // whatever.
 TEST_P(HostReadAheadTest, ReadsThatWaitInTheKernelStartMoreWorkers) {
     const std::string made = Output("python3 '" + MakeTreeTool() + "' '" + temp_.Make("t") +
@@ -390,15 +392,19 @@ TEST_P(HostReadAheadTest, ReadsThatWaitInTheKernelStartMoreWorkers) {
     const std::size_t most = base + 4;
     struct Case {
         const char* Name;
-        bool Waits;           // every read's thread switched
-        bool Faults;          // every read's thread page-faulted
-        std::size_t Refused;  // the first start the system refuses, counted from 1; 0: none
+        bool Waits;                   // every read's thread switched
+        bool Faults;                  // every read's thread page-faulted
+        std::optional<bool> Storage;  // every read's thread read storage; nothing: not counted
+        std::size_t Refused;          // the first start the system refuses, counted from 1; 0: none
+        bool Grows;                   // the workers grow beyond the base
     };
     const Case cases[] = {
-        {"reads return at once", false, false, 0},
-        {"reads wait", true, false, 0},
-        {"reads wait, the first thread more refused", true, false, base + 1},
-        {"reads wait and fault", true, true, 0},
+        {"reads return at once", false, false, false, 0, false},
+        {"reads wait", true, false, true, 0, true},
+        {"reads wait, the first thread more refused", true, false, true, base + 1, false},
+        {"reads wait and fault", true, true, true, 0, false},
+        {"reads sleep for a lock", true, false, false, 0, false},
+        {"reads wait, storage not counted", true, false, std::nullopt, 0, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -407,9 +413,11 @@ TEST_P(HostReadAheadTest, ReadsThatWaitInTheKernelStartMoreWorkers) {
         workers.Most = most;
         workers.SlowRead = std::chrono::nanoseconds(0);
         const auto switches = std::make_shared<std::atomic<std::uint64_t>>(0);
-        workers.CountWaits = [switches, waits = c.Waits, faults = c.Faults] {
+        workers.CountWaits = [switches, c] {
             const std::uint64_t count = ++*switches;
-            return ReadAhead::KernelCounts{waits ? count : 0, faults ? count : 0};
+            ThreadCounts counts{c.Waits ? count : 0, c.Faults ? count : 0, std::nullopt};
+            if (c.Storage) counts.StorageBytes = *c.Storage ? count : 0;
+            return counts;
         };
         std::atomic<std::size_t> starts = 0;
         std::atomic<std::size_t> granted = 0;
@@ -423,8 +431,9 @@ TEST_P(HostReadAheadTest, ReadsThatWaitInTheKernelStartMoreWorkers) {
         EXPECT_FALSE(List(*fs, "D:\\t\\*.*").empty());
         AwaitWorkers(*fs, below);
         EXPECT_EQ(Walk(*fs, "D:\\t", SearchDetail::Full), alone);
-        const bool waited = c.Waits && !c.Faults;
-        if (waited && c.Refused == 0) {
+        const bool waited = c.Waits && !c.Faults && c.Storage != false;
+        EXPECT_EQ(waited, c.Grows || c.Refused > 0);
+        if (c.Grows) {
             EXPECT_GT(granted.load(), base);
         }
         EXPECT_LE(granted.load(), most);

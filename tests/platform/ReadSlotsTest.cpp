@@ -5,10 +5,13 @@
 
 #include <array>
 #include <chrono>
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/host/reader/ReadSlots.h"
+#include "platform/host/reader/ThreadCounts.h"
 
 namespace {
 
@@ -22,6 +25,7 @@ struct Step {
     bool Switched;  // its thread's voluntary switches grew across it
     bool Faulted;   // its thread's page faults grew across it
     std::size_t Slots;
+    bool ReadStorage = true;  // its thread read from storage across it
 };
 
 class Workers {
@@ -31,7 +35,8 @@ class Workers {
         ReadWatch& watch = watches_.at(step.Worker);
         const bool counted = watch.Counts();
         const ReadWatch::Counted across =
-            counted ? ReadWatch::Counted{step.Switched, step.Faulted} : ReadWatch::Counted{};
+            counted ? ReadWatch::Counted{step.Switched, step.Faulted, step.ReadStorage}
+                    : ReadWatch::Counted{};
         slots_.Ended(marks_.at(step.Worker), watch.Ended(microseconds(step.Micros), across));
         return slots_.Now();
     }
@@ -95,6 +100,18 @@ TEST(ReadSlotsTest, ReadsThatPageFaultStartNoMoreWorkers) {
                        });
 }
 
+// A read whose thread slept but read nothing from storage waited for a lock another thread
+// held, which more workers would only make longer.
+TEST(ReadSlotsTest, ReadsThatSleepReadingNoStorageStartNoMoreWorkers) {
+    Workers workers(2, 4);
+    PlaySteps(workers, {
+                           {0, 500, true, false, 2, false},  // a first read: slept, no storage
+                           {0, 500, true, false, 3, true},   // counted, read storage: waited
+                           {0, 500, true, false, 2, false},  // slept for a lock: gives it back
+                           {1, 500, false, false, 2, true},  // read storage without a sleep
+                       });
+}
+
 // Where the most is the base (BRACKENFELL_THREADS) the count never moves.
 TEST(ReadSlotsTest, AFixedCountNeverMoves) {
     for (const std::size_t most : {3u, 1u}) {
@@ -105,6 +122,29 @@ TEST(ReadSlotsTest, AFixedCountNeverMoves) {
                                {1, 500, true, false, 3},
                                {0, 30, false, false, 3},
                            });
+    }
+}
+
+// The bytes a thread read from storage, from its io text as /proc gives it.
+TEST(ReadSlotsTest, StorageReadBytesFromTheIoText) {
+    struct Case {
+        const char* Text;
+        std::optional<std::uint64_t> Bytes;
+    };
+    const Case cases[] = {
+        {"rchar: 6976\nwchar: 0\nsyscr: 10\nsyscw: 0\nread_bytes: 401408\nwrite_bytes: 0\n",
+         401408},
+        {"read_bytes: 0\n", 0},
+        {"read_bytes: 18446744073709551615", 18446744073709551615u},  // no final line break
+        {"rchar: 5\nwchar: 0\n", std::nullopt},                       // no such line
+        {"cancelled_read_bytes: 4\n", std::nullopt},                  // only a longer name
+        {"read_bytes: 12k\n", std::nullopt},
+        {"read_bytes: \n", std::nullopt},
+        {"read_bytes: 18446744073709551616\n", std::nullopt},  // beyond 64 bits
+        {"", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(StorageReadBytes(c.Text), c.Bytes) << c.Text;
     }
 }
 

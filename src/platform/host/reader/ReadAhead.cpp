@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 #include <sched.h>
-#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -24,14 +23,6 @@
 #include "platform/ThreadsSetting.h"
 
 namespace {
-
-ReadAhead::KernelCounts ThreadCounts() {
-    rusage usage{};
-    ::getrusage(RUSAGE_THREAD, &usage);
-    return {
-        static_cast<std::uint64_t>(usage.ru_nvcsw),
-        static_cast<std::uint64_t>(usage.ru_minflt) + static_cast<std::uint64_t>(usage.ru_majflt)};
-}
 
 // How long the walk looks at a read it waits for before it sleeps: about a read of a small
 // folder, so that a chain of folders read one by one does not pay a wake-up for each.
@@ -55,7 +46,7 @@ struct ReadAhead::State : std::enable_shared_from_this<State> {
           Config(std::move(settings)),
           Reading{Mounts, Config.UseOpenat2, Config.MostHeld,
                   std::make_shared<std::atomic<std::size_t>>(0)},
-          CountWaits(Config.Threads.CountWaits ? Config.Threads.CountWaits : ThreadCounts),
+          CountWaits(Config.Threads.CountWaits ? Config.Threads.CountWaits : CountThread),
           Slots(Config.Threads.Base, Config.Threads.Base == 0 ? 0 : Config.Threads.Most) {}
 
     // The worker's loop, until the end.
@@ -437,15 +428,18 @@ void ReadAhead::State::Read(std::unique_ptr<ReadTask> task, FolderLister& lister
     const bool counted = watched && worker->Watch.Counts();
     const auto start =
         watched ? std::chrono::steady_clock::now() : std::chrono::steady_clock::time_point();
-    const KernelCounts before = counted ? CountWaits() : KernelCounts();
+    const ThreadCounts before = counted ? CountWaits() : ThreadCounts();
     FolderRead found =
         ReadFolder(*task, lister, collator, Reading, Cache->Rule(), Cache->WantsOpen());
     std::optional<bool> waited;
     if (watched) {
         ReadWatch::Counted across;
         if (counted) {
-            const KernelCounts after = CountWaits();
-            across = {after.Switches != before.Switches, after.Faults != before.Faults};
+            const ThreadCounts after = CountWaits();
+            // Where storage is not counted, the switches alone tell.
+            across = {after.Switches != before.Switches, after.Faults != before.Faults,
+                      !before.StorageBytes || !after.StorageBytes ||
+                          *after.StorageBytes != *before.StorageBytes};
         }
         waited = worker->Watch.Ended(std::chrono::steady_clock::now() - start, across);
     }

@@ -44,28 +44,25 @@
 #include "FolderCache.h"
 #include "FolderLister.h"
 #include "ReadTask.h"
+#include "ThreadCounts.h"
 #include "ThreadStarter.h"
 #include "platform/host/base/MountTable.h"
 
 class ReadAhead {
   public:
     using ThreadStarter = ::ThreadStarter;
-    // The voluntary context switches and the page faults of the calling thread so far.
-    struct KernelCounts {
-        std::uint64_t Switches = 0;
-        std::uint64_t Faults = 0;
-    };
-    using WaitCounter = std::function<KernelCounts()>;
+    // What the kernel counted of the calling thread so far (ThreadCounts.h).
+    using WaitCounter = std::function<ThreadCounts()>;
 
     // How many workers read at once: `Base` while reads return at once, and one more for each
     // worker whose reads wait in the kernel, up to `Most` (ReadSlots.h). A base of 0: none.
-    // ReadSlots.h says how a read is found to wait: it took SlowRead or more, and the thread's
-    // voluntary context switches (CountWaits) grew across it while its page faults did not.
+    // ReadSlots.h says how a read is found to wait: it took SlowRead or more, and across it the
+    // thread's counts (CountWaits) show that it slept and read from storage, and did not fault.
     struct Workers {
         std::size_t Base = 0;
         std::size_t Most = 0;
         std::chrono::nanoseconds SlowRead = std::chrono::microseconds(100);
-        WaitCounter CountWaits;  // empty: getrusage
+        WaitCounter CountWaits;  // empty: CountThread
         // The CPUs the process may run on. With no more than the base, the walk has no CPU of
         // its own while the workers read, so it does not look at a read it waits for (that
         // keeps a CPU from the worker): it reads a folder itself, or sleeps.

@@ -25,5 +25,5 @@ std::optional<bool> ReadWatch::Ended(std::chrono::nanoseconds wall, Counted coun
     counts_ = slow;
     if (!slow) return false;
     if (!wasCounted || counted.Faulted) return std::nullopt;
-    return counted.Switched;
+    return counted.Switched && counted.ReadStorage;
 }

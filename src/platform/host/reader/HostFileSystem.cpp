@@ -367,7 +367,8 @@ int HostFileSystem::List(const std::string& asked, std::string_view pattern, std
 void HostFileSystem::Select(std::string_view pattern, std::int32_t attr, bool selected,
                             const std::shared_ptr<EntryCollation>& order, Search& search) {
     const FolderListing* listing = search.Listing.get();
-    const bool all = selected || FolderLister::TakesEverything(pattern, attr);
+    const bool all =
+        selected || FolderLister::TakesEverything(pattern, attr, listing->Entries.Attrs());
     // In the collation's order where one is asked for: the listing's own where it carries it.
     const std::vector<std::uint32_t>* positions =
         order ? &CollatedPositions(*listing, *order) : nullptr;

@@ -234,6 +234,18 @@ TEST_F(OptionsAboutTest, AboutBoxContents) {
     EXPECT_EQ(Form->windowIcon().pixmap(32, 32).toImage(), icon);
 }
 
+TEST_F(OptionsAboutTest, TheWindowIconIsTheProgramIconAtEverySide) {
+    const QIcon icon = Form->windowIcon();
+    QList<QSize> sides;
+    for (const int side : kProgramIconSides) sides << QSize(side, side);
+    EXPECT_EQ(icon.availableSizes(), sides);
+    for (const int side : kProgramIconSides) {
+        EXPECT_EQ(icon.pixmap(side).toImage(),
+                  ProgramIconImage(side).convertToFormat(icon.pixmap(side).toImage().format()))
+            << side;
+    }
+}
+
 TEST_F(OptionsAboutTest, AboutShowsWithoutBlockingAndClosesWithOK) {
     FillResults();
     const auto before = Shown();

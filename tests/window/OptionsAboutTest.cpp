@@ -177,6 +177,12 @@ TEST_F(OptionsAboutTest, AboutBoxContents) {
     TAboutBox& box = About();
     EXPECT_FALSE(box.isVisible());
     EXPECT_EQ(box.parent(), Form.get());
+    EXPECT_EQ(box.size(), QSize(298, 213));
+    EXPECT_EQ(box.font().pixelSize(), 11);
+    // Its controls are made when it is first shown, the same whichever way it is shown.
+    EXPECT_EQ(box.findChild<QWidget*>(), nullptr);
+    box.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
     EXPECT_EQ(box.windowTitle(), "About Quillmoor");
     EXPECT_EQ(box.size(), QSize(298, 213));
     EXPECT_EQ(box.minimumSize(), box.maximumSize());

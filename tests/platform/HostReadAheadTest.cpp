@@ -435,19 +435,19 @@ TEST_P(HostReadAheadTest, ReadsThatWaitInTheKernelStartMoreWorkers) {
     const std::size_t most = base + 4;
     struct Case {
         const char* Name;
+        std::size_t Refused;          // the first start the system refuses, counted from 1; 0: none
         bool Waits;                   // every read's thread switched
         bool Faults;                  // every read's thread page-faulted
-        std::optional<bool> Storage;  // every read's thread read storage; nothing: not counted
-        std::size_t Refused;          // the first start the system refuses, counted from 1; 0: none
         bool Grows;                   // the workers grow beyond the base
+        std::optional<bool> Storage;  // every read's thread read storage; nothing: not counted
     };
     const Case cases[] = {
-        {"reads return at once", false, false, false, 0, false},
-        {"reads wait", true, false, true, 0, true},
-        {"reads wait, the first thread more refused", true, false, true, base + 1, false},
-        {"reads wait and fault", true, true, true, 0, false},
-        {"reads sleep for a lock", true, false, false, 0, false},
-        {"reads wait, storage not counted", true, false, std::nullopt, 0, true},
+        {"reads return at once", 0, false, false, false, false},
+        {"reads wait", 0, true, false, true, true},
+        {"reads wait, the first thread more refused", base + 1, true, false, false, true},
+        {"reads wait and fault", 0, true, true, false, true},
+        {"reads sleep for a lock", 0, true, false, false, false},
+        {"reads wait, storage not counted", 0, true, false, true, std::nullopt},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QHelpEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QStyle>
 #include <QStyledItemDelegate>
 #include <QToolTip>
@@ -11,6 +12,7 @@
 
 #include "ApplicationServices.h"
 #include "FolderListModel.h"
+#include "IconWhenDrawn.h"
 #include "NameDrawing.h"
 #include "platform/FileSystem.h"
 #include "platform/FindError.h"
@@ -79,14 +81,22 @@ class EntryDelegate : public QStyledItemDelegate {
     }
 };
 
+// Looking an icon up in the desktop's icon theme reads the theme's index; the style's own
+// pictures are files to decode.
+QIcon StyleIcon(QStyle& style, QStyle::StandardPixmap which) {
+    return IconWhenDrawn([style = QPointer<QStyle>(&style), which] {
+        return style ? style->standardIcon(which) : QIcon();
+    });
+}
+
 }  // namespace
 
 DirectoryListBox::DirectoryListBox(QWidget* parent)
     : QListView(parent),
-      // The icons are made once and shared by every row: a folder may hold many thousand
-      // sub-folders.
-      rows_(new FolderListModel(style()->standardIcon(QStyle::SP_DirOpenIcon),
-                                style()->standardIcon(QStyle::SP_DirIcon), this)) {
+      // The icons are made once, when the list is first drawn, and shared by every row: a
+      // folder may hold many thousand sub-folders.
+      rows_(new FolderListModel(StyleIcon(*style(), QStyle::SP_DirOpenIcon),
+                                StyleIcon(*style(), QStyle::SP_DirIcon), this)) {
     setModel(rows_);
     setItemDelegate(new EntryDelegate(this));
     setUniformItemSizes(true);

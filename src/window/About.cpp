@@ -27,11 +27,21 @@ void FitAboutCentre(QLabel& label) {
 
 TAboutBox::TAboutBox(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
-      ui(std::make_unique<Ui::TAboutBox>()) {
+                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
     setFont(FormFont(11, false));
-    ui->setupUi(this);
     setFixedSize(kClientWidth, kClientHeight);
+}
+
+TAboutBox::~TAboutBox() = default;
+
+void TAboutBox::setVisible(bool visible) {
+    if (visible && ui == nullptr) MakeControls();
+    QDialog::setVisible(visible);
+}
+
+void TAboutBox::MakeControls() {
+    ui = std::make_unique<Ui::TAboutBox>();
+    ui->setupUi(this);
     ui->ProductName->setFont(FormFont(19, true));
     for (QLabel* label : {ui->ProductName, ui->Version, ui->Copyright, ui->Contact}) {
         FitAboutCentre(*label);
@@ -39,8 +49,6 @@ TAboutBox::TAboutBox(QWidget* parent)
     ui->ProgramIcon->setPixmap(ProgramIconPixmap());
     connect(ui->OKButton, &QPushButton::clicked, this, &TAboutBox::OKButtonClick);
 }
-
-TAboutBox::~TAboutBox() = default;
 
 void TAboutBox::OKButtonClick() {
     hide();

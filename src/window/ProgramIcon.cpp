@@ -3,6 +3,8 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include "controls/IconWhenDrawn.h"
+
 namespace {
 
 constexpr int kSide = 32;
@@ -85,8 +87,10 @@ QPixmap ProgramIconPixmap() {
 }
 
 QIcon ProgramIcon() {
-    QIcon icon;
-    for (const int side : kProgramIconSides)
-        icon.addPixmap(QPixmap::fromImage(ProgramIconImage(side)));
-    return icon;
+    return IconWhenDrawn([] {
+        QIcon icon;
+        for (const int side : kProgramIconSides)
+            icon.addPixmap(QPixmap::fromImage(ProgramIconImage(side)));
+        return icon;
+    });
 }

@@ -13,4 +13,5 @@ inline constexpr std::array kProgramIconSides{16, 22, 24, 32, 48, 64, 128, 256};
 // Drawn at side x side; needs no application object.
 QImage ProgramIconImage(int side);
 QPixmap ProgramIconPixmap();
+// Drawn at every side the first time a side is asked for.
 QIcon ProgramIcon();

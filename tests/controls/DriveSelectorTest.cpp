@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QSignalSpy>
+#include <QStyle>
 #include <QTest>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -67,6 +69,21 @@ TEST_F(DriveSelectorTest, ListShowsThePathThenTheSubFoldersSortedWithoutRegardTo
     EXPECT_EQ(list.CurrentRow(), 1);
     EXPECT_EQ(list.EntryPath(4), "C:\\Data\\b");
     EXPECT_EQ(volume.CurrentDirectory(), "C:\\Data");
+}
+
+TEST_F(DriveSelectorTest, EachEntryShowsTheStylesOpenOrClosedFolder) {
+    list.SetDirectory("C:\\Data");
+    const QSize side = list.iconSize();
+    const auto picture = [side](const QIcon& icon) { return icon.pixmap(side).toImage(); };
+    const QImage open = picture(list.style()->standardIcon(QStyle::SP_DirOpenIcon));
+    const QImage closed = picture(list.style()->standardIcon(QStyle::SP_DirIcon));
+    ASSERT_NE(open, closed);
+    const bool opened[] = {true, true, false, false, false, false};
+    ASSERT_EQ(list.Count(), static_cast<int>(std::size(opened)));
+    for (int row = 0; row < list.Count(); ++row) {
+        const QVariant shown = list.model()->index(row, 0).data(Qt::DecorationRole);
+        EXPECT_EQ(picture(shown.value<QIcon>()), opened[row] ? open : closed) << row;
+    }
 }
 
 TEST_F(DriveSelectorTest, SettingTheDirectoryResolvesFromTheOpenedFolder) {

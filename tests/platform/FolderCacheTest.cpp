@@ -192,7 +192,8 @@ constexpr std::uint64_t kKey = 11;
 constexpr FolderId kParent{kVolume, 100};
 constexpr std::uint64_t kSearch = 5;
 
-// Keeps a listing of the folder `inode` read ahead at kKey in kParent by the name "a".
+// Keeps a listing of the folder `inode` read ahead at kKey in kParent by the name "a", begun
+// once the walk's search kSearch had.
 bool KeepRead(FolderCache& cache, std::uint64_t inode, UniqueFd open = {}) {
     FolderState state;
     state.Id = {kVolume, inode};
@@ -203,8 +204,9 @@ bool KeepRead(FolderCache& cache, std::uint64_t inode, UniqueFd open = {}) {
 }
 
 // A listing read ahead is taken by where it was read, without a look at its folder, only by its
-// key, in the folder and by the name it was read in, for a search the walk trusts, and only
-// once; every other asking leaves it to the walk's look at the folder and the rule.
+// key, in the folder and by the name it was read in, begun once the search the walk trusts
+// had, and only once; every other asking leaves it to the walk's look at the folder and the
+// rule.
 TEST(FolderCacheTest, ListingReadAheadIsTakenByWhereItWasReadOnly) {
     struct Case {
         const char* Name;
@@ -212,10 +214,10 @@ TEST(FolderCacheTest, ListingReadAheadIsTakenByWhereItWasReadOnly) {
         std::uint64_t Key;
         FolderId Parent;
         const char* HostName;
-        std::uint64_t Trusted;  // the search the walk trusts
-        std::uint64_t Gives;    // the inode of the listing taken; 0: none
-        bool Known;             // a listing read ahead by the key is kept
-        bool RuleGives;         // the folder read first is then taken by the rule
+        std::uint64_t Since;  // the first search the walk trusts
+        std::uint64_t Gives;  // the inode of the listing taken; 0: none
+        bool Known;           // a listing read ahead by the key is kept
+        bool RuleGives;       // the folder read first is then taken by the rule
     };
     const auto none = [](FolderCache&) {};
     const Case cases[] = {
@@ -223,7 +225,8 @@ TEST(FolderCacheTest, ListingReadAheadIsTakenByWhereItWasReadOnly) {
         {"another key", none, 12, kParent, "a", kSearch, 0, false, true},
         {"another folder above", none, kKey, {kVolume, 101}, "a", kSearch, 0, true, true},
         {"another name", none, kKey, kParent, "b", kSearch, 0, true, true},
-        {"a search not trusted", none, kKey, kParent, "a", 6, 0, true, true},
+        {"begun after an earlier search trusted", none, kKey, kParent, "a", 4, 1, true, true},
+        {"begun before the search trusted", none, kKey, kParent, "a", 6, 0, true, true},
         {"taken by the rule before", [](FolderCache& cache) { EXPECT_TRUE(Gives(cache, 1)); }, kKey,
          kParent, "a", kSearch, 0, false, true},
         {"read again without where",
@@ -244,9 +247,6 @@ TEST(FolderCacheTest, ListingReadAheadIsTakenByWhereItWasReadOnly) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
-        const FolderCache::SearchTrusted trusted = [&c](std::uint64_t search) {
-            return search == c.Trusted;
-        };
         FolderCache cache(ReuseRule(0, [] { return timespec{1000, 0}; }));
         ASSERT_TRUE(KeepRead(cache, 1, SomeDescriptor()));
         c.Before(cache);
@@ -255,7 +255,7 @@ TEST(FolderCacheTest, ListingReadAheadIsTakenByWhereItWasReadOnly) {
         UniqueFd open;
         bool known = false;
         const SharedListing taken =
-            cache.TakeReadInSearch(c.Key, c.Parent, c.HostName, trusted, state, open, known);
+            cache.TakeReadInSearch(c.Key, c.Parent, c.HostName, c.Since, state, open, known);
         EXPECT_EQ(known, c.Known);
         EXPECT_EQ(taken ? taken->Id.Inode : 0, c.Gives);
         if (taken) {
@@ -264,7 +264,7 @@ TEST(FolderCacheTest, ListingReadAheadIsTakenByWhereItWasReadOnly) {
             EXPECT_EQ(open.Valid(), c.Gives == 1) << "its descriptor, where one was kept";
             EXPECT_LT(cache.AheadBytes(), ahead);
             EXPECT_FALSE(
-                cache.TakeReadInSearch(c.Key, c.Parent, c.HostName, trusted, state, open, known))
+                cache.TakeReadInSearch(c.Key, c.Parent, c.HostName, c.Since, state, open, known))
                 << "taken once";
             EXPECT_FALSE(known);
         } else {

@@ -193,10 +193,28 @@ TEST_P(HostFileSystemTest, AttributesAndSizes) {
     for (const Listed& entry : full) kind.push_back({entry.Name, entry.Attr & ~faReadOnly, 0});
     EXPECT_EQ(List("D:\\a\\*.*", faAnyFile, SearchDetail::Kind), kind);
 
-    // Mask 0 keeps what is neither hidden, system nor folder: files and links.
-    std::vector<std::string> plain;
-    for (const Listed& entry : List("D:\\a\\*.*", 0)) plain.push_back(entry.Name);
-    EXPECT_EQ(plain, (std::vector<std::string>{"dirlink", "huge", "link", "plain", "ro"}));
+    // A mask keeps what has none of the hidden, system and folder bits it lacks: mask 0 files
+    // and links; one with every bit the folder's entries have between them, all of them.
+    struct MaskCase {
+        std::int32_t Mask;
+        std::vector<std::string> Names;
+    };
+    std::vector<std::string> all;
+    for (const Listed& entry : full) all.push_back(entry.Name);
+    const MaskCase masks[] = {
+        {0, {"dirlink", "huge", "link", "plain", "ro"}},
+        {faDirectory, {".", "..", "dir", "dirlink", "huge", "link", "plain", "ro"}},
+        {faHidden | faDirectory,
+         {".", "..", ".dotdir", ".hidden", "dir", "dirlink", "huge", "link", "plain", "ro"}},
+        {faHidden | faSysFile | faDirectory, all},
+        {faAnyFile, all},
+    };
+    for (const MaskCase& c : masks) {
+        SCOPED_TRACE(c.Mask);
+        std::vector<std::string> names;
+        for (const Listed& entry : List("D:\\a\\*.*", c.Mask)) names.push_back(entry.Name);
+        EXPECT_EQ(names, c.Names);
+    }
 
     EXPECT_EQ(List("D:\\a\\HUGE"),
               (std::vector<Listed>{{"huge", 32, (std::int64_t{5} << 30) + 3}}));

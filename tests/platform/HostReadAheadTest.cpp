@@ -12,6 +12,7 @@
 #include <ctime>
 #include <filesystem>
 #include <functional>
+#include <future>
 #include <memory>
 #include <thread>
 #include <tuple>
@@ -186,15 +187,20 @@ TEST_P(HostReadAheadTest, FolderReadAheadIsEnteredOnlyWhileItIsTheOneAtItsName) 
     EXPECT_EQ(DescriptorsBelow(temp_.Path()), before);
 }
 
-// A folder read ahead for a search still open (a walk's searches nest) is given as it was read,
-// whatever changed at it since: one moment of that search, as any walk of a changing tree
-// gives, and below it the folders read from it. One read for a search that has ended, or before
-// a wait for input, is looked at again: a change between two searches of a folder shows.
-TEST_P(HostReadAheadTest, FolderReadForASearchStillOpenStandsAsReadThereOnly) {
+// A folder read ahead since a search around it began, still open (a walk's searches nest), is
+// given as it was read, whatever changed at it since: one moment of that search, as any walk of
+// a changing tree gives, and below it the folders read from it; so also where the search it was
+// read for ended and a second search of the folder above began before the read. One read before
+// every search around it began (for a search that has ended, or begun in a search of another
+// folder), or before a wait for input, is looked at again: a change between two searches of a
+// folder shows.
+TEST_P(HostReadAheadTest, FolderReadSinceASearchAroundItBeganStandsAsReadThereOnly) {
+    enum class ReadsIn { First, Second, Beside };  // of p, a second of p, one of p\s5 instead
     enum class Between { Nothing, SearchEnds, Wait };
     struct Case {
         const char* Name;
-        Between Then;  // after the read ahead and the change, before the search of p\s3
+        ReadsIn Reads;  // the search begun last before the workers read
+        Between Then;   // after the read ahead and the change, before the search of p\s3
         void (*Change)(const TempFolder& temp);
         std::vector<std::string> Names;  // of p\s3
         std::vector<std::string> Below;  // of p\s3\d
@@ -213,20 +219,42 @@ TEST_P(HostReadAheadTest, FolderReadForASearchStillOpenStandsAsReadThereOnly) {
     const std::vector<std::string> withNew = {".", "..", "d", "f", "new"};
     const std::vector<std::string> made = {".", "..", "e"};
     const std::vector<std::string> newBelow = {".", "..", "new", "x"};
+    using enum ReadsIn;
     using enum Between;
     const Case cases[] = {
-        {"open search, unchanged", Nothing, unchanged, read, readBelow},
-        {"open search, entry added", Nothing, added, read, readBelow},
-        {"open search, entry added below", Nothing, addedBelow, read, readBelow},
-        {"open search, folder removed", Nothing, removed, read, readBelow},
-        {"open search, another folder at its name", Nothing, replaced, read, readBelow},
-        {"search ended, entry added", SearchEnds, added, withNew, readBelow},
-        {"search ended, entry added below", SearchEnds, addedBelow, read, newBelow},
-        {"search ended, folder removed", SearchEnds, removed, {}, {}},
-        {"search ended, another folder at its name", SearchEnds, replaced, made, {}},
-        {"a wait, entry added", Wait, added, withNew, readBelow},
-        {"a wait, entry added below", Wait, addedBelow, read, newBelow},
-        {"a wait, another folder at its name", Wait, replaced, made, {}},
+        {"open search, unchanged", First, Nothing, unchanged, read, readBelow},
+        {"open search, entry added", First, Nothing, added, read, readBelow},
+        {"open search, entry added below", First, Nothing, addedBelow, read, readBelow},
+        {"open search, folder removed", First, Nothing, removed, read, readBelow},
+        {"open search, another folder at its name", First, Nothing, replaced, read, readBelow},
+        {"search ended, entry added", First, SearchEnds, added, withNew, readBelow},
+        {"search ended, entry added below", First, SearchEnds, addedBelow, read, newBelow},
+        {"search ended, folder removed", First, SearchEnds, removed, {}, {}},
+        {"search ended, another folder at its name", First, SearchEnds, replaced, made, {}},
+        {"a wait, entry added", First, Wait, added, withNew, readBelow},
+        {"a wait, entry added below", First, Wait, addedBelow, read, newBelow},
+        {"a wait, another folder at its name", First, Wait, replaced, made, {}},
+        {"read in a second search, unchanged", Second, Nothing, unchanged, read, readBelow},
+        {"read in a second search, entry added", Second, Nothing, added, read, readBelow},
+        {"read in a second search, entry added below", Second, Nothing, addedBelow, read,
+         readBelow},
+        {"read in a second search, folder removed", Second, Nothing, removed, read, readBelow},
+        {"read in a second search, another folder at its name", Second, Nothing, replaced, read,
+         readBelow},
+        {"read in a second search, ended, entry added", Second, SearchEnds, added, withNew,
+         readBelow},
+        {"read in a second search, ended, entry added below", Second, SearchEnds, addedBelow, read,
+         newBelow},
+        {"read in a second search, a wait, entry added", Second, Wait, added, withNew, readBelow},
+        {"read in a search beside it, entry added", Beside, Nothing, added, withNew, readBelow},
+        {"read in a search beside it, entry added below", Beside, Nothing, addedBelow, read,
+         newBelow},
+        {"read in a search beside it, another folder at its name",
+         Beside,
+         Nothing,
+         replaced,
+         made,
+         {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -243,14 +271,29 @@ TEST_P(HostReadAheadTest, FolderReadForASearchStillOpenStandsAsReadThereOnly) {
             folders.push_back(temp_.Make(sub + "/d"));
         }
         AwaitClockPast(folders);
-        const auto fs = NewFileSystem(GetParam());
+        // The workers read once the gate opens.
+        std::promise<void> gate;
+        const std::shared_future<void> opened = gate.get_future().share();
+        const auto fs = NewFileSystem(GetParam(), [opened](std::function<void()> work) {
+            std::thread([opened, work = std::move(work)] {
+                opened.wait();
+                work();
+            }).detach();
+            return true;
+        });
         const auto names = [&](const std::string& spec) {
             std::vector<std::string> found;
             for (const Record& record : List(*fs, spec)) found.push_back(std::get<0>(record));
             return found;
         };
         TSearchRec around;
-        ASSERT_EQ(fs->FindFirst("D:\\p\\*.*", faAnyFile, around), kFindOk);
+        EXPECT_EQ(fs->FindFirst("D:\\p\\*.*", faAnyFile, around), kFindOk);
+        if (c.Reads != First) {
+            fs->FindClose(around);
+            const char* const next = c.Reads == Second ? "D:\\p\\*.*" : "D:\\p\\s5\\*.*";
+            EXPECT_EQ(fs->FindFirst(next, faAnyFile, around), kFindOk);
+        }
+        gate.set_value();
         AwaitWorkers(*fs, 17);
         c.Change(temp_);
         if (c.Then == SearchEnds) {
@@ -261,7 +304,7 @@ TEST_P(HostReadAheadTest, FolderReadForASearchStillOpenStandsAsReadThereOnly) {
         const std::size_t read = fs->FoldersRead();
         EXPECT_EQ(names("D:\\p\\s3\\*.*"), c.Names);
         EXPECT_EQ(names("D:\\p\\s3\\d\\*.*"), c.Below);
-        if (c.Then == Nothing) {
+        if (c.Then == Nothing && c.Reads != Beside) {
             EXPECT_EQ(fs->FoldersRead(), read) << "as read ahead";
         }
         fs->FindClose(around);

@@ -268,8 +268,10 @@ TEST_F(MainWindowTest, WindowMenuTabOrderAndComponentsAreAsDesigned) {
     EXPECT_EQ(Form->Ftw1.Filter, "*.*");
     EXPECT_TRUE(Form->Ftw1.Recursive);
     EXPECT_FALSE(Form->AboutShown);
-    EXPECT_EQ(Form->AboutBox->windowTitle(), "About Quillmoor");
+    // The About box exists, hidden; its controls come with its first showing.
+    ASSERT_NE(Form->AboutBox, nullptr);
     EXPECT_FALSE(Form->AboutBox->isVisible());
+    EXPECT_EQ(Form->AboutBox->findChild<QWidget*>(), nullptr);
 }
 
 TEST_F(MainWindowTest, AfterStartTheRootIsOpenAndEnterEndsTheProgram) {

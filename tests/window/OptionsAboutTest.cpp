@@ -177,6 +177,12 @@ TEST_F(OptionsAboutTest, AboutBoxContents) {
     TAboutBox& box = About();
     EXPECT_FALSE(box.isVisible());
     EXPECT_EQ(box.parent(), Form.get());
+    EXPECT_EQ(box.size(), QSize(298, 213));
+    EXPECT_EQ(box.font().pixelSize(), 11);
+    // Its controls are made when it is first shown, the same whichever way it is shown.
+    EXPECT_EQ(box.findChild<QWidget*>(), nullptr);
+    box.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
     EXPECT_EQ(box.windowTitle(), "About Quillmoor");
     EXPECT_EQ(box.size(), QSize(298, 213));
     EXPECT_EQ(box.minimumSize(), box.maximumSize());
@@ -232,6 +238,18 @@ TEST_F(OptionsAboutTest, AboutBoxContents) {
     EXPECT_EQ(icon.size(), QSize(32, 32));
     EXPECT_EQ(icon, ProgramIconPixmap().toImage());
     EXPECT_EQ(Form->windowIcon().pixmap(32, 32).toImage(), icon);
+}
+
+TEST_F(OptionsAboutTest, TheWindowIconIsTheProgramIconAtEverySide) {
+    const QIcon icon = Form->windowIcon();
+    QList<QSize> sides;
+    for (const int side : kProgramIconSides) sides << QSize(side, side);
+    EXPECT_EQ(icon.availableSizes(), sides);
+    for (const int side : kProgramIconSides) {
+        EXPECT_EQ(icon.pixmap(side).toImage(),
+                  ProgramIconImage(side).convertToFormat(icon.pixmap(side).toImage().format()))
+            << side;
+    }
 }
 
 TEST_F(OptionsAboutTest, AboutShowsWithoutBlockingAndClosesWithOK) {

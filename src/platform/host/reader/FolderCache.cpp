@@ -47,7 +47,7 @@ SharedListing FolderCache::Take(const FolderState& now, SearchDetail detail, boo
 }
 
 SharedListing FolderCache::TakeReadInSearch(std::uint64_t key, const FolderId& parent,
-                                            std::string_view hostName, const SearchTrusted& trusted,
+                                            std::string_view hostName, std::uint64_t since,
                                             FolderState& state, UniqueFd& open, bool& known) {
     const FavouredLock lock(mutex_);
     const FolderId* indexed = byKey_.Find(key);
@@ -56,7 +56,7 @@ SharedListing FolderCache::TakeReadInSearch(std::uint64_t key, const FolderId& p
     known = slot != nullptr && slot->Serial == 0;
     if (!known) return nullptr;
     const ReadOrigin& read = *slot->Origin;
-    if (read.Parent != parent || read.Name != hostName || !trusted(read.Search)) return nullptr;
+    if (read.Parent != parent || read.Name != hostName || read.Since < since) return nullptr;
     state = read.State;
     TakeFirst(*indexed, *slot, open);
     return slot->Listing;

@@ -13,26 +13,30 @@
 // waits for input between two commands and none outlives the scan that read it.
 //
 // When it is checked: once per search that lists a folder, against one statx of the folder
-// (FolderState), unless it was read during a search still open (below); the look-ups of names
-// that follow in the same folder use the listing that search took (HostFileSystem), which
-// also answers a name that is gone without reading the folder again.
+// (FolderState), unless it was read since a search around it began (below); the look-ups of
+// names that follow in the same folder use the listing that search took (HostFileSystem),
+// which also answers a name that is gone without reading the folder again.
 //
-// Read during a search still open. A search gives its folder as the folder stood at one
+// Read since a search around it began. A search gives its folder as the folder stood at one
 // moment since the search began (its listing); a walk that searches the folders below it
 // while it is open (each search inside the one around it) gets each of them as it stood at
 // one moment since that outer search began, the moment the walk's own read would take; no walk
-// of a tree that changes meanwhile sees it at one instant. A worker's read of a folder below,
-// scheduled from that search's listing or from a read so scheduled, is such a moment: it
-// began after the search did, and it opened the folder by its name from the very folder that
-// the walk's chain holds above it (the same mount and inode as the walk reached it). So its
-// listing stands for the walk's first search of that folder without a statx of the walk's,
-// and the status the worker took of the folder it opened stands for the walk's: its identity
-// and mount (opened through no link, onto no other mount, as the walk opens), and the record
-// of ".". The walk checks as above every listing of which that cannot be said: one read for
-// a search that has ended (the next search of its folder is one of its own, so a change
-// between two searches of a folder always shows), one read before the latest wait for input
-// (a box may stay open for long), one taken before (a second search of the folder), one read
-// from a descriptor not known to be of the folder the walk listed, and the walk's own.
+// of a tree that changes meanwhile sees it at one instant. A worker's read of a folder below
+// that began after such a search did, still open (the read notes the walk's latest search
+// begun before it opens the folder: ReadOrigin), is such a moment, whichever listing it was
+// scheduled from, and it opened the folder by its name from the very folder that the walk's
+// chain holds above it (the same mount and inode as the walk reached it). So its listing
+// stands for the walk's first search of that folder without a statx of the walk's, and the
+// status the worker took of the folder it opened stands for the walk's: its identity and mount
+// (opened through no link, onto no other mount, as the walk opens), and the record of ".".
+// The walk checks as above every listing of which that cannot be said: one read before every
+// search still open around its folder began (the search it was scheduled from may have ended:
+// a search of the folder above that began after the read is another moment, and a change
+// between two searches of a folder always shows; a summary counts its folder's files in one
+// search and walks below it from a second, and a read made between the two is looked at), one
+// read before the latest wait for input (a box may stay open for long), one taken before (a
+// second search of the folder), one read from a descriptor not known to be of the folder the
+// walk listed, and the walk's own.
 //
 // Read ahead. Worker threads (ReadAhead.h) read the folders below the ones a walk lists,
 // ahead of it, and keep each finished listing here, not yet taken; the walk takes it once it
@@ -104,16 +108,13 @@ class FolderCache {
     // `open` gets the folder's descriptor where one was kept with it.
     SharedListing Take(const FolderState& now, SearchDetail detail, bool fullServesKind,
                        bool& first, UniqueFd& open);
-    // Whether the search `search` of a read (ReadOrigin) is one whose listings stand without
-    // a look at their folders. Called under the cache's lock.
-    using SearchTrusted = std::function<bool(std::uint64_t search)>;
     // The listing read ahead and not taken yet by the key `key` (ReadKey), of the folder named
-    // `hostName` in the folder `parent`, read for a search `trusted` accepts: taken now for the
-    // first time, `state` the folder as the read found it and `open` its descriptor where one
-    // was kept. Else nullptr and nothing changes; `known` tells whether a listing read ahead by
-    // that key is kept at all.
+    // `hostName` in the folder `parent`, by a read begun once the walk's search `since` had
+    // (ReadOrigin): taken now for the first time, `state` the folder as the read found it and
+    // `open` its descriptor where one was kept. Else nullptr and nothing changes; `known`
+    // tells whether a listing read ahead by that key is kept at all.
     SharedListing TakeReadInSearch(std::uint64_t key, const FolderId& parent,
-                                   std::string_view hostName, const SearchTrusted& trusted,
+                                   std::string_view hostName, std::uint64_t since,
                                    FolderState& state, UniqueFd& open, bool& known);
     // The listing kept of the folder `id`, current or not: what it held when it was read.
     SharedListing AsItStood(const FolderId& id) const;

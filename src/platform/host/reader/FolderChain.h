@@ -99,6 +99,8 @@ class FolderChain {
     // Names the deepest folder by its drive and names on disk (ChildHash).
     std::uint64_t PathHash() const { return levels_.back().Hash; }
     std::size_t Depth() const { return levels_.size() - 1; }
+    // The PathHash of the folder `depth` (at most Depth()) folders below the root on the way.
+    std::uint64_t PathHashAt(std::size_t depth) const { return levels_[depth].Hash; }
 
   private:
     struct Level {

@@ -217,6 +217,7 @@ void FolderLister::MakeKind(TSearchRec& rec) {
     rec.Usage = {};
 }
 
-bool FolderLister::TakesEverything(std::string_view pattern, std::int32_t mask) {
-    return (pattern == "*" || pattern == "*.*") && PassesMask(faAnyFile, mask);
+bool FolderLister::TakesEverything(std::string_view pattern, std::int32_t mask,
+                                   std::int32_t attrs) {
+    return (pattern == "*" || pattern == "*.*") && PassesMask(attrs, mask);
 }

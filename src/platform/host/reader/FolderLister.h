@@ -60,8 +60,9 @@ class FolderLister {
 
     // The record a Kind search gives of an entry read in full.
     static void MakeKind(TSearchRec& rec);
-    // True when a read by `pattern` and `mask` holds every entry of its folder.
-    static bool TakesEverything(std::string_view pattern, std::int32_t mask);
+    // True when a read by `pattern` and `mask` holds every entry of its folder, whose entries
+    // have the attributes `attrs` between them.
+    static bool TakesEverything(std::string_view pattern, std::int32_t mask, std::int32_t attrs);
 
   private:
     // Past this size (of the folder as the host gives it) a folder's entries are counted

@@ -89,8 +89,7 @@ HostFileSystem::HostFileSystem(MountTable mounts, bool useOpenat2, ReuseRule rul
                  }()),
       countSettings_{threads.Base, useOpenat2},
       lister_(mounts_),
-      working_(StartingFolder(mounts_)),
-      trusted_([this](std::uint64_t search) { return Trusted(search); }) {
+      working_(StartingFolder(mounts_)) {
     countSettings_.StartThread = std::move(startThread);
     countSettings_.KeepNames = countedNames_;
     countSettings_.Rule = cache_->Rule();
@@ -253,14 +252,19 @@ SearchDetail HostFileSystem::Needed(SearchDetail detail, bool mountsBelow) const
                                                                           : detail;
 }
 
-bool HostFileSystem::Trusted(std::uint64_t search) const {
-    return search >= trustedFrom_ &&
-           std::any_of(searches_.begin(), searches_.end(),
-                       [&](const Search& open) { return open.Handle == search; });
+std::uint64_t HostFileSystem::TrustedSince() const {
+    // Searches nest, the oldest first; where they do not, the chain tells which lie around it.
+    const std::size_t depth = chain_.Depth();
+    const auto around = std::find_if(searches_.begin(), searches_.end(), [&](const Search& open) {
+        return open.Lists && open.Handle >= trustedFrom_ && open.Depth < depth &&
+               chain_.PathHashAt(open.Depth) == open.PathHash;
+    });
+    return around == searches_.end() ? lastHandle_ + 1 : around->Handle;
 }
 
 // The listing a worker read of the folder a search lists, taken without a look at the folder
-// where the read was for a search still open (FolderCache.h says why that stands).
+// where the read began after a search still open around it did (FolderCache.h says why that
+// stands).
 class HostFileSystem::ReadInSearch : public FolderChain::Knower {
   public:
     ReadInSearch(HostFileSystem& fs, SearchDetail detail, bool complete)
@@ -273,15 +277,15 @@ class HostFileSystem::ReadInSearch : public FolderChain::Knower {
                std::string_view hostPath, FolderState& state) override {
         const SearchDetail needed = fs_.Needed(detail_, fs_.mounts_.HasMountBelow(hostPath));
         const std::uint64_t key = ReadKey(hash, needed);
+        const std::uint64_t since = fs_.TrustedSince();
         bool kept = false;
-        Listing =
-            fs_.cache_->TakeReadInSearch(key, parent.Id, hostName, fs_.trusted_, state, Open, kept);
+        Listing = fs_.cache_->TakeReadInSearch(key, parent.Id, hostName, since, state, Open, kept);
         if (!Listing && !kept && complete_) {
             // Perhaps a worker reads it right now: that read ends first, it is not made twice.
             fs_.readAhead_.Claim(hash, needed);
             Claimed = true;
-            Listing = fs_.cache_->TakeReadInSearch(key, parent.Id, hostName, fs_.trusted_, state,
-                                                   Open, kept);
+            Listing =
+                fs_.cache_->TakeReadInSearch(key, parent.Id, hostName, since, state, Open, kept);
         }
         return Listing != nullptr;
     }
@@ -294,7 +298,7 @@ class HostFileSystem::ReadInSearch : public FolderChain::Knower {
 
 int HostFileSystem::List(const std::string& asked, std::string_view pattern, std::int32_t attr,
                          SearchDetail detail, const std::shared_ptr<EntryCollation>& order,
-                         FindHandle handle, Search& search) {
+                         Search& search) {
     // Every entry is read, and the search's picked from them, unless a narrow pattern would
     // make a full read stat entries it does not give; a mask costs nothing to apply after.
     const bool complete = detail == SearchDetail::Kind || pattern == "*" || pattern == "*.*";
@@ -349,13 +353,16 @@ int HostFileSystem::List(const std::string& asked, std::string_view pattern, std
         // first; a worker that read it saw to them already, unless a pause let them go.
         if (!taken || (firstTaking && !listing->BelowScheduled)) {
             const ReadAhead::Scheduled folder{chain_.PathHash(), chain_.Depth(), chain_.Volume(),
-                                              chain_.HostPath(), held,           handle};
+                                              chain_.HostPath(), held};
             readAhead_.Schedule([this] { return chain_.Fd(); }, folder, *listing, pattern, attr,
                                 needed, order);
         }
     }
 
     AddDots(pattern, attr, detail, now, search);
+    search.Lists = true;
+    search.Depth = chain_.Depth();
+    search.PathHash = chain_.PathHash();
     search.Listing = listing;
     search.Kind = detail == SearchDetail::Kind && listing->Detail == SearchDetail::Full;
     Select(pattern, attr, selected, order, search);
@@ -365,7 +372,8 @@ int HostFileSystem::List(const std::string& asked, std::string_view pattern, std
 void HostFileSystem::Select(std::string_view pattern, std::int32_t attr, bool selected,
                             const std::shared_ptr<EntryCollation>& order, Search& search) {
     const FolderListing* listing = search.Listing.get();
-    const bool all = selected || FolderLister::TakesEverything(pattern, attr);
+    const bool all =
+        selected || FolderLister::TakesEverything(pattern, attr, listing->Entries.Attrs());
     // In the collation's order where one is asked for: the listing's own where it carries it.
     const std::vector<std::uint32_t>* positions =
         order ? &CollatedPositions(*listing, *order) : nullptr;
@@ -482,14 +490,15 @@ int HostFileSystem::Begin(const std::string& spec, std::int32_t attr, TSearchRec
     // The text is kept between searches: a walk's next path reuses its room.
     std::string& asked = askedText_;
     if (!ChainPath(split.Folder, asked)) return kErrorPathNotFound;
-    // Its handle before its listing: the folders read ahead from it are read for it.
+    // Its handle before its listing: the folders read ahead from now on are read since it began.
     const FindHandle handle = ++lastHandle_;
+    readAhead_.SearchBegun(handle);
     Search search;
     int code = kFindOk;
     if (split.Pattern.empty()) {
         code = OpenFolder(asked);
     } else if (HasWildcard(split.Pattern)) {
-        code = List(asked, split.Pattern, attr, detail, order, handle, search);
+        code = List(asked, split.Pattern, attr, detail, order, search);
     } else {
         code = LookUp(asked, split.Pattern, attr, detail, search);
     }

@@ -79,6 +79,10 @@ class HostFileSystem : public FileSystem {
         // With All, the order of its collation that Listing carries; nullptr: listing order.
         const std::vector<std::uint32_t>* InOrder = nullptr;
         bool Kind = false;  // a by-kind search of a listing read in full
+        // A listing search, of the folder the chain reached `Depth` below its root, named so.
+        bool Lists = false;
+        std::size_t Depth = 0;
+        std::uint64_t PathHash = 0;
         std::size_t Next = 0;
         std::size_t Size() const {
             return Own.size() + (All ? Listing->Entries.Count() : Selected.size());
@@ -111,19 +115,19 @@ class HostFileSystem : public FileSystem {
     int Begin(const std::string& spec, std::int32_t attr, TSearchRec& rec, SearchDetail detail,
               const std::shared_ptr<EntryCollation>& order);
     class ReadInSearch;
-    // Lists the folder `asked` for the search `handle`.
+    // Lists the folder `asked` for `search`.
     int List(const std::string& asked, std::string_view pattern, std::int32_t attr,
-             SearchDetail detail, const std::shared_ptr<EntryCollation>& order, FindHandle handle,
-             Search& search);
+             SearchDetail detail, const std::shared_ptr<EntryCollation>& order, Search& search);
     // Picks the entries of the search's listing that `pattern` and `attr` give (all of them
     // where the listing was `selected` so), in `order` where one is given.
     void Select(std::string_view pattern, std::int32_t attr, bool selected,
                 const std::shared_ptr<EntryCollation>& order, Search& search);
     // The detail the walk needs of a folder searched in `detail`.
     SearchDetail Needed(SearchDetail detail, bool mountsBelow) const;
-    // Whether a read ahead for the search `search` stands for its folder without a look at it:
-    // that search is still open, and began after the latest wait (FolderCache.h).
-    bool Trusted(std::uint64_t search) const;
+    // The first search still open, begun since the latest wait, of a folder above the chain's
+    // deepest: a read ahead of the deepest begun after it stands without a look at the folder
+    // (FolderCache.h). None: a handle past every search.
+    std::uint64_t TrustedSince() const;
     // The positions of `listing`'s entries in `order`'s collation, its own where it carries it.
     const std::vector<std::uint32_t>& CollatedPositions(const FolderListing& listing,
                                                         const EntryCollation& order);
@@ -153,7 +157,6 @@ class HostFileSystem : public FileSystem {
     std::string askedText_;         // the folder of the latest search, as the chain takes it
     FindHandle lastHandle_ = kNoSearch;
     FindHandle trustedFrom_ = kNoSearch;  // the first search begun since the latest wait
-    FolderCache::SearchTrusted trusted_;
     std::size_t foldersRead_ = 0;
     // A walk looks files up by name after listing their folder by kind: read ahead in full.
     bool sizesWanted_ = false;

@@ -28,6 +28,7 @@ void ListedEntries::Clear(bool release) {
     records_.clear();
     names_.clear();
     linked_.clear();
+    attrs_ = 0;
     if (!release) return;
     // Swapped, not assigned: a string assigned an empty one keeps its room.
     std::vector<Record>().swap(records_);
@@ -53,6 +54,7 @@ bool ListedEntries::Add(const TSearchRec& rec) {
     record.NameAt = static_cast<std::uint32_t>(names_.size());
     record.NameSize = static_cast<std::uint16_t>(rec.Name.size());
     record.Attr = static_cast<std::uint16_t>(rec.Attr);
+    attrs_ |= record.Attr;
     names_ += rec.Name;
     if (rec.Usage.Links != 1) {
         linked_.push_back({rec.Usage.Inode, rec.Usage.Device, rec.Usage.Links});

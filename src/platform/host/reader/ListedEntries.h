@@ -24,6 +24,8 @@ class ListedEntries {
         return std::string_view(names_).substr(records_[at].NameAt, records_[at].NameSize);
     }
     std::int32_t Attr(std::size_t at) const { return records_[at].Attr; }
+    // Every attribute some entry has.
+    std::int32_t Attrs() const { return attrs_; }
     // The search record of the entry at `at`, all but its handle.
     void Fill(std::size_t at, TSearchRec& rec) const;
     // The memory it takes beyond its own size.
@@ -61,4 +63,5 @@ class ListedEntries {
     std::vector<Record> records_;
     std::string names_;
     std::vector<Identity> linked_;
+    std::int32_t attrs_ = 0;
 };

@@ -52,7 +52,8 @@ struct ReadAhead::State : std::enable_shared_from_this<State> {
           Mounts(mounts),
           Config(std::move(settings)),
           Reading{Mounts, Config.UseOpenat2, Config.MostHeld,
-                  std::make_shared<std::atomic<std::size_t>>(0), Config.Named},
+                  std::make_shared<std::atomic<std::size_t>>(0),
+                  std::make_shared<std::atomic<std::uint64_t>>(0), Config.Named},
           CountSwitches(Config.Threads.CountSwitches ? Config.Threads.CountSwitches
                                                      : VoluntarySwitches),
           Slots(Config.Threads.Base, Config.Threads.Base == 0 ? 0 : Config.Threads.Most) {}
@@ -216,8 +217,8 @@ void ReadAhead::Schedule(const std::function<int()>& fd, const Scheduled& folder
                          SearchDetail detail, std::shared_ptr<EntryCollation> order) {
     State& state = *state_;
     if (state.Config.Threads.Base == 0 || (state.Started && state.Granted == 0)) return;
-    auto shape = std::make_shared<WalkShape>(WalkShape{
-        std::string(pattern), mask, detail, folder.Volume, std::move(order), folder.Search});
+    auto shape = std::make_shared<WalkShape>(
+        WalkShape{std::string(pattern), mask, detail, folder.Volume, std::move(order)});
     ReadTasks tasks;
     if (*state.Reading.Held < state.Config.MostHeld && EntersAny(*shape, listing.Entries)) {
         const int open = fd();
@@ -282,6 +283,12 @@ void ReadAhead::Taken(std::uint64_t hash, SearchDetail detail) {
     }
     lock.unlock();
     if (wake) state.TaskOrEnd.notify_one();
+}
+
+void ReadAhead::SearchBegun(std::uint64_t search) {
+    // Paired with the read's load before it opens its folder: a read that sees this search
+    // began after it.
+    state_->Reading.LatestSearch->store(search, std::memory_order_release);
 }
 
 void ReadAhead::CloseLater(std::vector<UniqueFd> fds) {

@@ -107,16 +107,15 @@ class ReadAhead {
     // it is read ahead; -1 when it cannot be opened), of the folder `held` where that is known,
     // named by `hash` (ChildHash), `depth` folders below its drive's root on `volume`, with the
     // host path `hostPath`. Its sub-folders in `listing`, and below them every folder a walk
-    // by `pattern` and `mask` enters, are read ahead in `detail` for the walk's search
-    // `search` (ReadOrigin), in the order of the listing, or with `order` in the order of that
-    // collation, which their listings then carry. The first call starts the workers.
+    // by `pattern` and `mask` enters, are read ahead in `detail`, in the order of the listing,
+    // or with `order` in the order of that collation, which their listings then carry. The
+    // first call starts the workers.
     struct Scheduled {
         std::uint64_t Hash = 0;
         std::size_t Depth = 0;
         std::uint64_t Volume = 0;
         std::string_view HostPath;
         std::optional<FolderId> Held;
-        std::uint64_t Search = 0;
     };
     void Schedule(const std::function<int()>& fd, const Scheduled& folder,
                   const FolderListing& listing, std::string_view pattern, std::int32_t mask,
@@ -127,6 +126,9 @@ class ReadAhead {
     // The walk took the listing of the folder `hash` in `detail` from the cache: a worker
     // short of room may go on.
     void Taken(std::uint64_t hash, SearchDetail detail);
+    // The walk began its search `search` (handles grow): each read begun from now on tells it
+    // began after that search did (ReadOrigin).
+    void SearchBegun(std::uint64_t search);
     // Descriptors the walk is done with: a worker closes them after its next read, while not
     // too many wait; else, and with no workers, they close here. A pause closes those waiting.
     void CloseLater(std::vector<UniqueFd> fds);

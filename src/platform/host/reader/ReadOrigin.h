@@ -1,5 +1,5 @@
 // Where a worker read a folder ahead of the walk: in which folder and by which name it opened
-// it, for which of the walk's searches, and what the folder was as it opened it. By it the
+// it, after which of the walk's searches began, and what the folder was as it opened it. By it the
 // walk takes the listing without a look of its own at the folder (FolderCache.h says when).
 #pragma once
 
@@ -13,9 +13,9 @@
 #include "FolderState.h"
 
 struct ReadOrigin {
-    std::uint64_t Key = 0;     // of the read (ReadKey): the folder's path and the detail
-    FolderId Parent;           // the folder it was opened in, by its descriptor
-    std::string Name;          // its name on disk there
-    std::uint64_t Search = 0;  // the walk's search the read was scheduled for
-    FolderState State;         // the folder as it was opened, before its first entry was read
+    std::uint64_t Key = 0;    // of the read (ReadKey): the folder's path and the detail
+    FolderId Parent;          // the folder it was opened in, by its descriptor
+    std::string Name;         // its name on disk there
+    std::uint64_t Since = 0;  // the walk's latest search begun before the folder was opened
+    FolderState State;        // the folder as it was opened, before its first entry was read
 };

@@ -71,6 +71,8 @@ void Collate(FolderListing& listing, const EntryCollation& collation, const Name
 FolderRead ReadFolder(ReadTask& task, FolderLister& lister, ThreadCollator& collator,
                       const ReadSettings& settings, const ReuseRule& rule, bool keepOpen) {
     const WalkShape& shape = *task.Shape;
+    // Before the folder is opened: what the read finds is the folder as it stood since then.
+    const std::uint64_t since = settings.LatestSearch->load(std::memory_order_acquire);
     UniqueFd fd(OpenChildFolder(task.Parent->Fd(), task.HostName.c_str(), shape.Volume,
                                 settings.UseOpenat2));
     const std::optional<FolderId> parent = task.Parent->Id();
@@ -103,9 +105,9 @@ FolderRead ReadFolder(ReadTask& task, FolderLister& lister, ThreadCollator& coll
         }
     }
     found.Bytes = FolderCache::KeptBytes(*listing);
-    if (parent && shape.Search != 0 && !now.Removed) {
+    if (parent && since != 0 && !now.Removed) {
         found.Origin = std::make_unique<const ReadOrigin>(
-            ReadOrigin{task.Key, *parent, task.HostName, shape.Search, now});
+            ReadOrigin{task.Key, *parent, task.HostName, since, now});
         found.Bytes += sizeof(ReadOrigin) + task.HostName.size();
     }
     if (!EntersAny(shape, listing->Entries)) {

@@ -58,7 +58,6 @@ struct WalkShape {
     SearchDetail Detail = SearchDetail::Kind;
     std::uint64_t Volume = 0;
     std::shared_ptr<EntryCollation> Order;
-    std::uint64_t Search = 0;  // the walk's search it was scheduled for (ReadOrigin)
 };
 
 // The key of a folder's read: its hash (ChildHash) and the detail it is read in.
@@ -94,6 +93,8 @@ struct ReadSettings {
     bool UseOpenat2 = true;
     std::size_t MostHeld = 0;  // folders held open for their sub-folders, at most
     std::shared_ptr<std::atomic<std::size_t>> Held;
+    // The walk's latest search begun (ReadOrigin's Since): written by the walk, read by workers.
+    std::shared_ptr<std::atomic<std::uint64_t>> LatestSearch;
     // The names the nested count read of folders, taken for a read in full where they hold.
     std::shared_ptr<CountedNames> Named;
 };

@@ -35,26 +35,26 @@ TEST(CountedNamesTest, NamesAreTakenOnceWithinTheirRoom) {
     struct Case {
         const char* Name;
         Step Do;
-        std::uint64_t Inode;
         bool Done;  // kept, or found
+        std::uint64_t Inode;
         std::size_t Count;
         std::size_t Bytes;
     };
     using enum Step;
     const Case cases[] = {
-        {"kept", Keep, 1, true, 1, one},
-        {"another kept", Keep, 2, true, 2, 2 * one},
-        {"the same folder again replaces it", Keep, 2, true, 2, 2 * one},
-        {"the room's last", Keep, 3, true, 3, 3 * one},
-        {"past the room: refused", Keep, 4, false, 3, 3 * one},
-        {"taken", Take, 2, true, 2, 2 * one},
-        {"taken once only", Take, 2, false, 2, 2 * one},
-        {"never kept", Take, 4, false, 2, 2 * one},
-        {"room again", Keep, 4, true, 3, 3 * one},
-        {"let go", Forget, 0, true, 0, 0},
-        {"gone", Take, 1, false, 0, 0},
-        {"read by a count begun before: refused", KeepBeforeForget, 5, false, 0, 0},
-        {"read by a count begun since", Keep, 5, true, 1, one},
+        {"kept", Keep, true, 1, 1, one},
+        {"another kept", Keep, true, 2, 2, 2 * one},
+        {"the same folder again replaces it", Keep, true, 2, 2, 2 * one},
+        {"the room's last", Keep, true, 3, 3, 3 * one},
+        {"past the room: refused", Keep, false, 4, 3, 3 * one},
+        {"taken", Take, true, 2, 2, 2 * one},
+        {"taken once only", Take, false, 2, 2, 2 * one},
+        {"never kept", Take, false, 4, 2, 2 * one},
+        {"room again", Keep, true, 4, 3, 3 * one},
+        {"let go", Forget, true, 0, 0, 0},
+        {"gone", Take, false, 1, 0, 0},
+        {"read by a count begun before: refused", KeepBeforeForget, false, 5, 0, 0},
+        {"read by a count begun since", Keep, true, 5, 1, one},
     };
     std::uint64_t before = names.Generation();
     for (const Case& c : cases) {

@@ -81,23 +81,23 @@ void FolderCache::MarkTaken(const FolderId& id, Slot& slot) {
     taken_.emplace_back(id, slot.Serial);
 }
 
-void FolderCache::Unindex(const Slot& slot) {
+void FolderCache::Unindex(const FolderId& id, const Slot& slot) {
     if (!slot.Origin) return;
     // The key may have gone to a later read of another folder at the same path.
-    const FolderId* indexed = byKey_.Find(slot.Origin->Key);
-    if (indexed != nullptr && *indexed == slot.Listing->Id) byKey_.Erase(slot.Origin->Key);
+    const FolderId* indexed = byKey_.Find(slot.Key);
+    if (indexed != nullptr && *indexed == id) byKey_.Erase(slot.Key);
 }
 
 void FolderCache::Evict(const FolderId& id, Slot& slot, Gone& gone) {
-    Release(slot, gone);
+    Release(id, slot, gone);
     kept_.Erase(id);
 }
 
-void FolderCache::Release(Slot& slot, Gone& gone) {
+void FolderCache::Release(const FolderId& id, Slot& slot, Gone& gone) {
     bytes_ -= slot.Bytes;
     if (slot.Serial == 0) aheadBytes_ -= slot.Bytes;
     if (slot.Open.Valid()) --open_;
-    Unindex(slot);
+    Unindex(id, slot);
     gone.push_back(std::move(slot));
 }
 
@@ -106,18 +106,29 @@ void FolderCache::Keep(SharedListing listing) {
     Gone gone;
     const FavouredLock lock(mutex_);
     KeepLocked(std::move(listing), true, bytes, UniqueFd(), nullptr, gone);
+    TrimTaken(gone);
 }
 
 bool FolderCache::KeepAhead(SharedListing listing, std::size_t bytes, std::uint64_t generation,
                             UniqueFd open, std::unique_ptr<const ReadOrigin> origin) {
     Gone gone;
-    const std::lock_guard lock(mutex_);
-    if (generation_ != generation) {
-        // Closed after the lock, as what goes below.
-        gone.push_back(Slot{nullptr, 0, 0, std::move(open), nullptr});
-        return false;
+    // Room for what goes, made before the lock: mostly the listing that the taken ones' budget
+    // lets go of, and the descriptor when there is no room for it.
+    gone.reserve(2);
+    {
+        const std::lock_guard lock(mutex_);
+        if (generation_ != generation) {
+            // Closed after the lock, as what goes below.
+            gone.push_back(Slot{nullptr, 0, 0, std::move(open), nullptr});
+            return false;
+        }
+        KeepLocked(std::move(listing), false, bytes, std::move(open), std::move(origin), gone);
+        if (!OverTaken()) return true;
     }
-    KeepLocked(std::move(listing), false, bytes, std::move(open), std::move(origin), gone);
+    // The taken listings beyond their budget go in a hold of its own: the walk, which takes
+    // the lock ahead of the workers, then waits for the end of only one of the two.
+    const std::lock_guard lock(mutex_);
+    TrimTaken(gone);
     return true;
 }
 
@@ -146,31 +157,27 @@ void FolderCache::KeepLocked(SharedListing listing, bool taken, std::size_t byte
     const FolderId id = listing->Id;
     bool fresh = false;
     Slot& slot = kept_.Emplace(id, fresh);
-    if (!fresh) Release(slot, gone);
+    if (!fresh) Release(id, slot, gone);
     UniqueFd kept;  // closed after the lock when there is no room for it
     if (open.Valid() && keepOpen_ && open_ < mostOpen_) {
         kept.Reset(open.Release());
         ++open_;
     }
     if (open.Valid()) gone.push_back(Slot{nullptr, 0, 0, std::move(open), nullptr});
+    const std::uint64_t key = origin ? origin->Key : 0;
     if (origin) {
         bool made = false;
-        byKey_.Emplace(origin->Key, made) = id;
+        byKey_.Emplace(key, made) = id;
     }
-    slot = Slot{std::move(listing), bytes, 0, std::move(kept), std::move(origin)};
+    slot = Slot{std::move(listing), bytes, 0, std::move(kept), std::move(origin), key};
     bytes_ += bytes;
     aheadBytes_ += bytes;
     if (taken) MarkTaken(id, slot);
-    TrimTaken(gone);
-    // Places of listings gone are dropped once they outnumber the listings kept.
-    if (taken_.size() > 2 * kept_.Size() + 64) {
-        std::deque<std::pair<FolderId, std::uint64_t>> live;
-        for (const auto& place : taken_) {
-            const Slot* found = kept_.Find(place.first);
-            if (found != nullptr && found->Serial == place.second) live.push_back(place);
-        }
-        taken_ = std::move(live);
-    }
+}
+
+bool FolderCache::OverTaken() const {
+    return (bytes_ - aheadBytes_ > takenBudget_ && taken_.size() > 1) ||
+           taken_.size() > 2 * kept_.Size() + 64;
 }
 
 void FolderCache::TrimTaken(Gone& gone) {
@@ -182,15 +189,24 @@ void FolderCache::TrimTaken(Gone& gone) {
         Slot* found = kept_.Find(oldest);
         if (found != nullptr && found->Serial == serial) Evict(oldest, *found, gone);
     }
+    // Places of listings gone are dropped once they outnumber the listings kept.
+    if (taken_.size() > 2 * kept_.Size() + 64) {
+        std::deque<std::pair<FolderId, std::uint64_t>> live;
+        for (const auto& place : taken_) {
+            const Slot* found = kept_.Find(place.first);
+            if (found != nullptr && found->Serial == place.second) live.push_back(place);
+        }
+        taken_ = std::move(live);
+    }
 }
 
 void FolderCache::DropAhead() {
     Gone gone;
     const std::lock_guard lock(mutex_);
     ++generation_;
-    kept_.EraseIf([&](const FolderId&, Slot& slot) {
+    kept_.EraseIf([&](const FolderId& id, Slot& slot) {
         if (slot.Serial != 0) return false;
-        Release(slot, gone);
+        Release(id, slot, gone);
         return true;
     });
 }

@@ -152,6 +152,7 @@ class FolderCache {
         std::uint64_t Serial = 0;                  // of its taking; 0 while not taken
         UniqueFd Open;                             // of its folder, until the first taking
         std::unique_ptr<const ReadOrigin> Origin;  // of a listing read ahead
+        std::uint64_t Key = 0;                     // the origin's, at hand without it
     };
     // Listings and descriptors let go of under the lock, freed after it: a listing in full of
     // a wide folder takes long to free, and the walk and the workers wait for the lock.
@@ -159,19 +160,21 @@ class FolderCache {
     using Kept = FlatMap<FolderId, Slot, FolderIdHash>;
     // Lets the slot of `id` go.
     void Evict(const FolderId& id, Slot& slot, Gone& gone);
-    // Lets the slot's listing go, and its bytes from the counts.
-    void Release(Slot& slot, Gone& gone);
+    // Lets the listing of `id` in `slot` go, and its bytes from the counts.
+    void Release(const FolderId& id, Slot& slot, Gone& gone);
     void KeepLocked(SharedListing listing, bool taken, std::size_t bytes, UniqueFd open,
                     std::unique_ptr<const ReadOrigin> origin, Gone& gone);
-    // Its place among the listings read ahead by their origins' keys goes.
-    void Unindex(const Slot& slot);
+    // The place of `id`'s slot among the listings read ahead by their origins' keys goes.
+    void Unindex(const FolderId& id, const Slot& slot);
     // Its origin and its place by the origin's key stay with it: the memory of what a worker
     // made is freed by the one that lets the slot go, mostly a worker.
     void MarkTaken(const FolderId& id, Slot& slot);
     // The slot's first taking: marked taken, its descriptor handed over into `open`.
     void TakeFirst(const FolderId& id, Slot& slot, UniqueFd& open);
-    // Lets the listings taken longest ago go while those taken pass the budget.
+    // Lets the listings taken longest ago go while those taken pass the budget, and the places
+    // of listings gone once they outnumber those kept: while OverTaken.
     void TrimTaken(Gone& gone);
+    bool OverTaken() const;
 
     const ReuseRule rule_;
     const std::size_t takenBudget_;

@@ -51,9 +51,12 @@ struct ReadAhead::State : std::enable_shared_from_this<State> {
         : Cache(std::move(cache)),
           Mounts(mounts),
           Config(std::move(settings)),
-          Reading{Mounts, Config.UseOpenat2, Config.MostHeld,
+          Reading{Mounts,
+                  Config.UseOpenat2,
+                  Config.MostHeld,
                   std::make_shared<std::atomic<std::size_t>>(0),
-                  std::make_shared<std::atomic<std::uint64_t>>(0), Config.Named},
+                  std::make_shared<std::atomic<std::uint64_t>>(0),
+                  Config.Named},
           CountSwitches(Config.Threads.CountSwitches ? Config.Threads.CountSwitches
                                                      : VoluntarySwitches),
           Slots(Config.Threads.Base, Config.Threads.Base == 0 ? 0 : Config.Threads.Most) {}

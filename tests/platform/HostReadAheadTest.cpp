@@ -350,6 +350,83 @@ TEST_P(HostReadAheadTest, ASearchOnAnotherDriveOfTheSameVolumeStandsAroundNothin
     fs.FindClose(around);
 }
 
+// The names the nested count read of a folder stand for the read-ahead's read of it in full, so
+// that it is listed once, only while it is the folder read and unchanged since: one changed,
+// removed, or another at its name between the count and the walk's search is listed as it is
+// then, also below a search still open. The walk is the same as one without a count, with
+// workers or without.
+TEST_P(HostReadAheadTest, FolderCountedThenWalkedIsListedAsItIs) {
+    struct Case {
+        const char* Name;
+        void (*Change)(const TempFolder& temp);
+        std::size_t Listings;   // of p and the folders below it
+        std::size_t NamesLeft;  // once the workers have read every folder below p
+    };
+    const Case cases[] = {
+        {"unchanged", [](const TempFolder&) {}, 17, 0},
+        {"entry added", [](const TempFolder& t) { t.AddFile("p/s3/new", 4); }, 17, 0},
+        {"entry removed", [](const TempFolder& t) { std::remove(t.Make("p/s3/f").c_str()); }, 17,
+         0},
+        {"entries changed, times set back",
+         [](const TempFolder& t) {
+             t.AddFolder("p/s3/newdir");
+             std::remove(t.Make("p/s3/f").c_str());
+             const timespec old{std::time(nullptr) - 3600, 0};
+             const timespec times[2] = {old, old};
+             ::utimensat(AT_FDCWD, t.Make("p/s3").c_str(), times, 0);
+         },
+         18, 0},
+        {"folder removed", [](const TempFolder& t) { std::filesystem::remove_all(t.Make("p/s3")); },
+         15, 1},
+        {"another folder at its name",
+         [](const TempFolder& t) {
+             std::filesystem::rename(t.Make("p/s3"), t.Make("p/old3"));
+             t.AddFolder("p/s3");
+             t.AddFolder("p/s3/e");
+             t.AddFile("p/s3/e/y", 3);
+         },
+         19, 0},
+    };
+    const NameCollator collator;
+    for (const Case& c : cases) {
+        for (const std::size_t workers : {std::size_t{0}, GetParam()}) {
+            SCOPED_TRACE(testing::Message() << c.Name << ", " << workers << " workers");
+            std::filesystem::remove_all(temp_.Make("p"));
+            temp_.AddFolder("p");
+            std::vector<std::string> folders = {temp_.Make("p")};
+            for (int i = 0; i < 8; ++i) {
+                const std::string sub = "p/s" + std::to_string(i);
+                temp_.AddFolder(sub);
+                temp_.AddFile(sub + "/f", 1);
+                temp_.AddFile(sub + "/g", 2);
+                temp_.AddFolder(sub + "/d");
+                temp_.AddFile(sub + "/d/x", 1);
+                folders.push_back(temp_.Make(sub));
+                folders.push_back(temp_.Make(sub + "/d"));
+            }
+            AwaitClockPast(folders);
+            const auto fs = NewFileSystem(workers);
+            CountedFolder counted;
+            ASSERT_TRUE(fs->StartCountFolders("D:\\p", collator)
+                            ->Finish([](std::size_t) { return true; }, counted));
+            EXPECT_EQ(counted.Folders, 17u);
+            // Each folder below p that holds one; none where no worker reads ahead.
+            EXPECT_EQ(fs->CountedNamesKept(), workers == 0 ? 0u : 8u);
+            c.Change(temp_);
+            // Read ahead for a search still open: the walk takes those listings as read.
+            TSearchRec around;
+            ASSERT_EQ(fs->FindFirst("D:\\p\\*.*", faAnyFile, around), kFindOk);
+            if (workers > 0) {
+                AwaitWorkers(*fs, c.Listings);
+                EXPECT_EQ(fs->CountedNamesKept(), c.NamesLeft);
+            }
+            EXPECT_EQ(Walk(*fs, "D:\\p", SearchDetail::Full),
+                      Walk(*NewFileSystem(0), "D:\\p", SearchDetail::Full));
+            fs->FindClose(around);
+        }
+    }
+}
+
 // Whatever the number of threads and of CPUs, walks of a tree of odd names and sizes give the
 // same records in the same order, and agree with find.
 TEST_P(HostReadAheadTest, EveryThreadCountGivesTheSameWalk) {

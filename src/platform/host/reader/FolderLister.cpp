@@ -120,22 +120,25 @@ int FolderLister::MakeRoom(const SearchedFolder& folder, ListedEntries& entries,
         nameBytes += hostName.size();
     });
     counted = error == 0;
-    if (counted) {
-        entries.Reserve(count, nameBytes);
-        keys_.reserve(nameBytes);
-        keyEnds_.reserve(count);
-        order_.reserve(count);
-    }
+    if (counted) Reserve(count, nameBytes, entries);
     return ::lseek(folder.Fd, 0, SEEK_SET) != 0 ? errno : 0;
 }
 
-int FolderLister::Read(const SearchedFolder& folder, std::string_view pattern, std::int32_t mask,
-                       SearchDetail detail, ListedEntries& entries) {
+void FolderLister::Reserve(std::size_t count, std::size_t nameBytes, ListedEntries& entries) {
+    entries.Reserve(count, nameBytes);
+    keys_.reserve(nameBytes);
+    keyEnds_.reserve(count);
+    order_.reserve(count);
+}
+
+template <class ForEach>
+int FolderLister::ReadEach(const SearchedFolder& folder, std::string_view pattern,
+                           std::int32_t mask, SearchDetail detail, bool counted,
+                           ListedEntries& entries, ForEach&& forEach) {
+    // Room reserved for the read stays: only its contents go.
     keys_.clear();
     keyEnds_.clear();
     read_.Clear(false);
-    bool counted = false;
-    if (const int error = MakeRoom(folder, entries, counted); error != 0) return error;
     ListedEntries& into = counted ? entries : read_;
     const bool full = detail == SearchDetail::Full;
     const bool mountsBelow = !full && folder.MountsBelow;
@@ -143,20 +146,19 @@ int FolderLister::Read(const SearchedFolder& folder, std::string_view pattern, s
     rec_.Size = 0;  // what a read by kind leaves as it is
     rec_.Time = 0;
     rec_.Usage = {};
-    const int error =
-        reader_.ForEach(folder.Fd, [&](std::string_view hostName, unsigned char type) {
-            TSearchRec& rec = rec_;
-            rec.Name = DecodeName(hostName);
-            const bool kept = fits && MatchesPattern(pattern, rec.Name) &&
-                              (full ? Stat(folder, hostName.data(), rec)
-                                    : KindOfEntry(folder, hostName, type, mountsBelow, rec)) &&
-                              PassesMask(rec.Attr, mask);
-            if (!kept) return;
-            fits = into.Add(rec);
-            if (!fits) return;
-            keys_ += ListingKey(rec.Name);
-            keyEnds_.push_back(static_cast<std::uint32_t>(keys_.size()));
-        });
+    const int error = forEach([&](std::string_view hostName, unsigned char type) {
+        TSearchRec& rec = rec_;
+        rec.Name = DecodeName(hostName);
+        const bool kept = fits && MatchesPattern(pattern, rec.Name) &&
+                          (full ? Stat(folder, hostName.data(), rec)
+                                : KindOfEntry(folder, hostName, type, mountsBelow, rec)) &&
+                          PassesMask(rec.Attr, mask);
+        if (!kept) return;
+        fits = into.Add(rec);
+        if (!fits) return;
+        keys_ += ListingKey(rec.Name);
+        keyEnds_.push_back(static_cast<std::uint32_t>(keys_.size()));
+    });
     if (fits) Sort(into);
     if (!counted) entries = read_;
     if (read_.HeapBytes() > kKeptRoomBytes) read_.Clear(true);
@@ -168,6 +170,30 @@ int FolderLister::Read(const SearchedFolder& folder, std::string_view pattern, s
     }
     if (!fits) return EOVERFLOW;
     return error;
+}
+
+int FolderLister::Read(const SearchedFolder& folder, std::string_view pattern, std::int32_t mask,
+                       SearchDetail detail, ListedEntries& entries) {
+    bool counted = false;
+    if (const int error = MakeRoom(folder, entries, counted); error != 0) return error;
+    return ReadEach(folder, pattern, mask, detail, counted, entries,
+                    [&](auto&& visit) { return reader_.ForEach(folder.Fd, visit); });
+}
+
+int FolderLister::ReadNamed(const SearchedFolder& folder, const CountedNames::Names& names,
+                            std::string_view pattern, std::int32_t mask, SearchDetail detail,
+                            ListedEntries& entries) {
+    // A wide folder's room is made first, as Read makes it, here from the names.
+    const bool counted = folder.Bytes > std::uint64_t{kWideFolderBytes};
+    if (counted) {
+        std::size_t count = 0;
+        names.ForEach([&](std::string_view) { ++count; });
+        Reserve(count, names.Text.size() - count, entries);
+    }
+    return ReadEach(folder, pattern, mask, detail, counted, entries, [&](auto&& visit) {
+        names.ForEach([&](std::string_view hostName) { visit(hostName, DT_UNKNOWN); });
+        return 0;
+    });
 }
 
 void FolderLister::Sort(ListedEntries& entries) {

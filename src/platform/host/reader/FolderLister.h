@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "CountedNames.h"
 #include "DirectoryReader.h"
 #include "FolderState.h"
 #include "ListedEntries.h"
@@ -45,6 +46,12 @@ class FolderLister {
     // errno of the read.
     int Read(const SearchedFolder& folder, std::string_view pattern, std::int32_t mask,
              SearchDetail detail, ListedEntries& entries);
+    // As Read, the folder's names being `names`, which an earlier read of it found
+    // (CountedNames.h), not read again: each entry is looked at as Read looks at it, and one
+    // gone since is left out, as Read leaves out one gone between its listing and its look.
+    int ReadNamed(const SearchedFolder& folder, const CountedNames::Names& names,
+                  std::string_view pattern, std::int32_t mask, SearchDetail detail,
+                  ListedEntries& entries);
     // The full record of the entry `hostName` of the folder but its name; false, with errno
     // set, when there is none. The identity of a file of one name is left out.
     bool Stat(const SearchedFolder& folder, const char* hostName, TSearchRec& rec);
@@ -68,6 +75,13 @@ class FolderLister {
     // Gives `entries` and the read's keys room for the folder's entries, counted first, when
     // the host gives the folder as wide; `counted` tells whether it did.
     int MakeRoom(const SearchedFolder& folder, ListedEntries& entries, bool& counted);
+    // Gives `entries` and the read's keys room for `count` entries of `nameBytes`.
+    void Reserve(std::size_t count, std::size_t nameBytes, ListedEntries& entries);
+    // Lists the entries `forEach(visit)` gives (as DirectoryReader::ForEach does, returning 0
+    // or an errno) into `entries`, or into the room of the lister when not `counted` first.
+    template <class ForEach>
+    int ReadEach(const SearchedFolder& folder, std::string_view pattern, std::int32_t mask,
+                 SearchDetail detail, bool counted, ListedEntries& entries, ForEach&& forEach);
     // Sorts `entries` by key and name.
     void Sort(ListedEntries& entries);
 

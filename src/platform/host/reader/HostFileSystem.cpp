@@ -76,18 +76,23 @@ HostFileSystem::HostFileSystem(MountTable mounts, bool useOpenat2, ReuseRule rul
     : mounts_(std::move(mounts)),
       chain_(useOpenat2),
       cache_(std::make_shared<FolderCache>(std::move(rule))),
+      countedNames_(threads.Base == 0 ? nullptr
+                                      : std::make_shared<CountedNames>(ReadAhead::kMostNamedBytes)),
       readAhead_(cache_, mounts_,
                  [&] {
                      ReadAhead::Settings settings;
                      settings.Threads = threads;
                      settings.UseOpenat2 = useOpenat2;
                      settings.StartThread = startThread;
+                     settings.Named = countedNames_;
                      return settings;
                  }()),
       countSettings_{threads.Base, useOpenat2},
       lister_(mounts_),
       working_(StartingFolder(mounts_)) {
     countSettings_.StartThread = std::move(startThread);
+    countSettings_.KeepNames = countedNames_;
+    countSettings_.Rule = cache_->Rule();
 }
 
 HostFileSystem::~HostFileSystem() = default;

@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "CountedNames.h"
 #include "EntryCollation.h"
 #include "FolderCache.h"
 #include "FolderChain.h"
@@ -65,6 +66,8 @@ class HostFileSystem : public FileSystem {
     std::size_t FoldersRead() const { return foldersRead_; }
     std::size_t ReadAheadThreads() const { return readAhead_.Threads(); }
     std::size_t ReadAheadBusy() const { return readAhead_.Busy(); }
+    // The folders whose names a count keeps for the read-ahead, not read ahead yet.
+    std::size_t CountedNamesKept() const { return countedNames_ ? countedNames_->Count() : 0; }
 
   private:
     struct Search {
@@ -139,6 +142,8 @@ class HostFileSystem : public FileSystem {
     MountTable mounts_;
     FolderChain chain_;
     std::shared_ptr<FolderCache> cache_;
+    // The names the nested count reads, for the read-ahead's reads in full (none without it).
+    std::shared_ptr<CountedNames> countedNames_;
     ReadAhead readAhead_;
     ParallelFolderCount::Settings countSettings_;
     FolderLister lister_;

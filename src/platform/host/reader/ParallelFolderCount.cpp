@@ -17,6 +17,7 @@
 
 #include "ChildFolder.h"
 #include "DirectoryReader.h"
+#include "FolderState.h"
 #include "platform/NameCodec.h"
 #include "platform/NameCollator.h"
 
@@ -111,13 +112,18 @@ struct CountReader {
 
 struct CountState {
     CountState(std::uint64_t volume, ParallelFolderCount::Settings settings)
-        : Volume(volume), Config(std::move(settings)) {}
+        : Volume(volume),
+          Config(std::move(settings)),
+          NamesGeneration(Config.KeepNames ? Config.KeepNames->Generation() : 0) {}
 
     // Runs tasks until the count is over or stopped.
     void Work(CountReader& reader);
     void Run(Task& task, CountReader& reader);
     // Reads the open folder of `node` and hands on its sub-folders.
     void Read(const std::shared_ptr<Node>& node, UniqueFd fd, CountReader& reader);
+    // Whether the names of the open folder `fd` of `node`, about to be read, are to be kept:
+    // then `names` knows the folder and the read's start.
+    bool KeepsNames(const Node& node, int fd, CountedNames::Names& names) const;
     // The sub-tree of the `index`th sub-folder of `parent` holds `folders`, those below it in
     // `below`; on up to the folder counted as sub-trees end.
     void Finish(std::shared_ptr<Node> parent, std::size_t index, std::size_t folders,
@@ -132,6 +138,7 @@ struct CountState {
 
     const std::uint64_t Volume;
     const ParallelFolderCount::Settings Config;
+    const std::uint64_t NamesGeneration;  // of the names kept, as the count began
     std::atomic<std::size_t> Held = 0;
     std::atomic<std::size_t> Found = 1;
     std::atomic<bool> Ended = false;  // Over, to be read without the lock
@@ -214,13 +221,26 @@ void CountState::Finish(std::shared_ptr<Node> parent, std::size_t index, std::si
     }
 }
 
+bool CountState::KeepsNames(const Node& node, int fd, CountedNames::Names& names) const {
+    // The folder counted is the scan's first, listed by then.
+    if (!Config.KeepNames || !node.Parent || !Config.KeepNames->HasRoom()) return false;
+    FolderState state;
+    if (!StatFolder(fd, state) || state.Removed) return false;
+    names.Id = state.Id;
+    names.ReadStart = Config.Rule.Now();
+    return true;
+}
+
 void CountState::Read(const std::shared_ptr<Node>& node, UniqueFd fd, CountReader& reader) {
     auto& subFolders = reader.SubFolders;
     std::string& names = reader.Names;
     subFolders.clear();
     names.clear();
+    CountedNames::Names kept;
+    const bool keeping = KeepsNames(*node, fd.Get(), kept);
     const int error =
         reader.Directory.ForEach(fd.Get(), [&](std::string_view hostName, unsigned char type) {
+            if (keeping) kept.Add(hostName);
             if (!IsFolder(fd.Get(), hostName.data(), type)) return;
             CountReader::SubFolder& sub = subFolders.emplace_back();
             sub.At = static_cast<std::uint32_t>(names.size());
@@ -230,6 +250,7 @@ void CountState::Read(const std::shared_ptr<Node>& node, UniqueFd fd, CountReade
             names += hostName;
             names += '\0';
         });
+    if (keeping && error == 0) Config.KeepNames->Keep(std::move(kept), NamesGeneration);
     // A folder read in part counts as one that cannot be read: empty.
     // The node lets go of its parent as it ends, so that the thread that goes up through the
     // parent once its last sub-tree ends is the only one to touch it.

@@ -16,6 +16,9 @@
 // behind that could reach them; one blocked in the kernel lets go of the rest when its call
 // returns. A count destroyed after its end waits until its threads have ended, so a count in a
 // changing tree, made many times, piles none up.
+//
+// The names it reads of the folders below the one counted may be kept for the read-ahead
+// (CountedNames.h), which then lists none of those folders again.
 #pragma once
 
 #ifndef BRACKENFELL_HOST_READER
@@ -28,6 +31,8 @@
 #include <functional>
 #include <memory>
 
+#include "CountedNames.h"
+#include "ReuseRule.h"
 #include "ThreadStarter.h"
 #include "platform/FolderTree.h"
 #include "platform/host/base/UniqueFd.h"
@@ -49,6 +54,10 @@ class ParallelFolderCount {
         bool LeavesByLinks = false;
         std::chrono::milliseconds WaitingEvery{10};  // how often `waiting` is called
         ThreadStarter StartThread{};                 // empty: std::thread, detached
+        // Where given, the names of each folder read below the one counted are kept there
+        // while they fit, each read's start taken by `Rule`'s clock.
+        std::shared_ptr<CountedNames> KeepNames{};
+        ReuseRule Rule{};
     };
     enum class Result { Counted, Stopped, TooDeep };
 

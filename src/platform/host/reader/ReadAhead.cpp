@@ -51,9 +51,12 @@ struct ReadAhead::State : std::enable_shared_from_this<State> {
         : Cache(std::move(cache)),
           Mounts(mounts),
           Config(std::move(settings)),
-          Reading{Mounts, Config.UseOpenat2, Config.MostHeld,
+          Reading{Mounts,
+                  Config.UseOpenat2,
+                  Config.MostHeld,
                   std::make_shared<std::atomic<std::size_t>>(0),
-                  std::make_shared<std::atomic<std::uint64_t>>(0)},
+                  std::make_shared<std::atomic<std::uint64_t>>(0),
+                  Config.Named},
           CountSwitches(Config.Threads.CountSwitches ? Config.Threads.CountSwitches
                                                      : VoluntarySwitches),
           Slots(Config.Threads.Base, Config.Threads.Base == 0 ? 0 : Config.Threads.Most) {}
@@ -72,7 +75,10 @@ struct ReadAhead::State : std::enable_shared_from_this<State> {
     // busy. Takes the lock.
     void Finish(const ReadTask& task, FolderRead& found, bool kept, Worker* worker,
                 std::optional<bool> waited, std::unique_lock<std::mutex>& lock);
-    bool HasRoom() const { return Cache->AheadBytes() < Config.BudgetBytes; }
+    bool HasRoom() const {
+        return Cache->AheadBytes() + (Config.Named ? Config.Named->Bytes() : 0) <
+               Config.BudgetBytes;
+    }
     // Workers inside a read, the walk's own read not counted.
     std::size_t WorkersBusy() const { return Busy - (WalkReads ? 1 : 0); }
     // What to do for the tasks waiting: nothing, wake a sleeping worker, or (`mayStart`)
@@ -369,7 +375,10 @@ void ReadAhead::Pause(Drop drop) {
     // reads under way keep nothing of what is dropped (the cache's generation moves on).
     if (drop == Drop::Nothing) state.Cache->KeepDescriptors(false);
     if (drop == Drop::ReadAhead) state.Cache->DropAhead();
-    if (drop == Drop::Everything) state.Cache->Forget();
+    if (drop == Drop::Everything) {
+        state.Cache->Forget();
+        if (state.Config.Named) state.Config.Named->Forget();
+    }
 }
 
 std::unique_ptr<ReadTask> ReadAhead::State::NextTask(std::unique_lock<std::mutex>& lock) {

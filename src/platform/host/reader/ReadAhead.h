@@ -73,12 +73,20 @@ class ReadAhead {
         }
     };
 
+    static constexpr std::size_t kBudgetBytes = std::size_t{4} << 20;
+    // Of that budget, the most the nested count's names take: the rest stays the listings'.
+    static constexpr std::size_t kMostNamedBytes = kBudgetBytes / 2;
+
     struct Settings {
         Workers Threads;
         bool UseOpenat2 = true;
-        std::size_t BudgetBytes = 4u << 20;  // of listings read ahead and not taken yet
-        std::size_t MostHeld = 256;          // descriptors of folders whose sub-folders wait
-        ThreadStarter StartThread;           // empty: std::thread, detached
+        // Of listings read ahead and not taken yet, and of the nested count's names kept.
+        std::size_t BudgetBytes = kBudgetBytes;
+        std::size_t MostHeld = 256;  // descriptors of folders whose sub-folders wait
+        ThreadStarter StartThread;   // empty: std::thread, detached
+        // The names the nested count keeps of folders (CountedNames.h), read in full from
+        // them where they hold; a stop between commands lets them go.
+        std::shared_ptr<CountedNames> Named;
     };
 
     // The workers of a process, on the CPUs it may run on: BRACKENFELL_THREADS when set, exactly

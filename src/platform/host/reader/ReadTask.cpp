@@ -80,15 +80,24 @@ FolderRead ReadFolder(ReadTask& task, FolderLister& lister, ThreadCollator& coll
     FolderRead found;
     FolderState now;
     if (!fd.Valid() || !StatFolder(fd.Get(), now)) return found;
+    // The names read before stand for the folder as it stands now where the rule proves it
+    // is the folder they were read of and unchanged since: the listing is then the folder at
+    // this opening, its start the names' (CountedNames.h).
+    std::optional<CountedNames::Names> named;
+    if (settings.Named && shape.Detail == SearchDetail::Full) named = settings.Named->Take(now.Id);
+    if (named && !rule.Holds(named->Id, named->ReadStart, now)) named.reset();
     auto listing = std::make_shared<FolderListing>();
     listing->Id = now.Id;
     listing->Detail = shape.Detail;
     listing->ReadAhead = true;
-    listing->ReadStart = rule.Now();
+    listing->ReadStart = named ? named->ReadStart : rule.Now();
     const std::string_view hostPath = task.HostPath ? *task.HostPath : std::string_view();
     const SearchedFolder folder{fd.Get(), false, shape.Volume, hostPath, task.HostPath != nullptr,
                                 now.Size, true};
-    if (lister.Read(folder, "*", faAnyFile, shape.Detail, listing->Entries) != 0) return found;
+    const int error =
+        named ? lister.ReadNamed(folder, *named, "*", faAnyFile, shape.Detail, listing->Entries)
+              : lister.Read(folder, "*", faAnyFile, shape.Detail, listing->Entries);
+    if (error != 0) return found;
     if (shape.Order) {
         // Without a copy of its own the thread leaves the order to the walk.
         if (const NameCollator* own = collator.For(shape.Order)) {

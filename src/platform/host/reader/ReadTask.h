@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "CountedNames.h"
 #include "EntryCollation.h"
 #include "FolderListing.h"
 #include "ReadOrigin.h"
@@ -94,6 +95,8 @@ struct ReadSettings {
     std::shared_ptr<std::atomic<std::size_t>> Held;
     // The walk's latest search begun (ReadOrigin's Since): written by the walk, read by workers.
     std::shared_ptr<std::atomic<std::uint64_t>> LatestSearch;
+    // The names the nested count read of folders, taken for a read in full where they hold.
+    std::shared_ptr<CountedNames> Named;
 };
 
 // True when a walk of `shape` enters the entry `name` of the attributes `attr`.
@@ -114,7 +117,8 @@ ReadTasks TasksBelow(const std::shared_ptr<HeldFolder>& parent, std::uint64_t ha
                      const std::string* hostPath, const std::shared_ptr<const WalkShape>& shape,
                      const FolderListing& listing, const ReadSettings& settings);
 
-// Reads the task's folder as the walk will ask for it, its start timed by `rule`, in the
+// Reads the task's folder as the walk will ask for it, its start timed by `rule` (from the
+// names the nested count read of it, where the rule proves they still hold), in the
 // shape's order by `collator`'s copy, and makes ready the tasks below it while fewer than
 // MostHeld folders are held; with `keepOpen`, keeps the descriptor of a folder the walk enters
 // folders below. Lets go of the parent.

@@ -16,9 +16,9 @@
 
 class ReuseRule {
   public:
-    // The read-ahead's workers call it as well as the walk, and may do so after the file
-    // system that made the rule is gone (a worker blocked in the kernel ends later): it must
-    // be thread-safe and own whatever it captures.
+    // The read-ahead's workers and the nested count's threads call it as well as the walk, and
+    // may do so after the file system that made the rule is gone (a worker blocked in the kernel
+    // ends later): it must be thread-safe and own whatever it captures.
     using Clock = std::function<timespec()>;
     // The coarsest time stamps of the file systems in use (FAT keeps two seconds), with room
     // for the kernel's coarse clock.

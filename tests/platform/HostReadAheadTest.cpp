@@ -80,6 +80,16 @@ class HostReadAheadTest : public ::testing::TestWithParam<std::size_t> {
         }
         return records;
     }
+    // Starts workers that read only once `opened` is ready.
+    static ReadAhead::ThreadStarter GatedStarts(std::shared_future<void> opened) {
+        return [opened = std::move(opened)](std::function<void()> work) {
+            std::thread([opened, work = std::move(work)] {
+                opened.wait();
+                work();
+            }).detach();
+            return true;
+        };
+    }
     // Waits (without a time limit that decides the outcome) until the workers are done.
     static void AwaitWorkers(const HostFileSystem& fs, std::size_t listings) {
         for (int i = 0; i < 20000 && (fs.ReadAheadBusy() > 0 || fs.CachedListings() < listings);
@@ -275,13 +285,7 @@ TEST_P(HostReadAheadTest, FolderReadSinceASearchAroundItBeganStandsAsReadThereOn
         // The workers read once the gate opens.
         std::promise<void> gate;
         const std::shared_future<void> opened = gate.get_future().share();
-        const auto fs = NewFileSystem(GetParam(), [opened](std::function<void()> work) {
-            std::thread([opened, work = std::move(work)] {
-                opened.wait();
-                work();
-            }).detach();
-            return true;
-        });
+        const auto fs = NewFileSystem(GetParam(), GatedStarts(opened));
         const auto names = [&](const std::string& spec) {
             std::vector<std::string> found;
             for (const Record& record : List(*fs, spec)) found.push_back(std::get<0>(record));
@@ -310,6 +314,41 @@ TEST_P(HostReadAheadTest, FolderReadSinceASearchAroundItBeganStandsAsReadThereOn
         }
         fs->FindClose(around);
     }
+}
+
+// Two drives on one volume, each with a folder p at the same names: a search of one drive's p
+// still open stands around nothing of the other's, so a read of the other's p\s3, begun after
+// that search began, is looked at again.
+TEST_P(HostReadAheadTest, ASearchOnAnotherDriveOfTheSameVolumeStandsAroundNothing) {
+    temp_.AddFolder("p");
+    temp_.AddFile("p/f", 1);
+    temp_.AddFolder("e");
+    temp_.AddFolder("e/p");
+    temp_.AddFolder("e/p/s3");
+    temp_.AddFile("e/p/s3/f", 1);
+    AwaitClockPast({temp_.Make("p"), temp_.Make("e/p"), temp_.Make("e/p/s3")});
+    const MountTable table = MountTable::Parse(
+        "1 0 8:1 / / rw - ext4 /dev/sda1 rw\n2 1 8:2 / " + temp_.Path() +
+            " rw - ext4 /dev/sdb1 rw\n3 2 8:3 / " + temp_.Make("e") + " rw - ext4 /dev/sdc1 rw\n",
+        [](const std::string&) { return true; });
+    std::promise<void> gate;
+    const std::shared_future<void> opened = gate.get_future().share();
+    HostFileSystem fs(table, FolderChain::Openat2Available(), ReuseRule(0, CoarseRealTime),
+                      ReadAhead::Workers::Fixed(GetParam()), GatedStarts(opened));
+    ASSERT_EQ(fs.DrivePathOf(temp_.Make("e")), "E:\\");
+    const auto names = [&](const std::string& spec) {
+        std::vector<std::string> found;
+        for (const Record& record : List(fs, spec)) found.push_back(std::get<0>(record));
+        return found;
+    };
+    TSearchRec around;
+    EXPECT_EQ(fs.FindFirst("D:\\p\\*.*", faAnyFile, around), kFindOk);
+    EXPECT_EQ(names("E:\\p\\*.*"), (std::vector<std::string>{".", "..", "s3"}));
+    gate.set_value();
+    AwaitWorkers(fs, 3);
+    temp_.AddFile("e/p/s3/new", 4);
+    EXPECT_EQ(names("E:\\p\\s3\\*.*"), (std::vector<std::string>{".", "..", "f", "new"}));
+    fs.FindClose(around);
 }
 
 // The names the nested count read of a folder stand for the read-ahead's read of it in full, so

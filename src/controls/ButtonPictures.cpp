@@ -4,6 +4,9 @@
 #include <QPainterPath>
 #include <QPixmap>
 #include <functional>
+#include <utility>
+
+#include "IconWhenDrawn.h"
 
 namespace {
 
@@ -18,8 +21,8 @@ QPixmap Draw(const std::function<void(QPainter&)>& paint) {
     return pixmap;
 }
 
-QIcon Single(const std::function<void(QPainter&)>& paint) {
-    return QIcon(Draw(paint));
+QIcon Single(std::function<void(QPainter&)> paint) {
+    return IconWhenDrawn([paint = std::move(paint)] { return QIcon(Draw(paint)); });
 }
 
 // The Export picture in one set of colours: page, its text lines, and the arrow.
@@ -90,17 +93,19 @@ QIcon DoorPicture() {
 }
 
 QIcon ExportPicture() {
-    QIcon icon;
-    icon.addPixmap(Draw([](QPainter& p) {
-                       DrawExport(p, {Qt::white, QColor(64, 64, 64), QColor(0, 0, 160),
-                                      QColor(220, 0, 0), QColor(128, 0, 0)});
-                   }),
-                   QIcon::Normal);
-    icon.addPixmap(Draw([](QPainter& p) {
-                       DrawExport(
-                           p, {QColor(224, 224, 224), QColor(128, 128, 128), QColor(160, 160, 160),
+    return IconWhenDrawn([] {
+        QIcon icon;
+        icon.addPixmap(Draw([](QPainter& p) {
+                           DrawExport(p, {Qt::white, QColor(64, 64, 64), QColor(0, 0, 160),
+                                          QColor(220, 0, 0), QColor(128, 0, 0)});
+                       }),
+                       QIcon::Normal);
+        icon.addPixmap(
+            Draw([](QPainter& p) {
+                DrawExport(p, {QColor(224, 224, 224), QColor(128, 128, 128), QColor(160, 160, 160),
                                QColor(176, 176, 176), QColor(128, 128, 128)});
-                   }),
-                   QIcon::Disabled);
-    return icon;
+            }),
+            QIcon::Disabled);
+        return icon;
+    });
 }

@@ -14,6 +14,7 @@
 #include <functional>
 #include <future>
 #include <memory>
+#include <optional>
 #include <thread>
 #include <tuple>
 
@@ -78,6 +79,16 @@ class HostReadAheadTest : public ::testing::TestWithParam<std::size_t> {
             pending.insert(pending.end(), below.rbegin(), below.rend());
         }
         return records;
+    }
+    // Starts workers that read only once `opened` is ready.
+    static ReadAhead::ThreadStarter GatedStarts(std::shared_future<void> opened) {
+        return [opened = std::move(opened)](std::function<void()> work) {
+            std::thread([opened, work = std::move(work)] {
+                opened.wait();
+                work();
+            }).detach();
+            return true;
+        };
     }
     // Waits (without a time limit that decides the outcome) until the workers are done.
     static void AwaitWorkers(const HostFileSystem& fs, std::size_t listings) {
@@ -274,13 +285,7 @@ TEST_P(HostReadAheadTest, FolderReadSinceASearchAroundItBeganStandsAsReadThereOn
         // The workers read once the gate opens.
         std::promise<void> gate;
         const std::shared_future<void> opened = gate.get_future().share();
-        const auto fs = NewFileSystem(GetParam(), [opened](std::function<void()> work) {
-            std::thread([opened, work = std::move(work)] {
-                opened.wait();
-                work();
-            }).detach();
-            return true;
-        });
+        const auto fs = NewFileSystem(GetParam(), GatedStarts(opened));
         const auto names = [&](const std::string& spec) {
             std::vector<std::string> found;
             for (const Record& record : List(*fs, spec)) found.push_back(std::get<0>(record));
@@ -309,6 +314,41 @@ TEST_P(HostReadAheadTest, FolderReadSinceASearchAroundItBeganStandsAsReadThereOn
         }
         fs->FindClose(around);
     }
+}
+
+// Two drives on one volume, each with a folder p at the same names: a search of one drive's p
+// still open stands around nothing of the other's, so a read of the other's p\s3, begun after
+// that search began, is looked at again.
+TEST_P(HostReadAheadTest, ASearchOnAnotherDriveOfTheSameVolumeStandsAroundNothing) {
+    temp_.AddFolder("p");
+    temp_.AddFile("p/f", 1);
+    temp_.AddFolder("e");
+    temp_.AddFolder("e/p");
+    temp_.AddFolder("e/p/s3");
+    temp_.AddFile("e/p/s3/f", 1);
+    AwaitClockPast({temp_.Make("p"), temp_.Make("e/p"), temp_.Make("e/p/s3")});
+    const MountTable table = MountTable::Parse(
+        "1 0 8:1 / / rw - ext4 /dev/sda1 rw\n2 1 8:2 / " + temp_.Path() +
+            " rw - ext4 /dev/sdb1 rw\n3 2 8:3 / " + temp_.Make("e") + " rw - ext4 /dev/sdc1 rw\n",
+        [](const std::string&) { return true; });
+    std::promise<void> gate;
+    const std::shared_future<void> opened = gate.get_future().share();
+    HostFileSystem fs(table, FolderChain::Openat2Available(), ReuseRule(0, CoarseRealTime),
+                      ReadAhead::Workers::Fixed(GetParam()), GatedStarts(opened));
+    ASSERT_EQ(fs.DrivePathOf(temp_.Make("e")), "E:\\");
+    const auto names = [&](const std::string& spec) {
+        std::vector<std::string> found;
+        for (const Record& record : List(fs, spec)) found.push_back(std::get<0>(record));
+        return found;
+    };
+    TSearchRec around;
+    EXPECT_EQ(fs.FindFirst("D:\\p\\*.*", faAnyFile, around), kFindOk);
+    EXPECT_EQ(names("E:\\p\\*.*"), (std::vector<std::string>{".", "..", "s3"}));
+    gate.set_value();
+    AwaitWorkers(fs, 3);
+    temp_.AddFile("e/p/s3/new", 4);
+    EXPECT_EQ(names("E:\\p\\s3\\*.*"), (std::vector<std::string>{".", "..", "f", "new"}));
+    fs.FindClose(around);
 }
 
 // The names the nested count read of a folder stand for the read-ahead's read of it in full, so
@@ -496,9 +536,11 @@ TEST_P(HostReadAheadTest, ThreadsRefusedLeaveTheWalkAsItIs) {
     }
 }
 
-// Reads that wait in the kernel (told by the thread's voluntary switches, injected) start
+// Reads that wait in the kernel for storage (told by the thread's counts, injected) start
 // workers beyond the base, as the system grants them and up to the most; reads that return at
-// once start none. The walk is the same whatever.
+// once start none, nor do reads whose thread page-faulted meanwhile or slept reading nothing
+// from storage. Where storage is not counted, the sleeps alone tell. The walk is the same
+// whatever.
 TEST_P(HostReadAheadTest, ReadsThatWaitInTheKernelStartMoreWorkers) {
     const std::string made = Output("python3 '" + MakeTreeTool() + "' '" + temp_.Make("t") +
                                     "' --folders 1000 --files 1000 --depth 3 --seed 7");
@@ -509,13 +551,19 @@ TEST_P(HostReadAheadTest, ReadsThatWaitInTheKernelStartMoreWorkers) {
     const std::size_t most = base + 4;
     struct Case {
         const char* Name;
-        bool Waits;           // every read's thread switched
-        std::size_t Refused;  // the first start the system refuses, counted from 1; 0: none
+        std::size_t Refused;          // the first start the system refuses, counted from 1; 0: none
+        bool Waits;                   // every read's thread switched
+        bool Faults;                  // every read's thread page-faulted
+        bool Grows;                   // the workers grow beyond the base
+        std::optional<bool> Storage;  // every read's thread read storage; nothing: not counted
     };
     const Case cases[] = {
-        {"reads return at once", false, 0},
-        {"reads wait", true, 0},
-        {"reads wait, the first thread more refused", true, base + 1},
+        {"reads return at once", 0, false, false, false, false},
+        {"reads wait", 0, true, false, true, true},
+        {"reads wait, the first thread more refused", base + 1, true, false, false, true},
+        {"reads wait and fault", 0, true, true, false, true},
+        {"reads sleep for a lock", 0, true, false, false, false},
+        {"reads wait, storage not counted", 0, true, false, true, std::nullopt},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -524,7 +572,12 @@ TEST_P(HostReadAheadTest, ReadsThatWaitInTheKernelStartMoreWorkers) {
         workers.Most = most;
         workers.SlowRead = std::chrono::nanoseconds(0);
         const auto switches = std::make_shared<std::atomic<std::uint64_t>>(0);
-        workers.CountSwitches = [switches, waits = c.Waits] { return waits ? ++*switches : 0; };
+        workers.CountWaits = [switches, c] {
+            const std::uint64_t count = ++*switches;
+            ThreadCounts counts{c.Waits ? count : 0, c.Faults ? count : 0, std::nullopt};
+            if (c.Storage) counts.StorageBytes = *c.Storage ? count : 0;
+            return counts;
+        };
         std::atomic<std::size_t> starts = 0;
         std::atomic<std::size_t> granted = 0;
         const auto fs = NewFileSystem(workers, [&](std::function<void()> work) {
@@ -537,11 +590,13 @@ TEST_P(HostReadAheadTest, ReadsThatWaitInTheKernelStartMoreWorkers) {
         EXPECT_FALSE(List(*fs, "D:\\t\\*.*").empty());
         AwaitWorkers(*fs, below);
         EXPECT_EQ(Walk(*fs, "D:\\t", SearchDetail::Full), alone);
-        if (c.Waits && c.Refused == 0) {
+        const bool waited = c.Waits && !c.Faults && c.Storage != false;
+        EXPECT_EQ(waited, c.Grows || c.Refused > 0);
+        if (c.Grows) {
             EXPECT_GT(granted.load(), base);
         }
         EXPECT_LE(granted.load(), most);
-        EXPECT_EQ(starts.load(), c.Waits ? std::max(c.Refused, granted.load()) : base)
+        EXPECT_EQ(starts.load(), waited ? std::max(c.Refused, granted.load()) : base)
             << "none tried after a refusal";
         EXPECT_EQ(fs->ReadAheadThreads(), granted.load());
     }

@@ -211,6 +211,7 @@ SearchedFolder HostFileSystem::Searched(int fd, bool mountsBelow) const {
 void HostFileSystem::AddDots(std::string_view pattern, std::int32_t attr, SearchDetail detail,
                              const FolderState& now, Search& search) {
     if (chain_.AtRoot()) return;
+    search.Own.reserve(std::size(kDots));  // one allocation for both, in every folder a walk lists
     for (const std::string_view dots : kDots) {
         if (!MatchesPattern(pattern, dots)) continue;
         TSearchRec rec;
@@ -255,9 +256,10 @@ SearchDetail HostFileSystem::Needed(SearchDetail detail, bool mountsBelow) const
 std::uint64_t HostFileSystem::TrustedSince() const {
     // Searches nest, the oldest first; where they do not, the chain tells which lie around it.
     const std::size_t depth = chain_.Depth();
+    const char drive = chain_.AskedPath()[0];
     const auto around = std::find_if(searches_.begin(), searches_.end(), [&](const Search& open) {
-        return open.Lists && open.Handle >= trustedFrom_ && open.Depth < depth &&
-               chain_.PathHashAt(open.Depth) == open.PathHash;
+        return open.Lists && open.Handle >= trustedFrom_ && open.Drive == drive &&
+               open.Depth < depth && chain_.PathHashAt(open.Depth) == open.PathHash;
     });
     return around == searches_.end() ? lastHandle_ + 1 : around->Handle;
 }
@@ -361,6 +363,7 @@ int HostFileSystem::List(const std::string& asked, std::string_view pattern, std
 
     AddDots(pattern, attr, detail, now, search);
     search.Lists = true;
+    search.Drive = chain_.AskedPath()[0];
     search.Depth = chain_.Depth();
     search.PathHash = chain_.PathHash();
     search.Listing = listing;

@@ -79,8 +79,10 @@ class HostFileSystem : public FileSystem {
         // With All, the order of its collation that Listing carries; nullptr: listing order.
         const std::vector<std::uint32_t>* InOrder = nullptr;
         bool Kind = false;  // a by-kind search of a listing read in full
-        // A listing search, of the folder the chain reached `Depth` below its root, named so.
+        // A listing search, of the folder the chain reached `Depth` below the root of the drive
+        // `Drive`, named so (two drives may lie on one volume: a path hash is the volume's).
         bool Lists = false;
+        char Drive = 0;
         std::size_t Depth = 0;
         std::uint64_t PathHash = 0;
         std::size_t Next = 0;

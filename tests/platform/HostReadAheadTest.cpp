@@ -14,6 +14,7 @@
 #include <functional>
 #include <future>
 #include <memory>
+#include <optional>
 #include <thread>
 #include <tuple>
 
@@ -535,9 +536,11 @@ TEST_P(HostReadAheadTest, ThreadsRefusedLeaveTheWalkAsItIs) {
     }
 }
 
-// Reads that wait in the kernel (told by the thread's voluntary switches, injected) start
+// Reads that wait in the kernel for storage (told by the thread's counts, injected) start
 // workers beyond the base, as the system grants them and up to the most; reads that return at
-// once start none. The walk is the same whatever.
+// once start none, nor do reads whose thread page-faulted meanwhile or slept reading nothing
+// from storage. Where storage is not counted, the sleeps alone tell. The walk is the same
+// whatever.
 TEST_P(HostReadAheadTest, ReadsThatWaitInTheKernelStartMoreWorkers) {
     const std::string made = Output("python3 '" + MakeTreeTool() + "' '" + temp_.Make("t") +
                                     "' --folders 1000 --files 1000 --depth 3 --seed 7");
@@ -548,13 +551,19 @@ TEST_P(HostReadAheadTest, ReadsThatWaitInTheKernelStartMoreWorkers) {
     const std::size_t most = base + 4;
     struct Case {
         const char* Name;
-        bool Waits;           // every read's thread switched
-        std::size_t Refused;  // the first start the system refuses, counted from 1; 0: none
+        std::size_t Refused;          // the first start the system refuses, counted from 1; 0: none
+        bool Waits;                   // every read's thread switched
+        bool Faults;                  // every read's thread page-faulted
+        bool Grows;                   // the workers grow beyond the base
+        std::optional<bool> Storage;  // every read's thread read storage; nothing: not counted
     };
     const Case cases[] = {
-        {"reads return at once", false, 0},
-        {"reads wait", true, 0},
-        {"reads wait, the first thread more refused", true, base + 1},
+        {"reads return at once", 0, false, false, false, false},
+        {"reads wait", 0, true, false, true, true},
+        {"reads wait, the first thread more refused", base + 1, true, false, false, true},
+        {"reads wait and fault", 0, true, true, false, true},
+        {"reads sleep for a lock", 0, true, false, false, false},
+        {"reads wait, storage not counted", 0, true, false, true, std::nullopt},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -563,7 +572,12 @@ TEST_P(HostReadAheadTest, ReadsThatWaitInTheKernelStartMoreWorkers) {
         workers.Most = most;
         workers.SlowRead = std::chrono::nanoseconds(0);
         const auto switches = std::make_shared<std::atomic<std::uint64_t>>(0);
-        workers.CountSwitches = [switches, waits = c.Waits] { return waits ? ++*switches : 0; };
+        workers.CountWaits = [switches, c] {
+            const std::uint64_t count = ++*switches;
+            ThreadCounts counts{c.Waits ? count : 0, c.Faults ? count : 0, std::nullopt};
+            if (c.Storage) counts.StorageBytes = *c.Storage ? count : 0;
+            return counts;
+        };
         std::atomic<std::size_t> starts = 0;
         std::atomic<std::size_t> granted = 0;
         const auto fs = NewFileSystem(workers, [&](std::function<void()> work) {
@@ -576,11 +590,13 @@ TEST_P(HostReadAheadTest, ReadsThatWaitInTheKernelStartMoreWorkers) {
         EXPECT_FALSE(List(*fs, "D:\\t\\*.*").empty());
         AwaitWorkers(*fs, below);
         EXPECT_EQ(Walk(*fs, "D:\\t", SearchDetail::Full), alone);
-        if (c.Waits && c.Refused == 0) {
+        const bool waited = c.Waits && !c.Faults && c.Storage != false;
+        EXPECT_EQ(waited, c.Grows || c.Refused > 0);
+        if (c.Grows) {
             EXPECT_GT(granted.load(), base);
         }
         EXPECT_LE(granted.load(), most);
-        EXPECT_EQ(starts.load(), c.Waits ? std::max(c.Refused, granted.load()) : base)
+        EXPECT_EQ(starts.load(), waited ? std::max(c.Refused, granted.load()) : base)
             << "none tried after a refusal";
         EXPECT_EQ(fs->ReadAheadThreads(), granted.load());
     }

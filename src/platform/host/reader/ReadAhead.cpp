@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 #include <sched.h>
-#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -24,12 +23,6 @@
 #include "platform/ThreadsSetting.h"
 
 namespace {
-
-std::uint64_t VoluntarySwitches() {
-    rusage usage{};
-    ::getrusage(RUSAGE_THREAD, &usage);
-    return static_cast<std::uint64_t>(usage.ru_nvcsw);
-}
 
 // How long the walk looks at a read it waits for before it sleeps: about a read of a small
 // folder, so that a chain of folders read one by one does not pay a wake-up for each.
@@ -57,8 +50,7 @@ struct ReadAhead::State : std::enable_shared_from_this<State> {
                   std::make_shared<std::atomic<std::size_t>>(0),
                   std::make_shared<std::atomic<std::uint64_t>>(0),
                   Config.Named},
-          CountSwitches(Config.Threads.CountSwitches ? Config.Threads.CountSwitches
-                                                     : VoluntarySwitches),
+          CountWaits(Config.Threads.CountWaits ? Config.Threads.CountWaits : CountThread),
           Slots(Config.Threads.Base, Config.Threads.Base == 0 ? 0 : Config.Threads.Most) {}
 
     // The worker's loop, until the end.
@@ -93,7 +85,7 @@ struct ReadAhead::State : std::enable_shared_from_this<State> {
     const MountTable Mounts;
     const Settings Config;
     const ReadSettings Reading;
-    const SwitchCounter CountSwitches;
+    const WaitCounter CountWaits;
     // Whether the walk has a CPU beside the workers that read at once (Workers::Cpus).
     const bool WatchesReads = Config.Threads.Base < Config.Threads.Cpus;
 
@@ -452,13 +444,20 @@ void ReadAhead::State::Read(std::unique_ptr<ReadTask> task, FolderLister& lister
     const bool counted = watched && worker->Watch.Counts();
     const auto start =
         watched ? std::chrono::steady_clock::now() : std::chrono::steady_clock::time_point();
-    const std::uint64_t switches = counted ? CountSwitches() : 0;
+    const ThreadCounts before = counted ? CountWaits() : ThreadCounts();
     FolderRead found =
         ReadFolder(*task, lister, collator, Reading, Cache->Rule(), Cache->WantsOpen());
     std::optional<bool> waited;
     if (watched) {
-        const bool switched = counted && CountSwitches() != switches;
-        waited = worker->Watch.Ended(std::chrono::steady_clock::now() - start, switched);
+        ReadWatch::Counted across;
+        if (counted) {
+            const ThreadCounts after = CountWaits();
+            // Where storage is not counted, the switches alone tell.
+            across = {after.Switches != before.Switches, after.Faults != before.Faults,
+                      !before.StorageBytes || !after.StorageBytes ||
+                          *after.StorageBytes != *before.StorageBytes};
+        }
+        waited = worker->Watch.Ended(std::chrono::steady_clock::now() - start, across);
     }
     // Kept before the read counts as ended, so a walk waiting for it finds it; only while the
     // cache's generation is the one the read began in.

@@ -44,24 +44,25 @@
 #include "FolderCache.h"
 #include "FolderLister.h"
 #include "ReadTask.h"
+#include "ThreadCounts.h"
 #include "ThreadStarter.h"
 #include "platform/host/base/MountTable.h"
 
 class ReadAhead {
   public:
     using ThreadStarter = ::ThreadStarter;
-    // The voluntary context switches of the calling thread so far.
-    using SwitchCounter = std::function<std::uint64_t()>;
+    // What the kernel counted of the calling thread so far (ThreadCounts.h).
+    using WaitCounter = std::function<ThreadCounts()>;
 
     // How many workers read at once: `Base` while reads return at once, and one more for each
     // worker whose reads wait in the kernel, up to `Most` (ReadSlots.h). A base of 0: none.
-    // ReadSlots.h says how a read is found to wait: it took SlowRead or more, and the thread's
-    // voluntary context switches (CountSwitches) grew across it.
+    // ReadSlots.h says how a read is found to wait: it took SlowRead or more, and across it the
+    // thread's counts (CountWaits) show that it slept and read from storage, and did not fault.
     struct Workers {
         std::size_t Base = 0;
         std::size_t Most = 0;
         std::chrono::nanoseconds SlowRead = std::chrono::microseconds(100);
-        SwitchCounter CountSwitches;  // empty: getrusage
+        WaitCounter CountWaits;  // empty: CountThread
         // The CPUs the process may run on. With no more than the base, the walk has no CPU of
         // its own while the workers read, so it does not look at a read it waits for (that
         // keeps a CPU from the worker): it reads a folder itself, or sleeps.
@@ -75,7 +76,7 @@ class ReadAhead {
 
     static constexpr std::size_t kBudgetBytes = std::size_t{4} << 20;
     // Of that budget, the most the nested count's names take: the rest stays the listings'.
-    static constexpr std::size_t kMostNamedBytes = kBudgetBytes / 2;
+    static constexpr std::size_t kMostNamedBytes = kBudgetBytes * 3 / 8;
 
     struct Settings {
         Workers Threads;
@@ -90,11 +91,16 @@ class ReadAhead {
     };
 
     // The workers of a process, on the CPUs it may run on: BRACKENFELL_THREADS when set, exactly
-    // (0: none, the walk reads every folder itself); else a base of those CPUs, at most
-    // kMostThreads (each more worker costs every mode in hand-offs, and where other work
-    // shares the CPUs it takes one the walking thread then waits for), and up to kMostWaiting
-    // while reads wait in the kernel (a cold disk serves many reads at once).
-    static constexpr std::size_t kMostThreads = 8;
+    // (0: none, the walk reads every folder itself); else a base of one worker per CPU, at most
+    // kMostThreads, and up to kMostWaiting while reads wait in the kernel (a cold disk serves
+    // many reads at once).
+    // Why that cap: while reads return at once, the workers set the pace of a walk that takes
+    // the listings they read, and it gains from each more worker up to about ten; the tree
+    // scan, the summary and the full-tree report are paced by their walking thread instead,
+    // which gains nothing from more readers and, beyond about ten, loses: its waits for locks
+    // the workers share with it grow (a worker preempted while it holds one, once the workers
+    // and the rest of the machine fill the CPUs), as do its wake-ups of workers.
+    static constexpr std::size_t kMostThreads = 10;
     static constexpr std::size_t kMostWaiting = 32;
     static Workers DefaultWorkers();
 

@@ -19,11 +19,11 @@ void ReadSlots::Ended(bool& mark, std::optional<bool> waited) {
     }
 }
 
-std::optional<bool> ReadWatch::Ended(std::chrono::nanoseconds wall, bool switched) {
-    const bool counted = counts_;
+std::optional<bool> ReadWatch::Ended(std::chrono::nanoseconds wall, Counted counted) {
+    const bool wasCounted = counts_;
     const bool slow = wall >= slow_;
     counts_ = slow;
     if (!slow) return false;
-    if (!counted) return std::nullopt;
-    return switched;
+    if (!wasCounted || counted.Faulted) return std::nullopt;
+    return counted.Switched && counted.ReadStorage;
 }

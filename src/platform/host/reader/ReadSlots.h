@@ -6,10 +6,14 @@
 //
 // Whether a read waited is each worker's own look (ReadWatch): reads are timed by the
 // monotonic clock, which costs no system call; one that took less than `slow` returned at
-// once. The read after a slow one is watched more closely: the thread's voluntary context
-// switches are counted across it (two system calls), and it waited when they grew, not when
-// the thread was only preempted or busy with a large folder. A slow read not watched so
-// leaves the worker as it stood.
+// once. The read after a slow one is watched more closely: the thread's counts are taken
+// across it (ThreadCounts.h, a few system calls), and it waited when the thread both slept
+// (its voluntary context switches grew) and read from storage: not when it was only preempted
+// or busy with a large folder, nor when it slept for a lock another thread held (malloc's,
+// the kernel's) on a warm cache. A slow read during which the thread page-faulted is not known
+// either way: a fault sleeps for the program's own memory (a new thread's first pages, code
+// read back from disk after a long idle spell), not for the folder, and more workers would
+// only fault the same way. A slow read not known leaves the worker as it stood.
 //
 // Threads: none. The pool calls ReadSlots under its lock, each worker its own ReadWatch; each
 // worker keeps its own mark, which the slots count while it is set.
@@ -48,9 +52,15 @@ class ReadWatch {
     explicit ReadWatch(std::chrono::nanoseconds slow) : slow_(slow) {}
     // Whether to count the thread's voluntary context switches across the next read.
     bool Counts() const { return counts_; }
-    // The read took `wall`; `switched`, when counted, whether the switches grew across it.
-    // Gives whether it waited in the kernel, or nothing when that is not known.
-    std::optional<bool> Ended(std::chrono::nanoseconds wall, bool switched);
+    // What the thread's counts did across a counted read.
+    struct Counted {
+        bool Switched = false;     // its voluntary context switches grew
+        bool Faulted = false;      // its page faults grew
+        bool ReadStorage = false;  // it made the kernel read from storage
+    };
+    // The read took `wall`, with `counted` when it was counted. Gives whether it waited in the
+    // kernel, or nothing when that is not known.
+    std::optional<bool> Ended(std::chrono::nanoseconds wall, Counted counted);
 
   private:
     std::chrono::nanoseconds slow_;

@@ -24,7 +24,9 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <ctime>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -65,12 +67,15 @@ class CountedNames {
     void Forget();
 
   private:
-    struct Slot {
+    // A folder's read start and names in one block, so that the map's slot is a pointer:
+    // the map's array outlives the names it held until the next Forget.
+    struct Block {
         timespec ReadStart{};
-        std::string Text;
+        std::size_t Size = 0;  // of the text that follows
     };
-    using Kept = FlatMap<FolderId, Slot, FolderIdHash>;
-    static std::size_t BytesOf(const std::string& text);
+    using Kept = FlatMap<FolderId, std::unique_ptr<char[]>, FolderIdHash>;
+    static std::size_t BytesOf(std::size_t textSize);
+    static Block HeadOf(const char* block);
 
     const std::size_t mostBytes_;
     mutable std::mutex mutex_;

@@ -76,7 +76,7 @@ class ReadAhead {
 
     static constexpr std::size_t kBudgetBytes = std::size_t{4} << 20;
     // Of that budget, the most the nested count's names take: the rest stays the listings'.
-    static constexpr std::size_t kMostNamedBytes = kBudgetBytes / 2;
+    static constexpr std::size_t kMostNamedBytes = kBudgetBytes * 3 / 8;
 
     struct Settings {
         Workers Threads;

@@ -100,15 +100,18 @@ TEST(ReadSlotsTest, ReadsThatPageFaultStartNoMoreWorkers) {
                        });
 }
 
-// A read whose thread slept but read nothing from storage waited for a lock another thread
-// held, which more workers would only make longer.
+// A read whose thread slept but read nothing from storage may have waited for a lock another
+// thread held (which more workers would only make longer) or for a block another worker was
+// reading: it starts no more workers, and a worker marked waiting stays so.
 TEST(ReadSlotsTest, ReadsThatSleepReadingNoStorageStartNoMoreWorkers) {
     Workers workers(2, 4);
     PlaySteps(workers, {
-                           {0, 500, true, false, 2, false},  // a first read: slept, no storage
-                           {0, 500, true, false, 3, true},   // counted, read storage: waited
-                           {0, 500, true, false, 2, false},  // slept for a lock: gives it back
-                           {1, 500, false, false, 2, true},  // read storage without a sleep
+                           {0, 500, true, false, 2, false},   // a first read: slept, no storage
+                           {0, 500, true, false, 2, false},   // again: not known
+                           {0, 500, true, false, 3, true},    // counted, read storage: waited
+                           {0, 500, true, false, 3, false},   // slept, no storage: mark stays
+                           {0, 500, false, false, 2, false},  // no sleep: gives it back
+                           {1, 500, false, false, 2, true},   // read storage without a sleep
                        });
 }
 

@@ -25,5 +25,7 @@ std::optional<bool> ReadWatch::Ended(std::chrono::nanoseconds wall, Counted coun
     counts_ = slow;
     if (!slow) return false;
     if (!wasCounted || counted.Faulted) return std::nullopt;
-    return counted.Switched && counted.ReadStorage;
+    if (!counted.Switched) return false;
+    if (!counted.ReadStorage) return std::nullopt;
+    return true;
 }

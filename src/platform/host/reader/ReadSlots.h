@@ -8,12 +8,14 @@
 // monotonic clock, which costs no system call; one that took less than `slow` returned at
 // once. The read after a slow one is watched more closely: the thread's counts are taken
 // across it (ThreadCounts.h, a few system calls), and it waited when the thread both slept
-// (its voluntary context switches grew) and read from storage: not when it was only preempted
-// or busy with a large folder, nor when it slept for a lock another thread held (malloc's,
-// the kernel's) on a warm cache. A slow read during which the thread page-faulted is not known
-// either way: a fault sleeps for the program's own memory (a new thread's first pages, code
-// read back from disk after a long idle spell), not for the folder, and more workers would
-// only fault the same way. A slow read not known leaves the worker as it stood.
+// (its voluntary context switches grew) and read from storage; it did not when the thread did
+// not sleep (it was only preempted, or busy with a large folder). A slow read is not known
+// either way when the thread slept without reading from storage: for a lock another thread
+// held (malloc's, the kernel's) on a warm cache, or for a block another worker was reading
+// from a cold disk; nor when the thread page-faulted: a fault sleeps for the program's own
+// memory (a new thread's first pages, code read back from disk after a long idle spell), not
+// for the folder, and more workers would only fault the same way. A slow read not known
+// leaves the worker as it stood.
 //
 // Threads: none. The pool calls ReadSlots under its lock, each worker its own ReadWatch; each
 // worker keeps its own mark, which the slots count while it is set.

@@ -1,11 +1,15 @@
 #include "DriveComboBox.h"
 
+#include <QStyleOptionComboBox>
+#include <QStylePainter>
 #include <algorithm>
 #include <cctype>
 
 #include "ApplicationServices.h"
 #include "DirectoryListBox.h"
+#include "NameDrawing.h"
 #include "platform/FileSystem.h"
+#include "platform/NameCodec.h"
 
 namespace {
 
@@ -15,6 +19,19 @@ char LowerLetter(char c) {
 
 std::string RootOf(char letter) {
     return std::string{letter, ':', '\\'};
+}
+
+// A host folder's path with each of its names in the program's form: a byte that is not UTF-8
+// is kept, to be drawn as such, instead of becoming a replacement character.
+QString ShownRoot(const std::string& hostRoot) {
+    std::string shown;
+    std::size_t from = 0;
+    for (std::size_t slash = hostRoot.find('/'); slash != std::string::npos;
+         from = slash + 1, slash = hostRoot.find('/', from)) {
+        shown += DecodeName(std::string_view(hostRoot).substr(from, slash - from)) + '/';
+    }
+    shown += DecodeName(std::string_view(hostRoot).substr(from));
+    return QString::fromStdString(shown);
 }
 
 }  // namespace
@@ -37,7 +54,7 @@ void DriveComboBox::SelectWorkingDrive() {
     letters_.clear();
     for (const DriveInfo& drive : fs_->Drives()) {
         letters_.push_back(drive.Letter);
-        addItem(QString("%1: [%2]").arg(QChar(drive.Letter), QString::fromStdString(drive.Root)));
+        addItem(QString("%1: [%2]").arg(QChar(drive.Letter), ShownRoot(drive.Root)));
     }
     const std::string working = fs_->CurrentDirectory();
     drive_ = LowerLetter(working.at(0));
@@ -78,4 +95,24 @@ void DriveComboBox::OpenOrRoot(const std::string& folder, char letter) {
 void DriveComboBox::ShowSelected() {
     const auto at = std::find(letters_.begin(), letters_.end(), drive_);
     setCurrentIndex(at == letters_.end() ? -1 : static_cast<int>(at - letters_.begin()));
+}
+
+void DriveComboBox::paintEvent(QPaintEvent* /*event*/) {
+    QStylePainter painter(this);
+    QStyleOptionComboBox option;
+    initStyleOption(&option);
+    const QString text = option.currentText;
+    option.currentText.clear();
+    painter.drawComplexControl(QStyle::CC_ComboBox, option);
+    painter.drawControl(QStyle::CE_ComboBoxLabel, option);
+    // Where and how the style draws the label's text: left in the edit field, one pixel in.
+    const QRect field =
+        style()
+            ->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this)
+            .adjusted(1, 0, -1, 0);
+    const int lineHeight = fontMetrics().height();
+    DrawName(painter,
+             QRect(field.left(), field.top() + (field.height() - lineHeight) / 2, field.width(),
+                   lineHeight),
+             text);
 }

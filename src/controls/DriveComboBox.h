@@ -1,5 +1,6 @@
 // The drive selector bound to a folder list: lists the machine's drives, holds the selected
-// one, and moves the folder list to a newly chosen drive before it raises Change.
+// one, and moves the folder list to a newly chosen drive before it raises Change. Each drive
+// shows its letter and its root, the root's names as the folder list shows names.
 #pragma once
 
 #include <QComboBox>
@@ -33,6 +34,10 @@ class DriveComboBox : public QComboBox {
 
   signals:
     void Change();
+
+  protected:
+    // The selected drive's text drawn as the folder list draws names (NameDrawing.h).
+    void paintEvent(QPaintEvent* event) override;
 
   private:
     // Opens `folder` of drive `letter` in the folder list, or else that drive's root.

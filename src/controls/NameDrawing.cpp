@@ -17,6 +17,7 @@ constexpr int kBorder = 1;
 // The digits are drawn at this share of the name's font size.
 constexpr double kDigitScale = 0.75;
 constexpr int kDimAlpha = 150;
+constexpr QChar kEllipsis = QChar(0x2026);
 
 bool IsByte(QChar c) {
     return c.unicode() >= kFirstByte && c.unicode() <= kLastByte;
@@ -58,7 +59,8 @@ void ForEachPart(const QString& text, Run run, Byte byte) {
     if (text.size() > from) run(from, text.size() - from);
 }
 
-// One line from the top left of `area`, clipped to it, in the painter's font and pen.
+}  // namespace
+
 void DrawName(QPainter& painter, const QRect& area, const QString& text) {
     constexpr int kFlags = Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine;
     // Most names hold no such byte: a grid repaints many cells while a scan runs.
@@ -100,8 +102,6 @@ void DrawName(QPainter& painter, const QRect& area, const QString& text) {
     painter.restore();
 }
 
-}  // namespace
-
 int NameWidth(const QString& text, const QFont& font) {
     const QFontMetrics metrics(font);
     const QFontMetrics digits(DigitFont(font));
@@ -124,6 +124,25 @@ void DrawItemName(QPainter& painter, const QStyleOptionViewItem& item, const QRe
     painter.setPen(item.palette.color(group, role));
     DrawName(painter, area, text);
     painter.restore();
+}
+
+QString ElideName(const QString& text, const QFont& font, int width) {
+    if (NameWidth(text, font) <= width) return text;
+    // The most characters kept, half from each end, whose shortened text still fits.
+    const auto shortened = [&](qsizetype kept) {
+        qsizetype head = (kept + 1) / 2;
+        qsizetype tail = kept - head;
+        if (head > 0 && text[head - 1].isHighSurrogate()) --head;
+        if (tail > 0 && text[text.size() - tail].isLowSurrogate()) --tail;
+        return text.left(head) + kEllipsis + text.right(tail);
+    };
+    qsizetype fits = 0;
+    qsizetype tooMany = text.size();
+    while (tooMany - fits > 1) {
+        const qsizetype kept = (fits + tooMany) / 2;
+        (NameWidth(shortened(kept), font) <= width ? fits : tooMany) = kept;
+    }
+    return shortened(fits);
 }
 
 QString NameToolTip(const QStringList& lines) {

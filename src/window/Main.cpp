@@ -47,10 +47,8 @@ TMain_Form::TMain_Form(const MainServices& services, QWidget* parent)
         if (label->property("autoSize").toBool()) label->adjustSize();
     }
 
-    // The log path grows under "Show all Folders": it lies beneath the controls beside it and
-    // lets their clicks through.
+    // The log path grows under "Show all Folders": it lies beneath the controls beside it.
     ui->Log_Path->lower();
-    ui->Log_Path->setAttribute(Qt::WA_TransparentForMouseEvents);
     // A text of spaces only does not survive the window's description.
     ShowLogPath(std::string(12, ' '));
     ui->BitBtn1->SetKind(ButtonKind::Close);

@@ -1,9 +1,10 @@
 #include <QLabel>
 #include <QLineEdit>
-#include <QRegion>
+#include <algorithm>
 
 #include "About.h"
 #include "Main.h"
+#include "controls/PathLabel.h"
 #include "controls/RadioGroup.h"
 #include "platform/FileSystem.h"
 #include "ui_Main.h"
@@ -35,18 +36,19 @@ void TMain_Form::Check_LogClick() {
     ShowLogPath(ui->Check_Log->isChecked() ? LogFileName() : "");
 }
 
-// The path is drawn only where the controls beside it leave room, as a label beneath them.
+// The path keeps the room up to the first control beside it, beneath which its label lies.
 void TMain_Form::ShowLogPath(const std::string& path) {
-    QLabel& label = *ui->Log_Path;
+    PathLabel& label = *ui->Log_Path;
     SetCaption(label, path);
-    QRegion shown(label.rect());
+    int room = label.width();
     for (const QWidget* control :
          label.parentWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-        if (control != &label && !control->isHidden()) {
-            shown -= control->geometry().translated(-label.pos());
+        if (control != &label && !control->isHidden() &&
+            control->geometry().intersects(label.geometry()) && control->x() >= label.x()) {
+            room = std::min(room, control->x() - label.x());
         }
     }
-    label.setMask(shown);
+    label.SetRoom(room);
 }
 
 // From now on every activation of the main window comes from the About box and changes nothing.

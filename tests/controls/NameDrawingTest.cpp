@@ -12,9 +12,13 @@
 
 #include "RecordingServices.h"
 #include "controls/DirectoryListBox.h"
+#include "controls/DriveComboBox.h"
+#include "controls/NameDrawing.h"
+#include "controls/PathLabel.h"
 #include "controls/StringGrid.h"
 #include "platform/NameCollator.h"
 #include "platform/memory/MemoryVolume.h"
+#include "support/ToolTipAt.h"
 
 namespace {
 
@@ -42,17 +46,6 @@ void ExpectAllDistinct(const std::vector<QImage>& images) {
             EXPECT_NE(images[a], images[b]) << kNames[a] << " looks like " << kNames[b];
         }
     }
-}
-
-// Asks `widget` for the tooltip at `at`, as the pointer resting there does.
-QString ToolTipAt(QWidget& widget, QPoint at) {
-    // QToolTip::hideText lets the last tip linger a moment; this one is gone at once.
-    for (QWidget* window : QApplication::topLevelWidgets()) {
-        if (window->objectName() == "qtooltip_label") window->hide();
-    }
-    QHelpEvent help(QEvent::ToolTip, at, widget.mapToGlobal(at));
-    QCoreApplication::sendEvent(&widget, &help);
-    return QToolTip::isVisible() ? QToolTip::text() : QString();
 }
 
 class GridNames : public ::testing::Test {
@@ -142,6 +135,44 @@ TEST_F(FolderListNames, AClippedEntryShowsItsWholeNameAndPathAsATooltip) {
     list.resize(40, 148);
     EXPECT_EQ(ToolTipAt(*list.viewport(), Entry(Row("Odd")).center()),
               "<p style=\"white-space:pre\">Odd<br>C:\\Odd</p>");
+}
+
+// The drive selector shows a drive's root, and the log path label a path, as the folder list
+// shows names, and the label shortens a long path within its room.
+TEST(PathNames, EachUndrawableByteIsDrawnVisiblyAndDistinctly) {
+    std::vector<QImage> drives;
+    std::vector<QImage> labels;
+    for (const std::string& name : kNames) {
+        DriveComboBox selector;
+        selector.resize(180, 22);
+        selector.addItem(QString::fromStdString("e: [/mnt/" + name + "]"));
+        drives.push_back(selector.grab().toImage());
+        PathLabel label;
+        label.resize(180, 16);
+        label.setText(QString::fromStdString("C:\\" + name + "\\results.txt"));
+        labels.push_back(label.grab().toImage());
+    }
+    ExpectAllDistinct(drives);
+    ExpectAllDistinct(labels);
+}
+
+TEST(PathNames, ALabelShortensItsPathInTheMiddleToItsRoom) {
+    PathLabel label;
+    label.setText("C:\\" + QString(80, 'p') + "\\results.txt");
+    label.adjustSize();
+    label.SetRoom(60);
+    const QImage shortened = label.grab().toImage();
+    // Nothing beyond the room; the text's two ends within it.
+    const QImage beyond = shortened.copy(60, 0, label.width() - 60, label.height());
+    QImage blank(beyond.size(), beyond.format());
+    blank.fill(beyond.pixel(0, 0));
+    EXPECT_EQ(beyond, blank);
+    const QString shown = ElideName(label.text(), label.font(), 60);
+    EXPECT_TRUE(shown.startsWith("C:")) << shown.toStdString();
+    EXPECT_TRUE(shown.endsWith("txt")) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QChar(0x2026))) << shown.toStdString();
+    EXPECT_LE(NameWidth(shown, label.font()), 60);
+    EXPECT_EQ(ElideName(label.text(), label.font(), 10000), label.text());
 }
 
 }  // namespace

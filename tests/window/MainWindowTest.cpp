@@ -133,7 +133,7 @@ TEST_F(MainWindowTest, ControlsAreLaidOutAsDesigned) {
          "File Type to search",
          false,
          true},
-        {"Log_Path", "QLabel", "Option_Box", {144, 80, -1, -1}, "            ", true, true},
+        {"Log_Path", "PathLabel", "Option_Box", {144, 80, -1, -1}, "            ", true, true},
         {"Label4", "QLabel", "Info_Box", {10, 20, -1, -1}, "Total Folders", true, true},
         {"lblFolders", "QLabel", "Info_Box", {10, 35, 120, 16}, "", true, true},
         {"Label1", "QLabel", "Info_Box", {10, 60, -1, -1}, "Total Files", true, true},

@@ -10,7 +10,9 @@
 #include <QWindow>
 
 #include "WindowFixture.h"
+#include "controls/NameDrawing.h"
 #include "controls/RadioGroup.h"
+#include "support/ToolTipAt.h"
 #include "window/About.h"
 #include "window/ProgramIcon.h"
 
@@ -171,6 +173,30 @@ TEST_F(OptionsAboutTest, ShowAllFoldersStaysWholeAndClickableOverTheLogPath) {
         QTest::mouseClick(hit, Qt::LeftButton, {}, hit->mapFrom(Form.get(), at));
         EXPECT_NE(allFolders.isChecked(), before) << x;
     }
+}
+
+// A log path too long for the room left of "Show all Folders" is shortened within it, and is
+// whole in its tooltip.
+TEST_F(OptionsAboutTest, ALongLogPathStaysInItsRoomAndIsWholeInItsTooltip) {
+    auto& box = Get("Option_Box");
+    auto& path = Get<QLabel>("Log_Path");
+    const QRect checkBox = Get("Folder_check").geometry();
+    Click("Folder_check");
+    Get("Check_Log").setFocus();  // where the click below leaves the focus
+    const QRect room(path.x(), path.y(), checkBox.left() - path.x(), path.height());
+    const QRect beyond(checkBox.left(), path.y(), box.width() - checkBox.left(), path.height());
+    const QImage blankRoom = box.grab(room).toImage();
+    const QImage blankBeyond = box.grab(beyond).toImage();
+    const std::string folder = "C:\\" + std::string(60, 'p') + "\\";
+    Volume.SetResultsFolder(folder);
+    Click("Check_Log");
+    EXPECT_EQ(path.text().toStdString(), folder + "results.txt");
+    EXPECT_NE(box.grab(room).toImage(), blankRoom);
+    EXPECT_EQ(box.grab(beyond).toImage(), blankBeyond);
+    EXPECT_EQ(ToolTipAt(path, {2, path.height() / 2}), NameToolTip({path.text()}));
+
+    Click("Check_Log");
+    EXPECT_EQ(ToolTipAt(path, {2, path.height() / 2}), "");
 }
 
 TEST_F(OptionsAboutTest, AboutBoxContents) {

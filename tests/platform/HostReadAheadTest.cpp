@@ -574,9 +574,8 @@ TEST_P(HostReadAheadTest, ReadsThatWaitInTheKernelStartMoreWorkers) {
         const auto switches = std::make_shared<std::atomic<std::uint64_t>>(0);
         workers.CountWaits = [switches, c] {
             const std::uint64_t count = ++*switches;
-            ThreadCounts counts{c.Waits ? count : 0, c.Faults ? count : 0, std::nullopt};
-            if (c.Storage) counts.StorageBytes = *c.Storage ? count : 0;
-            return counts;
+            return ThreadCounts{c.Waits ? count : 0, c.Faults ? count : 0,
+                                c.Storage.value_or(false) ? count : 0, c.Storage.has_value()};
         };
         std::atomic<std::size_t> starts = 0;
         std::atomic<std::size_t> granted = 0;

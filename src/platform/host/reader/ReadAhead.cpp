@@ -454,8 +454,8 @@ void ReadAhead::State::Read(std::unique_ptr<ReadTask> task, FolderLister& lister
             const ThreadCounts after = CountWaits();
             // Where storage is not counted, the switches alone tell.
             across = {after.Switches != before.Switches, after.Faults != before.Faults,
-                      !before.StorageBytes || !after.StorageBytes ||
-                          *after.StorageBytes != *before.StorageBytes};
+                      !before.StorageCounted || !after.StorageCounted ||
+                          after.StorageBytes != before.StorageBytes};
         }
         waited = worker->Watch.Ended(std::chrono::steady_clock::now() - start, across);
     }

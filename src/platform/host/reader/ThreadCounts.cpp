@@ -33,7 +33,10 @@ ThreadCounts CountThread() {
     counts.Switches = static_cast<std::uint64_t>(usage.ru_nvcsw);
     counts.Faults =
         static_cast<std::uint64_t>(usage.ru_minflt) + static_cast<std::uint64_t>(usage.ru_majflt);
-    counts.StorageBytes = ThreadStorageBytes();
+    if (const std::optional<std::uint64_t> bytes = ThreadStorageBytes()) {
+        counts.StorageBytes = *bytes;
+        counts.StorageCounted = true;
+    }
     return counts;
 }
 

@@ -15,7 +15,8 @@
 struct ThreadCounts {
     std::uint64_t Switches = 0;
     std::uint64_t Faults = 0;
-    std::optional<std::uint64_t> StorageBytes;
+    std::uint64_t StorageBytes = 0;
+    bool StorageCounted = false;  // StorageBytes could be read
 };
 
 // The calling thread's counts so far.

@@ -6,8 +6,10 @@
 #include <QPushButton>
 
 #include "WindowAndCommandFixture.h"
+#include "platform/host/base/CoarseClock.h"
 #include "platform/host/reader/HostFileSystem.h"
 #include "support/HostTree.h"
+#include "support/StampWait.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -114,6 +116,35 @@ TEST_F(CommandWindowTest, SameTextOnAMadeTreeOfTheHost) {
             EXPECT_GT(std::count(window.begin(), window.end(), '\n'), 200) << window;
         }
     }
+}
+
+// Where the rule lets the nested count's names stand for the read-ahead's listings (a tree
+// stamped before the scan, no slack), the full-tree report is the same at every number of
+// workers, with the count's names or without any.
+TEST_F(CommandWindowTest, FullReportOfTheHostIsTheSameAtEveryWorkerCount) {
+    TempFolder temp;
+    const std::string made = Output("python3 '" + MakeTreeTool() + "' '" + temp.Make("tree") +
+                                    "' --weird --folders 200 --files 2000 --seed 5");
+    ASSERT_TRUE(made.starts_with("folders=")) << made;
+    std::vector<std::string> folders = {temp.Make("tree")};
+    for (const auto& [path, entry] : FindBelow(temp.Make("tree"))) {
+        if (entry.Folder) folders.push_back(temp.Make("tree/" + path));
+    }
+    AwaitClockPast(folders);
+    const std::optional<DrivePath> tree = MountTable::ReadHost().DrivePathOf(temp.Make("tree"));
+    ASSERT_TRUE(tree);
+    const Case full{"full", "*.*"};
+    std::string alone;
+    for (const std::size_t workers : {0u, 1u, 2u, 15u}) {
+        SCOPED_TRACE(testing::Message() << workers << " workers");
+        HostFileSystem files(MountTable::ReadHost(), FolderChain::Openat2Available(),
+                             ReuseRule(0, CoarseRealTime), ReadAhead::Workers::Fixed(workers));
+        const std::string window = WindowText(files, FormatDrivePath(*tree), full);
+        EXPECT_EQ(CommandText(files, FormatDrivePath(*tree), full), window);
+        if (workers == 0) alone = window;
+        EXPECT_EQ(window, alone);
+    }
+    EXPECT_GT(std::count(alone.begin(), alone.end(), '\n'), 200) << alone;
 }
 
 }  // namespace

@@ -31,6 +31,15 @@ namespace {
 
 using Record = std::tuple<std::string, std::int32_t, std::int64_t, std::int32_t>;
 
+// p\s3 changed (a folder added, f removed), its access and modification times set back an hour.
+void ChangeWithTimesSetBack(const TempFolder& t) {
+    t.AddFolder("p/s3/newdir");
+    std::remove(t.Make("p/s3/f").c_str());
+    const timespec old{std::time(nullptr) - 3600, 0};
+    const timespec times[2] = {old, old};
+    ::utimensat(AT_FDCWD, t.Make("p/s3").c_str(), times, 0);
+}
+
 class HostReadAheadTest : public ::testing::TestWithParam<std::size_t> {
   public:
     HostReadAheadTest()
@@ -98,6 +107,25 @@ class HostReadAheadTest : public ::testing::TestWithParam<std::size_t> {
         }
     }
 
+    // p made anew with eight sub-folders s0 to s7, each holding a file f of 1 byte (and a file
+    // g of 2 where asked) and a folder d with a file x; the clock is then past all of them.
+    void MakeEightFolders(bool withG) const {
+        std::filesystem::remove_all(temp_.Make("p"));
+        temp_.AddFolder("p");
+        std::vector<std::string> folders = {temp_.Make("p")};
+        for (int i = 0; i < 8; ++i) {
+            const std::string sub = "p/s" + std::to_string(i);
+            temp_.AddFolder(sub);
+            temp_.AddFile(sub + "/f", 1);
+            if (withG) temp_.AddFile(sub + "/g", 2);
+            temp_.AddFolder(sub + "/d");
+            temp_.AddFile(sub + "/d/x", 1);
+            folders.push_back(temp_.Make(sub));
+            folders.push_back(temp_.Make(sub + "/d"));
+        }
+        AwaitClockPast(folders);
+    }
+
     TempFolder temp_;
     MountTable table_;
 };
@@ -117,15 +145,7 @@ TEST_P(HostReadAheadTest, FolderChangedBetweenReadAheadAndUseIsListedAsItIs) {
         {"entry removed",
          [](const TempFolder& t) { std::remove(t.Make("p/s3/g").c_str()); },
          {".", "..", "f"}},
-        {"entries changed, times set back",
-         [](const TempFolder& t) {
-             t.AddFolder("p/s3/newdir");
-             std::remove(t.Make("p/s3/f").c_str());
-             const timespec old{std::time(nullptr) - 3600, 0};
-             const timespec times[2] = {old, old};
-             ::utimensat(AT_FDCWD, t.Make("p/s3").c_str(), times, 0);
-         },
-         {".", "..", "g", "newdir"}},
+        {"entries changed, times set back", ChangeWithTimesSetBack, {".", "..", "g", "newdir"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -269,19 +289,7 @@ TEST_P(HostReadAheadTest, FolderReadSinceASearchAroundItBeganStandsAsReadThereOn
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
-        std::filesystem::remove_all(temp_.Make("p"));
-        temp_.AddFolder("p");
-        std::vector<std::string> folders = {temp_.Make("p")};
-        for (int i = 0; i < 8; ++i) {
-            const std::string sub = "p/s" + std::to_string(i);
-            temp_.AddFolder(sub);
-            temp_.AddFile(sub + "/f", 1);
-            temp_.AddFolder(sub + "/d");
-            temp_.AddFile(sub + "/d/x", 1);
-            folders.push_back(temp_.Make(sub));
-            folders.push_back(temp_.Make(sub + "/d"));
-        }
-        AwaitClockPast(folders);
+        MakeEightFolders(false);
         // The workers read once the gate opens.
         std::promise<void> gate;
         const std::shared_future<void> opened = gate.get_future().share();
@@ -368,15 +376,7 @@ TEST_P(HostReadAheadTest, FolderCountedThenWalkedIsListedAsItIs) {
         {"entry added", [](const TempFolder& t) { t.AddFile("p/s3/new", 4); }, 17, 0},
         {"entry removed", [](const TempFolder& t) { std::remove(t.Make("p/s3/f").c_str()); }, 17,
          0},
-        {"entries changed, times set back",
-         [](const TempFolder& t) {
-             t.AddFolder("p/s3/newdir");
-             std::remove(t.Make("p/s3/f").c_str());
-             const timespec old{std::time(nullptr) - 3600, 0};
-             const timespec times[2] = {old, old};
-             ::utimensat(AT_FDCWD, t.Make("p/s3").c_str(), times, 0);
-         },
-         18, 0},
+        {"entries changed, times set back", ChangeWithTimesSetBack, 18, 0},
         {"folder removed", [](const TempFolder& t) { std::filesystem::remove_all(t.Make("p/s3")); },
          15, 1},
         {"another folder at its name",
@@ -392,20 +392,7 @@ TEST_P(HostReadAheadTest, FolderCountedThenWalkedIsListedAsItIs) {
     for (const Case& c : cases) {
         for (const std::size_t workers : {std::size_t{0}, GetParam()}) {
             SCOPED_TRACE(testing::Message() << c.Name << ", " << workers << " workers");
-            std::filesystem::remove_all(temp_.Make("p"));
-            temp_.AddFolder("p");
-            std::vector<std::string> folders = {temp_.Make("p")};
-            for (int i = 0; i < 8; ++i) {
-                const std::string sub = "p/s" + std::to_string(i);
-                temp_.AddFolder(sub);
-                temp_.AddFile(sub + "/f", 1);
-                temp_.AddFile(sub + "/g", 2);
-                temp_.AddFolder(sub + "/d");
-                temp_.AddFile(sub + "/d/x", 1);
-                folders.push_back(temp_.Make(sub));
-                folders.push_back(temp_.Make(sub + "/d"));
-            }
-            AwaitClockPast(folders);
+            MakeEightFolders(true);
             const auto fs = NewFileSystem(workers);
             CountedFolder counted;
             ASSERT_TRUE(fs->StartCountFolders("D:\\p", collator)

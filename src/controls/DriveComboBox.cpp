@@ -110,9 +110,5 @@ void DriveComboBox::paintEvent(QPaintEvent* /*event*/) {
         style()
             ->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this)
             .adjusted(1, 0, -1, 0);
-    const int lineHeight = fontMetrics().height();
-    DrawName(painter,
-             QRect(field.left(), field.top() + (field.height() - lineHeight) / 2, field.width(),
-                   lineHeight),
-             text);
+    DrawNameCentred(painter, field, text);
 }

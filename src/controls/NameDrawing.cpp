@@ -102,6 +102,14 @@ void DrawName(QPainter& painter, const QRect& area, const QString& text) {
     painter.restore();
 }
 
+void DrawNameCentred(QPainter& painter, const QRect& area, const QString& text) {
+    const int lineHeight = painter.fontMetrics().height();
+    DrawName(
+        painter,
+        QRect(area.left(), area.top() + (area.height() - lineHeight) / 2, area.width(), lineHeight),
+        text);
+}
+
 int NameWidth(const QString& text, const QFont& font) {
     const QFontMetrics metrics(font);
     const QFontMetrics digits(DigitFont(font));

@@ -19,6 +19,8 @@ int NameWidth(const QString& text, const QFont& font);
 // Draws `text` on one line from the top left of `area`, clipped to it, in the painter's font
 // and pen.
 void DrawName(QPainter& painter, const QRect& area, const QString& text);
+// The same, the line centred in the height of `area`, as a label or a box draws its text.
+void DrawNameCentred(QPainter& painter, const QRect& area, const QString& text);
 
 // `text` shortened in its middle with "…" so that it takes no more than `width` as drawn
 // above in `font` (only the "…" when nothing more fits); `text` itself when it fits.

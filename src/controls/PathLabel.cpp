@@ -28,9 +28,6 @@ void PathLabel::paintEvent(QPaintEvent* /*event*/) {
     QPainter painter(this);
     const QRect contents = contentsRect();
     const int room = std::min(room_ - contents.left(), contents.width());
-    const int lineHeight = fontMetrics().height();
-    // On one line, centred in the label's height, as a label draws its text.
-    const QRect line(contents.left(), contents.top() + (contents.height() - lineHeight) / 2, room,
-                     lineHeight);
-    DrawName(painter, line, ElideName(text(), font(), room));
+    DrawNameCentred(painter, QRect(contents.left(), contents.top(), room, contents.height()),
+                    ElideName(text(), font(), room));
 }

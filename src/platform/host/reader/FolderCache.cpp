@@ -175,22 +175,25 @@ void FolderCache::KeepLocked(SharedListing listing, bool taken, std::size_t byte
     if (taken) MarkTaken(id, slot);
 }
 
-bool FolderCache::OverTaken() const {
-    return (bytes_ - aheadBytes_ > takenBudget_ && taken_.size() > 1) ||
-           taken_.size() > 2 * kept_.Size() + 64;
+bool FolderCache::TakenOverBudget() const {
+    return bytes_ - aheadBytes_ > takenBudget_ && taken_.size() > 1;
+}
+
+bool FolderCache::PlacesOutnumberKept() const {
+    return taken_.size() > 2 * kept_.Size() + 64;
 }
 
 void FolderCache::TrimTaken(Gone& gone) {
     // The listing taken last stays, however big: the walk's visit of its folder holds it, and
     // a second search of that folder (a count, then the walk of it) finds it.
-    while (bytes_ - aheadBytes_ > takenBudget_ && taken_.size() > 1) {
+    while (TakenOverBudget()) {
         const auto [oldest, serial] = taken_.front();
         taken_.pop_front();
         Slot* found = kept_.Find(oldest);
         if (found != nullptr && found->Serial == serial) Evict(oldest, *found, gone);
     }
     // Places of listings gone are dropped once they outnumber the listings kept.
-    if (taken_.size() > 2 * kept_.Size() + 64) {
+    if (PlacesOutnumberKept()) {
         std::deque<std::pair<FolderId, std::uint64_t>> live;
         for (const auto& place : taken_) {
             const Slot* found = kept_.Find(place.first);

@@ -174,7 +174,11 @@ class FolderCache {
     // Lets the listings taken longest ago go while those taken pass the budget, and the places
     // of listings gone once they outnumber those kept: while OverTaken.
     void TrimTaken(Gone& gone);
-    bool OverTaken() const;
+    bool OverTaken() const { return TakenOverBudget() || PlacesOutnumberKept(); }
+    // The listings taken pass their budget, and more than the last one taken is kept.
+    bool TakenOverBudget() const;
+    // The places in the order of takings outnumber the listings kept, by far.
+    bool PlacesOutnumberKept() const;
 
     const ReuseRule rule_;
     const std::size_t takenBudget_;
